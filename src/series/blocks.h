@@ -1,0 +1,120 @@
+// The shared blocks of tovrin: the series store, the year columns, the option
+// table, the character settings. Each is a plain struct, allocated once at full
+// capacity by main and passed by reference to the routines that use it.
+//
+// Index convention: arrays handed to numerical routines are C++ arrays (element
+// 0 first). Rows, columns, series numbers and option numbers of the blocks are
+// counted from 1, as the dendrochronologist sees them, through the accessors.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace tovrin {
+
+inline constexpr int kMaxYears = 5000;   // rows: years of one chronology span
+inline constexpr int kMaxSeries = 1500;  // columns: series of one data file
+inline constexpr float kMissing = -9.99f;
+
+// A fixed-length text field, blank-padded on the right.
+template <std::size_t N>
+struct Field {
+  std::array<char, N> c;
+  Field() { c.fill(' '); }
+  std::span<char> span() { return {c.data(), N}; }
+  std::string_view view() const { return {c.data(), N}; }
+  char& operator[](std::size_t i1) { return c[i1 - 1]; }  // 1-based
+  char operator[](std::size_t i1) const { return c[i1 - 1]; }
+  void set(std::string_view s) {
+    c.fill(' ');
+    for (std::size_t i = 0; i < N && i < s.size(); ++i) c[i] = s[i];
+  }
+  static constexpr std::size_t size() { return N; }
+};
+
+using Ident = Field<8>;
+
+// Columns of the detail table.
+enum DetailCol : int { ify = 1, ily, yfp, itn, idt, ips, isb, icu, ics, cpa };
+
+// tsi1: the series store of the current data file.
+struct Tsi1 {
+  // Series matrix, one series per column, column-major: series j (1-based)
+  // occupies x[(j-1)*kMaxYears ... j*kMaxYears-1]; row 1 is the first year of
+  // the chronology span once the series are aligned.
+  std::vector<float> x = std::vector<float>(std::size_t(kMaxYears) * kMaxSeries, kMissing);
+  std::array<float, kMaxYears> mean_curve{};
+  // Detail table, 1502 rows by 10 columns.
+  std::vector<int32_t> detail = std::vector<int32_t>(std::size_t(kMaxSeries + 2) * 10, 0);
+  std::vector<Ident> idents = std::vector<Ident>(kMaxSeries);
+  int32_t nc = 0;
+
+  float* series(int j) { return x.data() + std::size_t(j - 1) * kMaxYears; }
+  const float* series(int j) const { return x.data() + std::size_t(j - 1) * kMaxYears; }
+  float& at(int row, int j) { return x[std::size_t(j - 1) * kMaxYears + (row - 1)]; }
+  float at(int row, int j) const { return x[std::size_t(j - 1) * kMaxYears + (row - 1)]; }
+  int32_t& d(int row, int col) { return detail[std::size_t(row - 1) * 10 + (col - 1)]; }
+  int32_t d(int row, int col) const { return detail[std::size_t(row - 1) * 10 + (col - 1)]; }
+  Ident& ident(int j) { return idents[j - 1]; }
+  const Ident& ident(int j) const { return idents[j - 1]; }
+};
+
+// tsi2: the year columns, 16 columns of kMaxYears values.
+struct Tsi2 {
+  std::vector<float> y = std::vector<float>(std::size_t(kMaxYears) * 16, 0.0f);
+  float* column(int k) { return y.data() + std::size_t(k - 1) * kMaxYears; }
+  const float* column(int k) const { return y.data() + std::size_t(k - 1) * kMaxYears; }
+  float& at(int row, int k) { return y[std::size_t(k - 1) * kMaxYears + (row - 1)]; }
+  float at(int row, int k) const { return y[std::size_t(k - 1) * kMaxYears + (row - 1)]; }
+};
+
+// icommands: the option table, 30 options by 5 columns, then the detrending
+// pass number and one spare word.
+struct ICommands {
+  std::array<int32_t, 150> m{};
+  int32_t pass = 1;
+  int32_t spare = 0;
+  int32_t& operator()(int k, int col) { return m[std::size_t(col - 1) * 30 + (k - 1)]; }
+  int32_t operator()(int k, int col) const { return m[std::size_t(col - 1) * 30 + (k - 1)]; }
+};
+
+// commands: the character settings, 66 characters followed by the data file's
+// three header lines. Character positions (1-based):
+//   1-8 site-tree-core mask copy, 9-16 site-tree-core mask, 17 plot mode,
+//   18 batch answer, 19 same-commands answer, 20-21 input format code (later
+//   the chronology kind code), 22-23 output format code, 24 continue answer,
+//   25 start answer, 26 pooled-AR diagnostic switch, 27-66 name field.
+struct Commands {
+  Field<66> c;
+  std::array<Field<85>, 3> header;
+
+  char& at(int pos1) { return c[pos1]; }
+  char at(int pos1) const { return c[pos1]; }
+  std::span<char> range(int first1, int last1) { return {c.c.data() + first1 - 1, std::size_t(last1 - first1 + 1)}; }
+  std::string_view view(int first1, int last1) const {
+    return {c.c.data() + first1 - 1, std::size_t(last1 - first1 + 1)};
+  }
+  void set(int first1, int last1, std::string_view s) {
+    auto r = range(first1, last1);
+    for (std::size_t i = 0; i < r.size(); ++i) r[i] = i < s.size() ? s[i] : ' ';
+  }
+
+  std::span<char> mask_copy() { return range(1, 8); }
+  std::span<char> mask() { return range(9, 16); }
+  char& plot_mode() { return at(17); }
+  char& batch_answer() { return at(18); }
+  char& same_answer() { return at(19); }
+  std::span<char> in_code() { return range(20, 21); }
+  std::span<char> out_code() { return range(22, 23); }
+  char& continue_answer() { return at(24); }
+  char& start_answer() { return at(25); }
+  char& diag_switch() { return at(26); }
+  std::span<char> name() { return range(27, 66); }
+  std::string_view name_view() const { return view(27, 66); }
+  bool batch() const { return at(18) == 'y' || at(18) == 'Y'; }
+};
+
+}  // namespace tovrin

@@ -1,0 +1,116 @@
+// Console and files: thin interfaces so that a whole dialogue can be scripted.
+//
+// Files are addressed by unit number (logunits): 9 list file, 10 data file,
+// 11 main report, 12 year table, 13 chronology file, 14 shared work file,
+// 15 detail file, 16 scratch, 17 error series, 21 log file, 30-39 run-wide
+// chronology files. Unit 6 is the console. Any other unit number may be used
+// for a file too.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "series/fmt.h"
+
+namespace tovrin {
+
+inline constexpr int kConsoleUnit = 6;
+
+// A program stop: thrown after the stop's message was shown, caught in main.
+struct ProgramStop {
+  int status;  // 0 normal end or bailout, 1 fatal stop
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+  // Text as it stands, no line end added.
+  virtual void put(std::string_view text) = 0;
+  // The next line typed, without its line end; false at end of input.
+  virtual bool get_line(std::string& line) = 0;
+
+  void line(std::string_view text);
+  // Write the items through a format text (prompts use '$').
+  void write(const Format& f, std::initializer_list<Out> items);
+  // Show the text (an empty line when it is blank) and wait for RETURN.
+  void pause(std::string_view text);
+  // Show the text when it is not blank, then stop the program.
+  [[noreturn]] void stop(std::string_view text, int status = 1);
+};
+
+class StdConsole : public Console {
+ public:
+  void put(std::string_view text) override;
+  bool get_line(std::string& line) override;
+};
+
+// A console with scripted answers; everything shown is kept in output().
+class ScriptConsole : public Console {
+ public:
+  explicit ScriptConsole(std::vector<std::string> answers = {});
+  void put(std::string_view text) override;
+  bool get_line(std::string& line) override;
+  void add(std::string answer) { answers_.push_back(std::move(answer)); }
+  const std::string& output() const { return out_; }
+  void clear_output() { out_.clear(); }
+  std::size_t remaining() const { return answers_.size(); }
+
+ private:
+  std::deque<std::string> answers_;
+  std::string out_;
+};
+
+// logunits: the unit table.
+class Units {
+ public:
+  explicit Units(Console& console);
+  ~Units();
+  Units(const Units&) = delete;
+  Units& operator=(const Units&) = delete;
+
+  Console& console() { return console_; }
+
+  // Open an existing file for reading (and writing after it); false when it
+  // cannot be opened. A unit that still holds a file is closed (kept) first.
+  bool open_existing(int unit, std::string_view name);
+  // Create a fresh empty file: open, delete, create. False when it cannot be created.
+  bool create_fresh(int unit, std::string_view name);
+  // Close the unit, keeping or deleting its file. Closing a closed unit does nothing.
+  void close(int unit, bool keep = true);
+  void close_all();
+  void rewind(int unit);
+  // Step back one record.
+  void backspace(int unit);
+  // The next record without its line end (a CR before the LF is dropped).
+  ReadOutcome read_line(int unit, std::string& line);
+  // True when no record is left to read.
+  bool at_eof(int unit);
+  // Append text as it stands / one line.
+  void put(int unit, std::string_view text);
+  void line(int unit, std::string_view text);
+  // Format-driven write and read.
+  void write(int unit, const Format& f, std::initializer_list<Out> items);
+  void write(int unit, const Format& f, std::span<const Out> items);
+  ReadOutcome read(int unit, const Format& f, std::initializer_list<In> items);
+  ReadOutcome read(int unit, const Format& f, std::span<const In> items);
+  // The records of a unit as a line source for Format::read.
+  LineSource& source(int unit);
+
+  bool is_open(int unit) const;
+  std::string name(int unit) const;
+  // Flush every open file to disk (before another program or test reads it).
+  void flush_all();
+
+ private:
+  struct File;
+  File& file(int unit);
+  Console& console_;
+  std::map<int, std::unique_ptr<File>> files_;
+};
+
+}  // namespace tovrin
