@@ -1,0 +1,261 @@
+// Descriptive statistics of series. Every sum, product and quotient is a
+// 32-bit float, accumulated in index order, so that report figures repeat to
+// the last printed digit.
+#include "series/stats.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace tovrin {
+
+namespace {
+
+inline bool used(const int32_t* mask, int i) { return mask == nullptr || mask[i] > 0; }
+
+// Shared body of moment (mask == nullptr: every element, autocorrelation sum
+// divided by n) and moment1 (masked elements, divided by the pair count).
+//   m     = sum x / k                           (k elements taking part)
+//   d     = x - m
+//   adev  = sum |d| / k
+//   var   = sum d^2 / (k - 1)
+//   sdev  = sqrt(var)
+//   skew  = sum d^3 / (sdev^3 k) * sqrt(|(k-1) k|) / (k-2) * (8.5/k + 1)   [k >= 3]
+//   curt  = sum d^4 / (var^2 k) * k k (k+1) / ((k-2)(k-1)(k-3))           [k >= 4]
+//   sens  = sum over adjacent pairs with pair mean p > 0 of |(x(i+1)-x(i)) / p|,
+//           divided by the number of adjacent pairs (p <= 0 counts, adds 0)
+//   ac1   = sum z(i-1) z(i) / (n or pairs),  z = (x - m) / sp,  sp = sqrt(var (k-1)/k)
+// The powers are built as ((d*d)*d)*d. The caller's x is never written: the
+// standardized values are formed on the fly with the same arithmetic.
+void moments(const float* x, const int32_t* mask, int n, float& ave, float& adev,
+             float& sdev, float& var, float& skew, float& curt, float& sens, float& ac1) {
+  ave = adev = sdev = var = skew = curt = sens = ac1 = kUndefined;
+  if (n <= 0) return;
+
+  int k = 0;
+  float s = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    if (used(mask, i)) {
+      s += x[i];
+      ++k;
+    }
+  }
+  if (k == 0) return;  // nothing takes part: the mean is undefined too
+  const float m = s / static_cast<float>(k);
+  ave = m;
+  if (k == 1) return;
+
+  float sabs = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f, ssens = 0.0f;
+  int pairs = 0;
+  for (int i = 0; i < n; ++i) {
+    if (!used(mask, i)) continue;
+    const float d = x[i] - m;
+    sabs += std::fabs(d);
+    float p = d * d;
+    s2 += p;
+    p = p * d;
+    s3 += p;
+    p = p * d;
+    s4 += p;
+    if (i + 1 < n && used(mask, i + 1)) {
+      ++pairs;
+      const float pm = (x[i] + x[i + 1]) * 0.5f;
+      if (pm > 0.0f) ssens += std::fabs((x[i + 1] - x[i]) / pm);
+    }
+  }
+
+  const float fk = static_cast<float>(k);
+  adev = sabs / fk;
+  const float v = s2 / static_cast<float>(k - 1);
+  var = v;
+  if (pairs > 0) sens = ssens / static_cast<float>(pairs);
+  if (!(v > 0.0f)) return;  // constant series: sdev, skew, curt, ac1 stay -99
+
+  const float sd = std::sqrt(v);
+  sdev = sd;
+  skew = s3 / (sd * sd * sd * fk);
+  if (k >= 3) {
+    const auto kk1 = static_cast<float>(static_cast<int64_t>(k - 1) * k);
+    skew = skew * (std::sqrt(std::fabs(kk1)) / static_cast<float>(k - 2) * (8.5f / fk + 1.0f));
+  }
+  curt = s4 / (v * v * fk);
+  if (k >= 4) {
+    curt = curt * (fk * fk * (fk + 1.0f) / ((fk - 2.0f) * (fk - 1.0f) * (fk - 3.0f)));
+  }
+
+  if (pairs == 0) return;  // no adjacent pair: ac1 stays -99
+  const float sp = std::sqrt(v * static_cast<float>(k - 1) / fk);
+  float sac = 0.0f;
+  for (int i = 1; i < n; ++i) {
+    if (used(mask, i) && used(mask, i - 1)) {
+      const float z0 = (x[i - 1] - m) / sp;
+      const float z1 = (x[i] - m) / sp;
+      sac += z0 * z1;
+    }
+  }
+  ac1 = sac / static_cast<float>(mask == nullptr ? n : pairs);
+}
+
+// Five-number summary of the ascending x[0..n-1]; n >= 1.
+//   h = n/2, c = (n+1)/2, q = c/2 (integer division), 1-based positions:
+//   median = (x(n-h) + x(h+1)) / 2
+//   lower  = (x(c-q) + x(q+1)) / 2,  upper = (x(n-q) + x(n-c+q+1)) / 2
+void summary(const float* x, int n, float& med, float& uhinge, float& lhinge, float& spread,
+             float& xmin, float& xmax) {
+  const int h = n / 2;
+  const int c = (n + 1) / 2;
+  const int q = c / 2;
+  auto at = [x](int pos) { return x[pos - 1]; };
+  med = (at(n - h) + at(h + 1)) * 0.5f;
+  lhinge = (at(c - q) + at(q + 1)) * 0.5f;
+  uhinge = (at(n - q) + at(n - c + q + 1)) * 0.5f;
+  spread = uhinge - lhinge;
+  xmin = at(1);
+  xmax = at(n);
+}
+
+// Correlation and least-squares line over the elements taking part:
+//   mx = sum x / k, my = sum y / k; sxx, syy, sxy = sums of centred squares and products
+//   r = sxy / sqrt(sxx syy); b = sqrt(syy/(k-1)) / sqrt(sxx/(k-1)) * r; a = my - b mx
+// Fewer than two pairs or a constant series: r = 0, b = 0, a = my (0 without pairs).
+void correlate(const float* x, const float* y, const int32_t* mask, int n, float& r, float& a,
+               float& b) {
+  int k = 0;
+  float sx = 0.0f, sy = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    if (used(mask, i)) {
+      sx += x[i];
+      sy += y[i];
+      ++k;
+    }
+  }
+  r = 0.0f;
+  b = 0.0f;
+  a = 0.0f;
+  if (k == 0) return;
+  const float fk = static_cast<float>(k);
+  const float mx = sx / fk;
+  const float my = sy / fk;
+  a = my;
+  if (k < 2) return;
+  float sxx = 0.0f, syy = 0.0f, sxy = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    if (!used(mask, i)) continue;
+    const float dx = x[i] - mx;
+    const float dy = y[i] - my;
+    sxx += dx * dx;
+    syy += dy * dy;
+    sxy += dx * dy;
+  }
+  const float den = std::sqrt(sxx * syy);
+  if (!(den > 0.0f)) return;  // a constant series: no correlation, flat line
+  r = sxy / den;
+  const float fk1 = static_cast<float>(k - 1);
+  b = std::sqrt(syy / fk1) / std::sqrt(sxx / fk1) * r;
+  a = my - b * mx;
+}
+
+}  // namespace
+
+void moment(const float* x, int n, float& ave, float& adev, float& sdev, float& var,
+            float& skew, float& curt, float& sens, float& ac1) {
+  moments(x, nullptr, n, ave, adev, sdev, var, skew, curt, sens, ac1);
+}
+
+void moment1(const float* x, const int32_t* mask, int n, float& ave, float& adev,
+             float& sdev, float& var, float& skew, float& curt, float& sens, float& ac1) {
+  moments(x, mask, n, ave, adev, sdev, var, skew, curt, sens, ac1);
+}
+
+void mfs(float* x, int n, float& med, float& uhinge, float& lhinge, float& spread,
+         float& xmin, float& xmax) {
+  qcksrt(n, x);
+  summary(x, n, med, uhinge, lhinge, spread, xmin, xmax);
+}
+
+void mfs1(const float* x, float* work, const float* weight, int n, float& med,
+          float& uhinge, float& lhinge, float& spread, float& xmin, float& xmax) {
+  int k = 0;
+  for (int i = 0; i < n; ++i) {
+    if (weight[i] > 0.0f) work[k++] = x[i];
+  }
+  qcksrt(k, work);
+  summary(work, k, med, uhinge, lhinge, spread, xmin, xmax);
+}
+
+// Quicksort with insertion sort below 7 elements; the partition element is
+// picked by the generator g = (211 g + 1663) mod 7875 at l + (r-l+1) g / 7875.
+// The larger part waits on the stack while the smaller one is sorted, so the
+// stack never holds more than log2(n) ranges: 64 ranges cover any int count.
+void qcksrt(int n, float* x) {
+  constexpr int kInsertion = 7;
+  constexpr int kMaxRanges = 64;
+  int lstack[kMaxRanges];
+  int rstack[kMaxRanges];
+  int top = 0;
+  float g = 0.0f;
+  int l = 0;
+  int r = n - 1;
+  for (;;) {
+    if (r - l < kInsertion) {
+      for (int j = l + 1; j <= r; ++j) {
+        const float a = x[j];
+        int i = j - 1;
+        while (i >= l && x[i] > a) {
+          x[i + 1] = x[i];
+          --i;
+        }
+        x[i + 1] = a;
+      }
+      if (top == 0) return;
+      --top;
+      l = lstack[top];
+      r = rstack[top];
+      continue;
+    }
+    g = std::fmod(g * 211.0f + 1663.0f, 7875.0f);
+    const int p = l + static_cast<int>(static_cast<float>(r - l + 1) * g / 7875.0f);
+    // Partition around a = x[p] by moving a hole: scan down from the right for
+    // an element not above a, up from the left for one not below a.
+    const float a = x[p];
+    x[p] = x[l];
+    int i = l;
+    int j = r;
+    for (;;) {
+      while (j > i && a < x[j]) --j;
+      if (j <= i) {
+        x[i] = a;
+        break;
+      }
+      x[i++] = x[j];
+      while (i < j && a > x[i]) ++i;
+      if (j <= i) {
+        x[j] = a;
+        i = j;
+        break;
+      }
+      x[j--] = x[i];
+    }
+    // x[i] holds a; x[l..i-1] <= a <= x[i+1..r].
+    if (r - i >= i - l) {
+      lstack[top] = i + 1;
+      rstack[top] = r;
+      r = i - 1;
+    } else {
+      lstack[top] = l;
+      rstack[top] = i - 1;
+      l = i + 1;
+    }
+    ++top;
+  }
+}
+
+void pearsn(const float* x, const float* y, int n, float& r, float& a, float& b) {
+  correlate(x, y, nullptr, n, r, a, b);
+}
+
+void pearsn1(const float* x, const float* y, const int32_t* mask, int n, float& r,
+             float& a, float& b) {
+  correlate(x, y, mask, n, r, a, b);
+}
+
+}  // namespace tovrin
