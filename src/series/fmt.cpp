@@ -2,6 +2,7 @@
 #include "series/fmt.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -397,8 +398,9 @@ void put_f(char* buf, double v, int w, int d) {
     return;
   }
   char tmp[400];
-  int n = std::snprintf(tmp, sizeof tmp, "%.*f", d, std::fabs(v));
-  if (n < 0 || n >= static_cast<int>(sizeof tmp) - 2) return stars(buf, w);
+  auto res = std::to_chars(tmp, tmp + sizeof tmp - 2, std::fabs(v), std::chars_format::fixed, d);
+  if (res.ec != std::errc()) return stars(buf, w);
+  int n = static_cast<int>(res.ptr - tmp);
   if (d == 0) tmp[n++] = '.';
   const char* body = tmp;
   bool neg = std::signbit(v);

@@ -1,0 +1,133 @@
+// Console and file units.
+#include "series/io.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace tovrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UnitsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("tovrin_io_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  static std::string slurp(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  fs::path dir_, old_;
+  ScriptConsole con_;
+};
+
+TEST_F(UnitsTest, CreateFreshReplacesAnOldFile) {
+  { std::ofstream("out.txt") << "old contents\n"; }
+  Units u(con_);
+  ASSERT_TRUE(u.create_fresh(11, "out.txt"));
+  u.line(11, "first");
+  u.write(11, Format("(a4,i5)"), {"ab", 42});
+  u.close(11);
+  EXPECT_EQ(slurp("out.txt"), "first\n  ab   42\n");
+}
+
+TEST_F(UnitsTest, ReadsRecordsWithCrLfAndReportsEndOfFile) {
+  { std::ofstream("data.rwl", std::ios::binary) << "ABC01   1990   123   456\r\nline two\r\nlast"; }
+  Units u(con_);
+  ASSERT_TRUE(u.open_existing(10, "data.rwl"));
+  Field<8> id;
+  int32_t year = 0, a = 0, b = 0;
+  EXPECT_EQ(u.read(10, Format("(a8,i4,2i6)"), {id, year, a, b}), ReadOutcome::done);
+  EXPECT_EQ(id.view(), "ABC01   ");
+  EXPECT_EQ(year, 1990);
+  EXPECT_EQ(b, 456);
+  std::string line;
+  EXPECT_EQ(u.read_line(10, line), ReadOutcome::done);
+  EXPECT_EQ(line, "line two");
+  // step back one record and read it again
+  u.backspace(10);
+  EXPECT_EQ(u.read_line(10, line), ReadOutcome::done);
+  EXPECT_EQ(line, "line two");
+  EXPECT_FALSE(u.at_eof(10));
+  EXPECT_EQ(u.read_line(10, line), ReadOutcome::done);
+  EXPECT_EQ(line, "last");
+  EXPECT_TRUE(u.at_eof(10));
+  EXPECT_EQ(u.read_line(10, line), ReadOutcome::eof);
+  u.rewind(10);
+  EXPECT_EQ(u.read_line(10, line), ReadOutcome::done);
+  EXPECT_EQ(line.substr(0, 5), "ABC01");
+}
+
+TEST_F(UnitsTest, WrittenScratchFileReadsBackAfterRewind) {
+  Units u(con_);
+  ASSERT_TRUE(u.create_fresh(16, "index.tmp"));
+  std::vector<float> v = {1.0f, 0.5f, 1.25f};
+  u.write(16, Format("(a8,3i6)"), {"ABC01", 1990, 1992, 3});
+  u.write(16, Format("(10f9.4)"), {std::span<const float>(v)});
+  u.rewind(16);
+  Field<8> id;
+  int32_t f = 0, l = 0, n = 0;
+  std::vector<float> back(3);
+  ASSERT_EQ(u.read(16, Format("(a8,3i6)"), {id, f, l, n}), ReadOutcome::done);
+  ASSERT_EQ(u.read(16, Format("(10f9.4)"), {std::span<float>(back)}), ReadOutcome::done);
+  EXPECT_EQ(back, v);
+  u.close(16, false);
+  EXPECT_FALSE(fs::exists("index.tmp"));
+}
+
+TEST_F(UnitsTest, OpeningAUnitThatHoldsAFileClosesAndKeepsIt) {
+  Units u(con_);
+  ASSERT_TRUE(u.create_fresh(14, "a.txt"));
+  u.line(14, "kept");
+  ASSERT_TRUE(u.create_fresh(14, "b.txt"));
+  EXPECT_EQ(slurp("a.txt"), "kept\n");
+  EXPECT_EQ(u.name(14), "b.txt");
+  EXPECT_FALSE(u.open_existing(10, "missing.txt"));
+  EXPECT_FALSE(u.is_open(10));
+  u.line(kConsoleUnit, "to the console");
+  EXPECT_EQ(con_.output(), "to the console\n");
+}
+
+TEST(ConsoleTest, PromptsPausesStopsAndEndOfInput) {
+  ScriptConsole con({"12", ""});
+  con.write(Format("(' number of series',t45,'==> ',$)"), {});
+  std::string answer;
+  ASSERT_TRUE(con.get_line(answer));
+  EXPECT_EQ(answer, "12");
+  EXPECT_EQ(con.output().substr(0, 48), " number of series                           ==> ");
+  con.clear_output();
+  con.pause(" ");
+  EXPECT_EQ(con.output(), "\n\n");  // an empty line, then the RETURN typed
+  EXPECT_FALSE(con.get_line(answer));  // end of input
+  EXPECT_EQ(answer, "");
+  con.clear_output();
+  con.pause("press return");  // end of input does not hang a pause
+  EXPECT_EQ(con.output(), "press return\n");
+  try {
+    con.stop("fatal error in biwgt: n is zero or negative");
+    FAIL();
+  } catch (const ProgramStop& s) {
+    EXPECT_EQ(s.status, 1);
+  }
+  EXPECT_NE(con.output().find("fatal error in biwgt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tovrin
