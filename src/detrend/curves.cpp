@@ -1,0 +1,443 @@
+#include "detrend/curves.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "detrend/amoeba.h"
+#include "detrend/spline.h"
+#include "series/blocks.h"
+#include "series/fmt.h"
+#include "series/stats.h"
+
+namespace tovrin {
+
+namespace {
+
+void zero_record(float* record) {
+  for (int k = 0; k < 7; ++k) record[k] = 0.0f;
+}
+
+void fill(float* curve, int32_t N, float value) {
+  for (int32_t i = 0; i < N; ++i) curve[i] = value;
+}
+
+// Mean and standard deviation by the shared moment routine.
+void mean_sd(const float* x, int32_t n, float& mean, float& sd) {
+  float adev, var, skew, curt, sens, ac1;
+  moment(x, n, mean, adev, sd, var, skew, curt, sens, ac1);
+}
+
+// Straight line of any slope into the record (fields 3 and 5) and the curve.
+void line_fit(int32_t N, int32_t n, const float* y, float* curve, float* record) {
+  zero_record(record);
+  trend(N, n, y, curve, record[2], record[4]);
+}
+
+// Horizontal line through the mean (field 5).
+void mean_fit(int32_t N, int32_t n, const float* y, float* curve, float* record, Console& con) {
+  zero_record(record);
+  xmean(y, n, record[4], con);
+  fill(curve, N, record[4]);
+}
+
+// Simplex fit from the start vector `start` (the mode's order); returns the
+// fitted vector in `fitted`.
+void simplex_fit(const float* start, int32_t ndim, int32_t mode, int32_t N, int32_t n,
+                 const float* ages, const float* y, float* curve, float* fitted, Console& con) {
+  float simplex[kSimplexRows * kSimplexCols] = {};
+  float values[kSimplexRows] = {};
+  float trial[kSimplexCols] = {};
+  for (int32_t j = 0; j < kSimplexCols; ++j) simplex[j * kSimplexRows] = start[j];
+  int32_t count = 0;
+  float ss = 0.0f;
+  gamoeba(simplex, values, trial, kSimplexRows, kSimplexCols, ndim, count, mode, kFitCapacity, N,
+          n, ages, y, curve, ss, con);
+  for (int32_t j = 0; j < kSimplexCols; ++j) fitted[j] = simplex[j * kSimplexRows];
+}
+
+// First differences of y[0..n-1], rescaled to the level and spread of the
+// ratios of the shortened series to its spline of (n-1)/3 years.
+void first_differences(float* y, float* curve, float* work1, float* work2, int32_t& n,
+                       Console& con) {
+  const int32_t m = n - 1;
+  for (int32_t i = 1; i < n; ++i) work1[i - 1] = y[i];
+  for (int32_t i = 1; i < n; ++i) work2[i - 1] = y[i] - y[i - 1];
+  y[0] = kMissing;
+  for (int32_t i = 1; i <= m; ++i) y[i] = work2[i - 1];
+  n = m;
+
+  float p = 0.0f;
+  spline(m, work1, curve, p, m / 3, con);
+  for (int32_t i = 0; i < m; ++i) work1[i] = work1[i] / curve[i];
+
+  float mean_d, sd_d, mean_r, sd_r;
+  mean_sd(y + 1, m, mean_d, sd_d);
+  mean_sd(work1, m, mean_r, sd_r);
+  for (int32_t i = 1; i <= m; ++i) {
+    // Differences without spread carry no signal: they sit at the ratios' mean.
+    y[i] = sd_d > 0.0f ? (y[i] - mean_d) / sd_d * sd_r + mean_r : mean_r;
+  }
+}
+
+}  // namespace
+
+void detrend1(float* y, float* curve_out, float* work1, float* work2, int32_t N, int32_t& n,
+              float* record, int32_t& option, int32_t /*capacity*/, int32_t /*series_capacity*/,
+              int32_t& /*parameter*/, Console& con) {
+  static const Format kNoSmoother{
+      "(1x,'>> growth-curve option',i3,' is not available, straight line fitted instead')"};
+  static const Format kShortDiff{
+      "(1x,'>> first differences need 5 values or more, not',i3,': horizontal line through mean')"};
+
+  zero_record(record);
+
+  switch (option) {
+    case 1:
+    case 2: {
+      curve(N, n, y, curve_out, record, con);
+      if (record[1] <= 0.0f || record[4] < 0.0f) {
+        line_fit(N, n, y, curve_out, record);
+        if (option == 1) {
+          option = 4;
+        } else {
+          if (record[2] > 0.0f) mean_fit(N, n, y, curve_out, record, con);
+          option = 5;
+        }
+      }
+      return;
+    }
+    case 4:
+    case 5: {
+      trend(N, n, y, curve_out, record[2], record[4]);
+      if (option == 5 && record[2] > 0.0f) {
+        mean_fit(N, n, y, curve_out, record, con);
+        option = 6;
+      }
+      return;
+    }
+    case 6:
+      xmean(y, n, record[4], con);
+      fill(curve_out, N, record[4]);
+      return;
+    case 3: {
+      for (int32_t i = 0; i < n; ++i) work1[i] = float(i + 1);
+      const float start[kSimplexCols] = {0, 0, 0, 0, 0};
+      float v[kSimplexCols];
+      simplex_fit(start, 3, 1, N, n, work1, y, curve_out, v, con);
+      // v: a, c, d
+      record[0] = v[0];
+      record[1] = std::fabs(v[1]);
+      record[4] = v[2];
+      if (v[1] >= 0.0f) {
+        // No decline: a straight line instead.
+        line_fit(N, n, y, curve_out, record);
+        option = 4;
+      }
+      return;
+    }
+    case 7: {
+      for (int32_t i = 0; i < N; ++i) work1[i] = float(i + 1);
+      hughdi(work1, y, N, n, curve_out, record, 0.0f);
+      for (int32_t i = 0; i < n; ++i) work2[i] = curve_out[i];
+      for (int32_t i = 0; i < n; ++i) work1[i] = float(i + 1);
+      const float start[kSimplexCols] = {record[0], record[1], record[2], 0.0f, 0.0f};
+      float v[kSimplexCols];
+      simplex_fit(start, 5, 3, N, n, work1, y, curve_out, v, con);
+      // v: a, b, c, p, d
+      record[0] = v[0];
+      record[1] = v[1];
+      record[2] = std::fabs(v[2]);
+      record[4] = v[4];
+      record[5] = v[3];
+      record[6] = 7.0f;
+      return;
+    }
+    case 8: {
+      gexp(y, N, n, curve_out, work1, work2, record, 0.0f, con);
+      for (int32_t i = 0; i < n; ++i) work2[i] = curve_out[i];
+      for (int32_t i = 0; i < n; ++i) work1[i] = float(i + 1);
+      // The model's rate multiplies +(t+p): a decline starts from a negative rate.
+      const float start[kSimplexCols] = {record[0], -record[1], 0.0f, 0.0f, 0.0f};
+      float v[kSimplexCols];
+      simplex_fit(start, 4, 2, N, n, work1, y, curve_out, v, con);
+      // v: a, c, p, d
+      record[0] = v[0];
+      record[1] = 1.0f;
+      record[2] = std::fabs(v[1]);
+      record[4] = v[3];
+      record[5] = v[2];
+      record[6] = 8.0f;
+      return;
+    }
+    case -3:
+    case -4:
+    case -5:
+      // The running median, lowess and super smoother are not built yet.
+      con.write(kNoSmoother, {option});
+      line_fit(N, n, y, curve_out, record);
+      option = 4;
+      return;
+    case -1:
+      if (n < 5) {
+        // Too short for differences and their spline: the mean line instead.
+        con.write(kShortDiff, {n});
+        mean_fit(N, n, y, curve_out, record, con);
+        option = 6;
+        return;
+      }
+      first_differences(y, curve_out, work1, work2, n, con);
+      return;
+    default: {
+      int32_t period = 0;
+      if (option >= 10)
+        period = option;
+      else if (option <= -10)
+        period = int32_t(std::fabs(float(option) / 100.0f * float(n)));
+      float p = 0.0f;
+      spline(n, y, curve_out, p, period, con);
+      return;
+    }
+  }
+}
+
+void curve(int32_t N, int32_t n, const float* y, float* crv, float* record, Console& con) {
+  static const Format kShort{"('>> sbr curve:  only',i3,' values, no exponential curve fit')"};
+  static const Format kTooMany{"('>> sbr curve: over 34 iterations')"};
+
+  auto fail = [&] {
+    record[1] = kFailedFit;
+    crv[0] = kFailedFit;
+  };
+  if (n < 20) {
+    con.write(kShort, {n});
+    fail();
+    return;
+  }
+
+  double m1 = 0.0, m2 = 0.0;
+  for (int32_t i = 0; i < 10; ++i) m1 += double(y[i]);
+  for (int32_t i = n - 10; i < n; ++i) m2 += double(y[i]);
+  m1 /= 10.0;
+  m2 /= 10.0;
+  double b = (std::log(m1) - std::log(m2)) / double(n - 10);
+  // No decline between the ends, or ends whose mean is not positive: start
+  // from a tiny rate.
+  if (!(b > 0.0)) b = 1.0e-8;
+  double s = 5.0e-4;
+
+  double a = 0.0, d = 0.0, sy_total = 0.0;
+  // Least-squares a, d of y on exp(-q t) and the sum of squares; false when
+  // the rate overflows or the sums leave a safe range.
+  auto evaluate = [&](double q, double& ss) {
+    if (double(n) * std::fabs(q) > 112.8) return false;
+    double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+    for (int32_t t = 1; t <= n; ++t) {
+      const float x = float(std::exp(-q * double(t)));
+      crv[t - 1] = x;
+      sx += double(x);
+      sy += double(y[t - 1]);
+      sxx += double(x) * double(x);
+      sxy += double(x) * double(y[t - 1]);
+    }
+    if (sx > 1.0e15 || sx < 1.0e-15 || sxx > 1.0e15 || sxx < 1.0e-15) return false;
+    d = (sxx * sy - sx * sxy) / (sxx * double(n) - sx * sx);
+    a = (sy - double(n) * d) / sx;
+    ss = 0.0;
+    for (int32_t t = 1; t <= n; ++t) {
+      const double r = double(y[t - 1]) - d - a * double(crv[t - 1]);
+      ss += r * r;
+    }
+    sy_total = sy;
+    return true;
+  };
+
+  double ss_best = 0.0;
+  bool improving = true;
+  int32_t iteration = 0;
+  bool ended = false;
+  for (iteration = 1; iteration <= 34; ++iteration) {
+    if (iteration == 1 && !evaluate(b, ss_best)) return fail();
+    double ss_lo = 0.0, ss_hi = 0.0;
+    const double b0 = b;
+    if (!evaluate(b0 - s, ss_lo)) return fail();
+    if (!evaluate(b0 + s, ss_hi)) return fail();
+    bool found = false;
+    if (ss_lo < ss_best) {
+      b = b0 - s;
+      ss_best = ss_lo;
+      found = true;
+    }
+    if (ss_hi < ss_best) {
+      b = b0 + s;
+      ss_best = ss_hi;
+      found = true;
+    }
+    if (improving && found) {
+      s *= 2.0;
+    } else {
+      improving = false;
+      s *= 0.5;
+      if (s <= 5.0e-7) {
+        ended = true;
+        break;
+      }
+    }
+  }
+  if (!ended) {
+    con.write(kTooMany, {});
+    return fail();
+  }
+
+  if (d > 9999.0 || a <= 0.0 || b < 0.0) b = 0.0;
+  record[0] = float(a);
+  record[1] = float(b);
+  record[4] = float(d);
+  record[5] = float(iteration);
+  record[6] = float(sy_total);
+  for (int32_t t = 1; t <= N; ++t) crv[t - 1] = float(a * std::exp(-b * double(t)) + d);
+}
+
+void trend(int32_t N, int32_t n, const float* y, float* crv, float& slope, float& intercept) {
+  double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+  for (int32_t i = 1; i <= n; ++i) {
+    const double x = double(i);
+    const double v = double(y[i - 1]);
+    sx += x;
+    sy += v;
+    sxx += x * x;
+    sxy += x * v;
+  }
+  double b = 0.0, c = 0.0;
+  if (n >= 2) {
+    b = (sxy - sy * sx / double(n)) / (sxx - sx * sx / double(n));
+    c = sy / double(n) - b * sx / double(n);
+  } else if (n == 1) {
+    // One value has no slope: the line stands level through it.
+    c = sy;
+  }
+  slope = float(b);
+  intercept = float(c);
+  for (int32_t i = 1; i <= N; ++i) crv[i - 1] = float(b * double(i) + c);
+}
+
+void hughdi(const float* t, const float* y, int32_t N, int32_t n, float* crv, float* record,
+            float exclude) {
+  double k = 0, st = 0, sl = 0, sll = 0, stt = 0, stl = 0, sz = 0, szl = 0, szt = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    if (y[i] == exclude || y[i] <= 0.0f || t[i] <= 0.0f) continue;
+    const double ti = double(t[i]);
+    const double li = std::log(ti);
+    const double zi = std::log(double(y[i]));
+    k += 1.0;
+    st += ti;
+    sl += li;
+    sll += li * li;
+    stt += ti * ti;
+    stl += ti * li;
+    sz += zi;
+    szl += zi * li;
+    szt += zi * ti;
+  }
+  // Normal equations of ln y = alpha + beta ln t + gamma t, by cofactors.
+  //   | k   sl   st  |   | alpha |   | sz  |
+  //   | sl  sll  stl | * | beta  | = | szl |
+  //   | st  stl  stt |   | gamma |   | szt |
+  auto det3 = [](double a11, double a12, double a13, double a21, double a22, double a23,
+                 double a31, double a32, double a33) {
+    return a11 * (a22 * a33 - a23 * a32) - a12 * (a21 * a33 - a23 * a31) +
+           a13 * (a21 * a32 - a22 * a31);
+  };
+  const double det = det3(k, sl, st, sl, sll, stl, st, stl, stt);
+  const double alpha = det3(sz, sl, st, szl, sll, stl, szt, stl, stt) / det;
+  const double beta = det3(k, sz, st, sl, szl, stl, st, szt, stt) / det;
+  const double gamma = det3(k, sl, sz, sl, sll, szl, st, stl, szt) / det;
+
+  double a = std::exp(alpha);
+  const double b = beta;
+  record[2] = float(gamma);
+  for (int32_t i = 0; i < N; ++i) {
+    const double ti = double(t[i]);
+    crv[i] = float(a * std::pow(ti, b) * std::exp(gamma * ti));
+  }
+  // Rescale the start curve to the level of the series.
+  double sdiff = 0.0, scurve = 0.0;
+  for (int32_t i = 0; i < N; ++i) {
+    if (y[i] == exclude) continue;
+    sdiff += double(y[i]) - double(crv[i]);
+    scurve += double(crv[i]);
+  }
+  const double scale = sdiff / scurve + 1.0;
+  if (scale != 0.0) {
+    a *= scale;
+    for (int32_t i = 0; i < N; ++i) crv[i] = float(double(crv[i]) * scale);
+  }
+  record[0] = float(a);
+  record[1] = float(b);
+}
+
+void gexp(const float* y, int32_t N, int32_t n, float* crv, float* work_t, float* work_z,
+          float* record, float exclude, Console& con) {
+  static const Format kNone{"(/1x,'*** n .le. 0 in sbr gexp ***'/)"};
+  static const Format kNoPositive{"(/1x,'*** n1 .le. 0 in sbr gexp ***'/)"};
+  if (n < 1) {
+    con.write(kNone, {});
+    con.pause("");
+    con.stop("");
+  }
+  int32_t k = 0;
+  for (int32_t i = 1; i <= n; ++i) {
+    if (y[i - 1] > 0.0f && y[i - 1] != exclude) {
+      work_t[k] = float(i);
+      work_z[k] = std::log(y[i - 1]) - std::log(float(i));
+      ++k;
+    }
+  }
+  if (k == 0) {
+    con.write(kNoPositive, {});
+    con.pause("");
+    con.stop("");
+  }
+  double mt = 0.0, mz = 0.0;
+  for (int32_t i = 0; i < k; ++i) {
+    mt += double(work_t[i]);
+    mz += double(work_z[i]);
+  }
+  mt /= double(k);
+  mz /= double(k);
+  double stt = 0.0, stz = 0.0;
+  for (int32_t i = 0; i < k; ++i) {
+    const double dt = double(work_t[i]) - mt;
+    stt += dt * dt;
+    stz += dt * (double(work_z[i]) - mz);
+  }
+  // Least-squares slope of z on t (none from a single value).
+  const double slope = k >= 2 ? stz / stt : 0.0;
+  const double a = std::exp(mz - slope * mt);
+  for (int32_t i = 1; i <= N; ++i) crv[i - 1] = float(double(i) * a * std::exp(slope * double(i)));
+  record[0] = float(a);
+  record[1] = float(-slope);
+}
+
+void xmean(const float* x, int32_t n, float& mean, Console& con) {
+  static const Format kNone{"(/1x,'error in xmean: n=0')"};
+  if (n < 1) {
+    con.write(kNone, {});
+    con.pause("");
+    con.stop("");
+  }
+  float sum = 0.0f;
+  for (int32_t i = 0; i < n; ++i) sum += x[i];
+  mean = sum / float(n);
+}
+
+void calind(float* series, const float* crv, int32_t n, int32_t mode) {
+  for (int32_t i = 0; i < n; ++i) series[i] = series[i] / crv[i];
+  if (mode != 2) return;
+  float mean_r, sd_r, mean_d, sd_d;
+  mean_sd(series, n, mean_r, sd_r);
+  for (int32_t i = 0; i < n; ++i) series[i] = series[i] * crv[i] - crv[i];
+  mean_sd(series, n, mean_d, sd_d);
+  for (int32_t i = 0; i < n; ++i) series[i] = (series[i] - mean_d) / sd_d * sd_r + mean_r;
+}
+
+}  // namespace tovrin

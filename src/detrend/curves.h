@@ -1,0 +1,64 @@
+// Growth curves of one tree-ring series and its indices.
+//
+// Growth-curve options fitted here:
+//   1, 2  negative exponential a*exp(-b*t) + d, d >= 0 (fallback: line, 4 or 5)
+//   3     negative exponential with any d, by the simplex (fallback: line, 4)
+//   4     straight line c*t + d;  5  the same with slope <= 0 (fallback: mean, 6)
+//   6     horizontal line through the mean
+//   7     Hugershoff curve a*(t+p)^b*exp(-c*(t+p)) + d, by the simplex
+//   8     general exponential (Hugershoff with b = 1), by the simplex
+//   -1    first differences
+//   >= 10 cubic smoothing spline of that period; <= -10 of that percent of n
+//   -3, -4, -5 (running median, lowess, super smoother) fall back to a line.
+//
+// Curve coefficient record: 7 reals a, b, c, 0, d, p (or iteration count),
+// and a seventh value (sum of y for options 1 and 2; 7 or 8 for the Hugershoff
+// and general exponential fits).
+#pragma once
+
+#include <cstdint>
+
+#include "series/io.h"
+
+namespace tovrin {
+
+inline constexpr float kFailedFit = -999.0f;
+
+// Fit the growth curve of `option` to y[0..n-1] and evaluate it for t = 1..N
+// into curve. work1 and work2 hold kMaxYears values; on return from options 7
+// and 8 work2 holds the start curve of the simplex fit. option returns the
+// option finally used (after a fallback). Option -1 replaces y by its rescaled
+// first differences (y[0] = -9.99) and returns n - 1. `parameter` is the
+// smoother's window or alpha as the caller prepared it.
+void detrend1(float* y, float* curve, float* work1, float* work2, int32_t N, int32_t& n,
+              float* record, int32_t& option, int32_t capacity, int32_t series_capacity,
+              int32_t& parameter, Console& con);
+
+// Negative exponential a*exp(-b*t) + d by a search on the rate b. A failed fit
+// leaves -999 in record[1] and curve[0]; a rejected one comes back with b = 0.
+void curve(int32_t N, int32_t n, const float* y, float* curve, float* record, Console& con);
+
+// Least-squares straight line of y[i-1] on i; curve[i-1] = slope*i + intercept
+// for i = 1..N when N > 0.
+void trend(int32_t N, int32_t n, const float* y, float* curve, float& slope, float& intercept);
+
+// Start values a, b (record[0], record[1]) and c (record[2], negative for a
+// decline) of a*t^b*exp(c*t) by least squares of ln y on ln t and t, and the
+// start curve rescaled to the level of y. Values equal to `exclude` are skipped.
+void hughdi(const float* t, const float* y, int32_t N, int32_t n, float* curve, float* record,
+            float exclude);
+
+// Start values of a*t*exp(-c*t): record[0] = a, record[1] = c (positive for a
+// decline), and the start curve. work_t and work_z receive the abscissae and
+// log values used.
+void gexp(const float* y, int32_t N, int32_t n, float* curve, float* work_t, float* work_z,
+          float* record, float exclude, Console& con);
+
+// Arithmetic mean; n < 1 stops the program.
+void xmean(const float* x, int32_t n, float& mean, Console& con);
+
+// Indices: ratios series/curve, or (mode 2) differences series - curve
+// rescaled to the mean and standard deviation of the ratios.
+void calind(float* series, const float* curve, int32_t n, int32_t mode);
+
+}  // namespace tovrin

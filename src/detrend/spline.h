@@ -1,0 +1,19 @@
+// Cubic smoothing spline with a 50% frequency response at a given period.
+#pragma once
+
+#include <cstdint>
+
+#include "series/io.h"
+
+namespace tovrin {
+
+// Smooth y[0..n-1] (one value a year, no missing values) by a cubic smoothing
+// spline that passes half the amplitude of a sine wave of `period` years.
+// p receives the smoothing parameter. Failures show only in smooth[0]:
+//   -9998  n < 4 (nothing else written, p untouched);
+//   -9999  the system is not positive definite, or the period is below one
+//          year (a console line names the cause).
+// n above kMaxYears stops the program. smooth must not be y.
+void spline(int32_t n, const float* y, float* smooth, float& p, int32_t period, Console& con);
+
+}  // namespace tovrin
