@@ -172,7 +172,10 @@ void detrend1(float* y, float* curve_out, float* work1, float* work2, int32_t N,
     case -3:
     case -4:
     case -5:
-      // The running median, lowess and super smoother are not built yet.
+      // The running median, lowess and super smoother are not built yet. When
+      // they are, a window the smoother cannot use (below 1 after a percentage
+      // of a short series) must clamp or fall back here, never leave the
+      // previous series' curve in place.
       con.write(kNoSmoother, {option});
       line_fit(N, n, y, curve_out, record);
       option = 4;

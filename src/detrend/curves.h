@@ -44,7 +44,8 @@ void trend(int32_t N, int32_t n, const float* y, float* curve, float& slope, flo
 
 // Start values a, b (record[0], record[1]) and c (record[2], negative for a
 // decline) of a*t^b*exp(c*t) by least squares of ln y on ln t and t, and the
-// start curve rescaled to the level of y. Values equal to `exclude` are skipped.
+// start curve rescaled to the level of y (over N values: y must hold N).
+// Values equal to `exclude` are skipped.
 void hughdi(const float* t, const float* y, int32_t N, int32_t n, float* curve, float* record,
             float exclude);
 

@@ -1,0 +1,363 @@
+#include "detrend/curves.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "detrend/spline.h"
+#include "series/blocks.h"
+#include "series/io.h"
+
+namespace tovrin {
+namespace {
+
+// One detrend1 call with its work arrays; the curve and work arrays start
+// filled with a stale value, as if left from an earlier series.
+struct Fit {
+  std::vector<float> y, curve = std::vector<float>(kMaxYears, 77.0f),
+                        w1 = std::vector<float>(kMaxYears, 77.0f),
+                        w2 = std::vector<float>(kMaxYears, 77.0f);
+  float rec[7];
+  int32_t option = 0, n = 0, param = 0;
+  ScriptConsole con;
+
+  Fit(int32_t opt, std::vector<float> series) : y(std::move(series)), option(opt) {
+    n = int32_t(y.size());
+    y.resize(kMaxYears, 0.0f);
+    for (float& r : rec) r = 55.0f;
+    detrend1(y.data(), curve.data(), w1.data(), w2.data(), n, n, rec, option, kMaxYears,
+             kMaxSeries, param, con);
+  }
+};
+
+// Model values at t = 1..n with a small fixed saw of +-1e-3 (so that no
+// least-squares fit is exact and the simplex's relative test is never 0/0).
+std::vector<float> model(int n, const std::function<double(double)>& f, double saw = 1e-3) {
+  std::vector<float> y(n);
+  for (int i = 0; i < n; ++i) y[i] = float(f(i + 1.0) + ((i % 2) ? saw : -saw));
+  return y;
+}
+
+bool all_finite(const float* x, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(x[i])) return false;
+  return true;
+}
+
+TEST(Curve, RecoversANegativeExponential) {
+  // y = 5 e^(-0.05 t) + 1, n = 100.
+  for (int opt : {1, 2}) {
+    Fit f(opt, model(100, [](double t) { return 5.0 * std::exp(-0.05 * t) + 1.0; }));
+    EXPECT_EQ(f.option, opt);
+    EXPECT_NEAR(f.rec[0], 5.0f, 0.01f);
+    EXPECT_NEAR(f.rec[1], 0.05f, 1e-4f);
+    EXPECT_EQ(f.rec[2], 0.0f);
+    EXPECT_NEAR(f.rec[4], 1.0f, 0.01f);
+    EXPECT_GE(f.rec[5], 1.0f);  // iterations of the search
+    EXPECT_LE(f.rec[5], 34.0f);
+    double sum = 0;  // field 7: the sum of the series
+    for (int i = 0; i < 100; ++i) sum += f.y[i];
+    EXPECT_NEAR(f.rec[6], sum, 1e-3);
+    for (int i = 0; i < 100; ++i)
+      EXPECT_NEAR(f.curve[i], f.rec[0] * std::exp(-f.rec[1] * (i + 1)) + f.rec[4], 1e-5f);
+  }
+}
+
+TEST(Curve, CurveRunsOnPastTheFittedValues) {
+  // N = 80 curve values from n = 50 fitted ones follow the same formula.
+  std::vector<float> y = model(80, [](double t) { return 3.0 * std::exp(-0.04 * t) + 0.5; });
+  std::vector<float> c(80);
+  float rec[7] = {};
+  ScriptConsole con;
+  curve(80, 50, y.data(), c.data(), rec, con);
+  EXPECT_NEAR(rec[1], 0.04f, 2e-4f);
+  EXPECT_NEAR(c[79], 3.0 * std::exp(-0.04 * 80) + 0.5, 2e-3);
+}
+
+TEST(Trend, LeastSquaresLine) {
+  // y = 2 + 0.3 t exactly: slope 0.3, intercept 2.
+  std::vector<float> y(40), c(60);
+  for (int i = 0; i < 40; ++i) y[i] = 2.0f + 0.3f * float(i + 1);
+  float b, a;
+  trend(60, 40, y.data(), c.data(), b, a);
+  EXPECT_NEAR(b, 0.3f, 1e-6f);
+  EXPECT_NEAR(a, 2.0f, 1e-5f);
+  EXPECT_NEAR(c[59], 2.0f + 0.3f * 60, 1e-4f);
+  // Hand example (1, 1), (2, 3), (3, 2): sums x 6, y 6, xy 13, xx 14;
+  // slope (13 - 12) / (14 - 12) = 0.5, intercept 2 - 0.5 * 2 = 1.
+  const float h[3] = {1.0f, 3.0f, 2.0f};
+  trend(3, 3, h, c.data(), b, a);
+  EXPECT_FLOAT_EQ(b, 0.5f);
+  EXPECT_FLOAT_EQ(a, 1.0f);
+}
+
+TEST(Detrend1, LinesAndMean) {
+  // Declining line y = 10 - 0.05 t: options 4 and 5 keep it.
+  std::vector<float> down(30), up(30);
+  for (int i = 0; i < 30; ++i) {
+    down[i] = 10.0f - 0.05f * float(i + 1);
+    up[i] = 1.0f + 0.1f * float(i + 1);  // mean 1 + 0.1 * 15.5 = 2.55
+  }
+  for (int opt : {4, 5}) {
+    Fit f(opt, down);
+    EXPECT_EQ(f.option, opt);
+    EXPECT_NEAR(f.rec[2], -0.05f, 1e-6f);
+    EXPECT_NEAR(f.rec[4], 10.0f, 1e-5f);
+    EXPECT_EQ(f.rec[0], 0.0f);
+    EXPECT_EQ(f.rec[6], 0.0f);
+  }
+  // Rising: option 4 keeps the line, option 5 falls back to the mean (6).
+  Fit f4(4, up);
+  EXPECT_EQ(f4.option, 4);
+  EXPECT_NEAR(f4.rec[2], 0.1f, 1e-6f);
+  Fit f5(5, up);
+  EXPECT_EQ(f5.option, 6);
+  EXPECT_EQ(f5.rec[2], 0.0f);
+  EXPECT_NEAR(f5.rec[4], 2.55f, 1e-5f);
+  EXPECT_EQ(f5.curve[0], f5.rec[4]);
+  EXPECT_EQ(f5.curve[29], f5.rec[4]);
+  Fit f6(6, up);
+  EXPECT_EQ(f6.option, 6);
+  EXPECT_NEAR(f6.rec[4], 2.55f, 1e-5f);
+}
+
+TEST(Detrend1, NegativeExponentialFallbacks) {
+  // 19 values: too short for the exponential.
+  std::vector<float> down19(19), up19(19);
+  for (int i = 0; i < 19; ++i) {
+    down19[i] = 5.0f - 0.1f * float(i + 1);
+    up19[i] = 1.0f + 0.1f * float(i + 1);  // mean 2
+  }
+  Fit a(1, down19);
+  EXPECT_EQ(a.option, 4);
+  EXPECT_EQ(a.con.output(), ">> sbr curve:  only 19 values, no exponential curve fit\n");
+  EXPECT_NEAR(a.rec[2], -0.1f, 1e-6f);
+  EXPECT_NEAR(a.rec[4], 5.0f, 1e-5f);
+  EXPECT_EQ(a.rec[1], 0.0f);  // the failed-fit value does not stay in the record
+  Fit b(2, down19);
+  EXPECT_EQ(b.option, 5);
+  EXPECT_NEAR(b.rec[2], -0.1f, 1e-6f);
+  Fit c(2, up19);  // option 2 on a rising series: the mean line, recorded as 5
+  EXPECT_EQ(c.option, 5);
+  EXPECT_EQ(c.rec[2], 0.0f);
+  EXPECT_NEAR(c.rec[4], 2.0f, 1e-6f);
+  EXPECT_NEAR(c.curve[18], 2.0f, 1e-6f);
+  Fit c1(1, up19);
+  EXPECT_EQ(c1.option, 4);
+  EXPECT_NEAR(c1.rec[2], 0.1f, 1e-6f);
+
+  // An asymptote above 9999 is rejected: y = 5 e^(-0.05 t) + 20000.
+  Fit d(1, model(100, [](double t) { return 5.0 * std::exp(-0.05 * t) + 20000.0; }, 0.0));
+  EXPECT_EQ(d.option, 4);
+  EXPECT_LT(d.rec[2], 0.0f);
+  EXPECT_EQ(d.rec[1], 0.0f);
+}
+
+TEST(Detrend1, SimplexNegativeExponential) {
+  // Option 3: 4 e^(-0.03 t) + d with a negative asymptote allowed.
+  for (double d : {0.5, -0.5}) {
+    Fit f(3, model(150, [d](double t) { return 4.0 * std::exp(-0.03 * t) + d; }));
+    EXPECT_EQ(f.option, 3);
+    EXPECT_NEAR(f.rec[0], 4.0f, 0.01f);
+    EXPECT_NEAR(f.rec[1], 0.03f, 1e-4f);  // the rate, positive
+    EXPECT_NEAR(f.rec[4], d, 0.01f);
+    EXPECT_EQ(f.rec[5], 0.0f);
+    EXPECT_NEAR(f.curve[0], 4.0 * std::exp(-0.03) + d, 0.01);
+  }
+  // A rising series has no decline: a straight line (4).
+  std::vector<float> up(50);
+  for (int i = 0; i < 50; ++i) up[i] = 1.0f + 0.02f * float(i + 1) + ((i % 2) ? 1e-3f : -1e-3f);
+  Fit r(3, up);
+  EXPECT_EQ(r.option, 4);
+  EXPECT_NEAR(r.rec[2], 0.02f, 1e-4f);
+  EXPECT_EQ(r.rec[0], 0.0f);
+}
+
+TEST(Detrend1, Hugershoff) {
+  // 0.5 (t+3)^1.2 e^(-0.04 (t+3)) + 0.2.
+  Fit f(7, model(150, [](double t) {
+          return 0.5 * std::pow(t + 3, 1.2) * std::exp(-0.04 * (t + 3)) + 0.2;
+        }));
+  EXPECT_EQ(f.option, 7);
+  EXPECT_NEAR(f.rec[0], 0.5f, 0.01f);
+  EXPECT_NEAR(f.rec[1], 1.2f, 0.01f);
+  EXPECT_NEAR(f.rec[2], 0.04f, 1e-3f);
+  EXPECT_NEAR(f.rec[4], 0.2f, 0.01f);
+  EXPECT_NEAR(f.rec[5], 3.0f, 0.1f);
+  EXPECT_EQ(f.rec[6], 7.0f);
+  // work 2 holds the start curve, which starts at the series' level.
+  double sw = 0, sy = 0;
+  for (int i = 0; i < 150; ++i) {
+    sw += f.w2[i];
+    sy += f.y[i];
+  }
+  EXPECT_NEAR(sw, sy, 1e-3 * sy);
+}
+
+TEST(Detrend1, GeneralExponential) {
+  // 0.3 (t+4) e^(-0.05 (t+4)) + 0.1.
+  Fit f(8, model(150, [](double t) { return 0.3 * (t + 4) * std::exp(-0.05 * (t + 4)) + 0.1; }));
+  EXPECT_EQ(f.option, 8);
+  EXPECT_NEAR(f.rec[0], 0.3f, 0.005f);
+  EXPECT_EQ(f.rec[1], 1.0f);
+  EXPECT_NEAR(f.rec[2], 0.05f, 5e-4f);
+  EXPECT_NEAR(f.rec[4], 0.1f, 0.005f);
+  EXPECT_NEAR(f.rec[5], 4.0f, 0.1f);
+  EXPECT_EQ(f.rec[6], 8.0f);
+}
+
+TEST(StartValues, HughdiAndGexpOnExactCurves) {
+  // ln y = ln 2 + 0.5 ln t - 0.02 t exactly: the normal equations give it back
+  // and the rescaling factor is 1.
+  const int n = 50;
+  std::vector<float> t(n), y(n), c(n), wz(n);
+  for (int i = 0; i < n; ++i) {
+    t[i] = float(i + 1);
+    y[i] = float(2.0 * std::sqrt(i + 1.0) * std::exp(-0.02 * (i + 1)));
+  }
+  float rec[7] = {};
+  hughdi(t.data(), y.data(), n, n, c.data(), rec, 0.0f);
+  EXPECT_NEAR(rec[0], 2.0f, 1e-4f);
+  EXPECT_NEAR(rec[1], 0.5f, 1e-5f);
+  EXPECT_NEAR(rec[2], -0.02f, 1e-6f);
+  EXPECT_NEAR(c[9], y[9], 1e-4f);
+  // ln(y/t) = ln 3 - 0.04 t exactly for y = 3 t e^(-0.04 t).
+  for (int i = 0; i < n; ++i) y[i] = float(3.0 * (i + 1) * std::exp(-0.04 * (i + 1)));
+  ScriptConsole con;
+  std::vector<float> wt(n);
+  gexp(y.data(), n, n, c.data(), wt.data(), wz.data(), rec, 0.0f, con);
+  EXPECT_NEAR(rec[0], 3.0f, 1e-4f);
+  EXPECT_NEAR(rec[1], 0.04f, 1e-6f);
+  EXPECT_NEAR(c[19], y[19], 1e-4f);
+}
+
+TEST(StartValues, GexpWithoutPositiveValuesStops) {
+  std::vector<float> y = {0.0f, -1.0f}, c(2), wt(2), wz(2);
+  float rec[7];
+  ScriptConsole con;
+  EXPECT_THROW(gexp(y.data(), 2, 2, c.data(), wt.data(), wz.data(), rec, 0.0f, con), ProgramStop);
+  EXPECT_EQ(con.output(), "\n *** n1 .le. 0 in sbr gexp ***\n\n\n");
+}
+
+TEST(Xmean, MeanAndEmptyStop) {
+  const float x[4] = {1.0f, 2.0f, 4.0f, 5.0f};
+  float m = 0;
+  ScriptConsole con;
+  xmean(x, 4, m, con);
+  EXPECT_EQ(m, 3.0f);
+  EXPECT_THROW(xmean(x, 0, m, con), ProgramStop);
+  EXPECT_EQ(con.output(), "\n error in xmean: n=0\n\n");
+}
+
+TEST(Detrend1, SplineCodes) {
+  // Code 30 on 200 values: period 30; code -50: 50% of 200 = 100 years.
+  std::vector<float> y(200);
+  for (int i = 0; i < 200; ++i) y[i] = float(1.0 + 0.3 * std::sin(0.2 * i) + 0.002 * i);
+  const std::pair<int, int> cases[] = {{30, 30}, {-50, 100}, {-10, 20}};
+  for (const auto& [code, period] : cases) {
+    Fit f(code, y);
+    std::vector<float> s(200);
+    float p;
+    ScriptConsole con;
+    spline(200, y.data(), s.data(), p, period, con);
+    EXPECT_EQ(f.option, code);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(f.curve[i], s[i]) << code << " " << i;
+    for (float r : f.rec) EXPECT_EQ(r, 0.0f);
+  }
+  // -10 on 5 values asks for half a year: a failed fit, not a NaN curve.
+  Fit g(-10, {1.0f, 2.0f, 3.0f, 2.0f, 1.0f});
+  EXPECT_EQ(g.curve[0], -9999.0f);
+  EXPECT_TRUE(all_finite(g.curve.data(), 5));
+}
+
+TEST(Detrend1, SmoothersNotYetAvailableFallBackToALine) {
+  std::vector<float> y(40);
+  for (int i = 0; i < 40; ++i) y[i] = 3.0f - 0.02f * float(i + 1);
+  for (int opt : {-3, -4, -5}) {
+    Fit f(opt, y);
+    EXPECT_EQ(f.option, 4);
+    EXPECT_NEAR(f.rec[2], -0.02f, 1e-6f);
+    EXPECT_EQ(f.con.output(), " >> growth-curve option" + std::string(opt == -3 ? " -3" : opt == -4 ? " -4" : " -5") +
+                                  " is not available, straight line fitted instead\n");
+  }
+}
+
+TEST(Detrend1, FirstDifferences) {
+  const int n = 40;
+  std::vector<float> y(n);
+  for (int i = 0; i < n; ++i) y[i] = float(2.0 + 0.5 * std::sin(0.7 * i) + 0.03 * i);
+  Fit f(-1, y);
+  EXPECT_EQ(f.option, -1);
+  EXPECT_EQ(f.n, n - 1);
+  EXPECT_EQ(f.y[0], kMissing);
+  // Ratios of the shortened series to its spline of int(39/3) = 13 years.
+  std::vector<float> s(n - 1);
+  float p;
+  ScriptConsole con;
+  spline(n - 1, y.data() + 1, s.data(), p, 13, con);
+  double mr = 0, md = 0;
+  for (int i = 0; i < n - 1; ++i) {
+    mr += y[i + 1] / s[i];
+    md += f.y[i + 1];
+  }
+  mr /= n - 1;
+  md /= n - 1;
+  double vr = 0, vd = 0, cov = 0, mdiff = 0;
+  for (int i = 0; i < n - 1; ++i) mdiff += y[i + 1] - y[i];
+  mdiff /= n - 1;
+  double vdiff = 0;
+  for (int i = 0; i < n - 1; ++i) {
+    vr += std::pow(y[i + 1] / s[i] - mr, 2);
+    vd += std::pow(f.y[i + 1] - md, 2);
+    cov += (f.y[i + 1] - md) * ((y[i + 1] - y[i]) - mdiff);
+    vdiff += std::pow((y[i + 1] - y[i]) - mdiff, 2);
+    EXPECT_EQ(f.curve[i], s[i]);
+  }
+  EXPECT_NEAR(md, mr, 1e-5);
+  EXPECT_NEAR(std::sqrt(vd), std::sqrt(vr), 1e-5);
+  // The result is the differences under a rising linear map: correlation 1.
+  EXPECT_NEAR(cov / std::sqrt(vd * vdiff), 1.0, 1e-5);
+}
+
+TEST(Detrend1, FirstDifferencesOfShortSeriesUseTheMeanLine) {
+  // Four rings or fewer: no spline of the shortened series can be fitted;
+  // the series gets the horizontal mean line instead and the run goes on.
+  for (int n = 1; n <= 4; ++n) {
+    std::vector<float> y(n);
+    for (int i = 0; i < n; ++i) y[i] = float(i + 1);  // mean (n + 1) / 2
+    Fit f(-1, y);
+    EXPECT_EQ(f.option, 6);
+    EXPECT_EQ(f.n, n);
+    EXPECT_FLOAT_EQ(f.rec[4], (n + 1) / 2.0f);
+    for (int i = 0; i < n; ++i) EXPECT_FLOAT_EQ(f.curve[i], (n + 1) / 2.0f);
+    EXPECT_EQ(f.y[0], 1.0f);  // the series is left as it was
+    EXPECT_NE(f.con.output().find("first differences need 5 values or more"), std::string::npos);
+  }
+}
+
+TEST(Calind, RatiosAndRescaledDifferences) {
+  // y = (2, 3, 4, 6), curve = (1, 2, 2, 3): ratios (2, 1.5, 2, 2).
+  const float c[4] = {1.0f, 2.0f, 2.0f, 3.0f};
+  float r[4] = {2.0f, 3.0f, 4.0f, 6.0f};
+  calind(r, c, 4, 1);
+  EXPECT_FLOAT_EQ(r[0], 2.0f);
+  EXPECT_FLOAT_EQ(r[1], 1.5f);
+  EXPECT_FLOAT_EQ(r[2], 2.0f);
+  EXPECT_FLOAT_EQ(r[3], 2.0f);
+  // Differences y - curve = (1, 1, 2, 3): mean 1.75, sd sqrt(2.75/3) = 0.9574271;
+  // ratios: mean 1.875, sd sqrt(0.1875/3) = 0.25. Index = (d - 1.75)/0.9574271*0.25 + 1.875:
+  // d = 1: 1.6791627, d = 2: 1.9402791, d = 3: 2.2013955.
+  float d[4] = {2.0f, 3.0f, 4.0f, 6.0f};
+  calind(d, c, 4, 2);
+  EXPECT_NEAR(d[0], 1.6791627f, 1e-6f);
+  EXPECT_NEAR(d[1], 1.6791627f, 1e-6f);
+  EXPECT_NEAR(d[2], 1.9402791f, 1e-6f);
+  EXPECT_NEAR(d[3], 2.2013955f, 1e-6f);
+  EXPECT_NEAR((d[0] + d[1] + d[2] + d[3]) / 4, 1.875f, 1e-6f);
+}
+
+}  // namespace
+}  // namespace tovrin
