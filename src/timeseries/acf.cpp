@@ -19,7 +19,10 @@ void acf_core(float* x, const int32_t* mask, int n, int m, float* ac, float* pac
       ++nused;
     }
   }
-  if (nused < 1) return;
+  if (nused < 1) {
+    for (int k = 0; k < lags; ++k) ac[k] = pac[k] = bnd[k] = 0.0f;
+    return;
+  }
   const float fn = float(nused);
   const float mean = sum / fn;
   float ss = 0.0f;
@@ -30,6 +33,17 @@ void acf_core(float* x, const int32_t* mask, int n, int m, float* ac, float* pac
     }
   }
   const float s = std::sqrt(ss / fn);
+  if (!(s > 0.0f)) {
+    // A constant series has no autocorrelation: report 0 at every lag and
+    // leave the series as it is (standardising it would destroy it).
+    const float root = std::sqrt(fn);
+    for (int k = 0; k < lags; ++k) {
+      ac[k] = 0.0f;
+      pac[k] = 0.0f;
+      bnd[k] = 2.0f / root;
+    }
+    return;
+  }
   for (int t = 0; t < n; ++t) {
     if (used(t)) x[t] = (x[t] - mean) / s;
   }

@@ -60,6 +60,20 @@ TEST(Acf, MaskedYearLeavesItsPairsOut) {
   EXPECT_NEAR(x[5], 5.0f, 1e-5);
 }
 
+TEST(Acf, ConstantSeriesIsLeftIntact) {
+  // No spread: nothing to standardise by. The series must survive the call.
+  std::vector<float> x{1, 1, 1, 0};
+  std::vector<int32_t> mask{2, 2, 2, 0};
+  float ac[3], pac[3], bnd[3];
+  acf1(x.data(), mask.data(), 4, 2, ac, pac, bnd);
+  EXPECT_EQ(x, (std::vector<float>{1, 1, 1, 0}));
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(ac[k], 0.0f);
+    EXPECT_EQ(pac[k], 0.0f);
+    EXPECT_NEAR(bnd[k], 2 / std::sqrt(3.0), 1e-6);
+  }
+}
+
 TEST(Acf, WhiteNoiseBounds) {
   std::mt19937 gen(17);
   std::normal_distribution<float> e(1.0f, 0.2f);
