@@ -153,6 +153,13 @@ void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float
     se[i - 1] = err;
   }
 
+  // Variance stabilization, the biweight weights file and plot, and the
+  // bootstrap limits are not built yet: say so when the options ask for them.
+  if (!raw_code && ic(13, 1) != 0) con.line(" variance stabilization is not available yet: skipped");
+  if (type == 2 && (ic(18, 1) > 0 || ic(19, 1) == 2 || ic(19, 1) == 3))
+    con.line(" biweight weights file and plot are not available yet: skipped");
+  if (ic(12, 3) == 1) con.line(" bootstrap confidence limits are not available yet: skipped");
+
   robsum_tail(units, tsi1, type, kind, stored, first, last, n, crn, count, sd, gain.data(), ngain,
               loss.data(), nloss, w3, w1, w5);
 }
