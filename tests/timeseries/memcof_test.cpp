@@ -53,6 +53,15 @@ TEST(Memcof, FirstOrderOfAStraightLine) {
   EXPECT_NEAR(r.rsq, 4.0f / 9.0f, 1e-6);
   EXPECT_EQ(r.coef[1], 42.0f);
   EXPECT_EQ(x, (std::vector<float>{1, 2, 3, 4, 5}));  // restored
+
+  // Order 2 by hand: errors after order 1 are f = (-4/3, -1, -2/3) and
+  // b = (2/3, 1, 4/3); num -25/9, den 58/9, reflection -25/29. Levinson:
+  // a1 = 2/3 + (25/29)(2/3) = 36/29; v(2) = (10/9)(216/841), r² = 6489/7569.
+  const auto r2 = fit(x, 3, 1);
+  EXPECT_EQ(r2.p, 2);
+  EXPECT_NEAR(r2.coef[0], 36.0 / 29.0, 1e-5);
+  EXPECT_NEAR(r2.coef[1], -25.0 / 29.0, 1e-5);
+  EXPECT_NEAR(r2.rsq, 6489.0 / 7569.0, 1e-5);
 }
 
 TEST(Memcof, OrderZeroWhenAskedForIt) {
@@ -110,17 +119,28 @@ TEST(Memcof, WhiteNoiseHasOrderZero) {
   EXPECT_GT(checked, 3);
 }
 
-TEST(Memcof, ShortOrConstantSeriesStopSafely) {
-  // Five values leave room for the criterion at orders 1 and 2 only.
+TEST(Memcof, CriterionFallsBackToWhiteNoise) {
+  // 1..5: AIC(0) = 5 ln 2 + 2 = 5.47; order 1 (v = 10/9) gives AICc
+  // 5 ln(10/9) + 4 + 12/2 = 10.53; order 2 (reflection -25/29, v = 0.285)
+  // gives 5 ln 0.285 + 6 + 24 = 23.73, an increase: order 1 is the first
+  // minimum, but it is worse than white noise, so order 0.
   std::vector<float> x{1, 2, 3, 4, 5};
   auto r = fit(x, 11, 0);
-  EXPECT_GE(r.p, 0);
-  EXPECT_LE(r.p, 2);
-  EXPECT_TRUE(std::isfinite(r.rsq));
+  EXPECT_EQ(r.p, 0);
+  EXPECT_EQ(r.rsq, 0.0f);
+  EXPECT_EQ(r.coef[0], 42.0f);
+  // A constant series has nothing to fit.
   std::vector<float> c(20, 3.0f);
   r = fit(c, 11, 0);
   EXPECT_EQ(r.p, 0);
   EXPECT_EQ(r.rsq, 0.0f);
+  EXPECT_EQ(c, std::vector<float>(20, 3.0f));
+  // Four values leave no room for the criterion at order 2: the fit stops at
+  // order 1 without an error.
+  std::vector<float> s{1, 3, 2, 4};
+  r = fit(s, 11, 0);
+  EXPECT_LE(r.p, 1);
+  EXPECT_TRUE(std::isfinite(r.rsq));
 }
 
 TEST(Memcof1, MaskedFitMatchesUnmaskedAndIgnoresPlaceholders) {
