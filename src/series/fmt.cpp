@@ -220,6 +220,8 @@ struct FormatCompiler {
           p.d = number();
         } else if (p.op != FormatPart::I) {
           if (c == 'g') p.d = 0; else return fail("decimals missing");
+        } else {
+          p.d = 1;  // iN writes at least one digit: zero is "0"
         }
         if ((p.op == FormatPart::E || p.op == FormatPart::D) && peek() == 'e') {
           ++i;

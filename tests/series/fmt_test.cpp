@@ -40,6 +40,8 @@ const std::vector<WriteCase>& write_cases() {
       {"(i4,2x)", {5}, "   5\n"},  // trailing blanks are not written
       {"(i3)", {123456}, "***\n"},
       {"(i4.3)", {5}, " 005\n"},
+      {"(i5,i3)", {0, 0}, "    0  0\n"},  // zero is a digit
+      {"(i4.0,i2)", {0, 1}, "     1\n"},    // except under i.0
       {"(i5,i3)", {-42, -99}, "  -42-99\n"},
       {"(I4,A3)", {7, "ab"}, "   7 ab\n"},  // upper case, a short text right-justified
       // text

@@ -1,0 +1,167 @@
+#include "chronology/robsum.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "chronology/biwgt.h"
+#include "chronology/robsum_report.h"
+#include "series/fmt.h"
+
+namespace tovrin {
+
+YearMean robyear(const Tsi1& tsi1, int row, int32_t year, float* values, float* sample,
+                 float* work, float* bw, float* weight_row, const ICommands& ic, Console& con) {
+  YearMean y;
+  int k = 0;
+  int64_t sum_age = 0, sum_seg = 0;
+  for (int j = 1; j <= tsi1.nc; ++j) {
+    weight_row[j - 1] = kMissing;
+    bw[j - 1] = 1.0f;
+    const float v = tsi1.at(row, j);
+    if (v == kMissing) continue;
+    values[k] = v;
+    sample[k] = v;
+    ++k;
+    sum_age += year - tsi1.d(j, ify) + 1;
+    sum_seg += tsi1.d(j, ily) - tsi1.d(j, ify) + 1;
+  }
+  y.k = k;
+  if (k == 0) return y;
+
+  y.seg = float(sum_seg) / float(k);
+  y.age = float(sum_age) / float(k);
+  biwgt(sample, work, 7.5f, k, y.mean, y.scale, y.se, y.eff, y.iter, bw, ic, con);
+
+  // Each series gets the weight of its own value. The iterated biweight
+  // leaves its weights in the sorted order of the sample; equal values share
+  // one weight, so the first match stands for all of them.
+  int c = 0;
+  for (int j = 1; j <= tsi1.nc; ++j) {
+    if (tsi1.at(row, j) == kMissing) continue;
+    float w = 1.0f;
+    if (y.iter > 0) {
+      const float* pos = std::lower_bound(sample, sample + k, values[c]);
+      w = bw[pos - sample];
+    }
+    weight_row[j - 1] = w;
+    ++c;
+  }
+  return y;
+}
+
+void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float* w3, float* sd,
+            float* w5, float* w6, float big_mean, float /*rbar*/, char kind, float* se,
+            float* /*lo*/, float* /*hi*/, Tsi1& tsi1, const ICommands& ic, Commands& cmds,
+            Units& units) {
+  static const std::array<Format, 4> kCalcGauss{
+      Format{"(/1x,'calculate the gaussian raw data ','chronology')"},
+      Format{"(/1x,'calculate the gaussian standard tree-ring ','chronology')"},
+      Format{"(/1x,'calculate the gaussian residual tree-ring ','chronology')"},
+      Format{"(/1x,'calculate the gaussian age-aligned rcs ','chronology')"}};
+  static const std::array<Format, 4> kCalcRobust{
+      Format{"(/1x,'calculate the robust raw data ','chronology')"},
+      Format{"(/1x,'calculate the robust standard tree-ring ','chronology')"},
+      Format{"(/1x,'calculate the robust residual tree-ring ','chronology')"},
+      Format{"(/1x,'calculate the robust age-aligned rcs ','chronology')"}};
+  static const std::array<Format, 4> kCalcQuantile{
+      Format{"(/1x,'calculate the quantile raw data ','chronology')"},
+      Format{"(/1x,'calculate the quantile standard tree-ring ','chronology')"},
+      Format{"(/1x,'calculate the quantile residual tree-ring ','chronology')"},
+      Format{"(/1x,'calculate the quantile age-aligned rcs ','chronology')"}};
+  static const Format kYear{"(t5,'year: ',i6)"};
+
+  Console& con = units.console();
+  const int32_t type = ic(12, 1);
+  const int32_t level = ic(17, 1);
+  const char stored = cmds.at(20);
+  const bool raw_code = stored == 'n';
+
+  int ki = -1;
+  switch (kind) {
+    case 'n': ki = 0; break;
+    case 's': ki = 1; break;
+    case 'r': ki = 2; break;
+    case 'b': ki = 3; break;
+    default: break;
+  }
+  if (ki >= 0) {
+    if (type == 1)
+      con.write(kCalcGauss[ki], {});
+    else if (type == 2)
+      con.write(kCalcRobust[ki], {});
+    else if (type < 0)
+      con.write(kCalcQuantile[ki], {});
+  }
+
+  // The span: the chronology's years, or the cambial ages of the regional curve.
+  const int span_row = tsi1.nc + (kind == 'b' ? 2 : 1);
+  const int32_t first = tsi1.d(span_row, ify);
+  const int32_t last = tsi1.d(span_row, ily);
+  const int n = last - first + 1;
+
+  if (level > 2) robsum_head(units, type, kind, stored, big_mean);
+  const float unit = bar_unit(raw_code, big_mean);
+
+  // Storage of this call: the weight row of the year, the weights handed to
+  // the mean, and the efficiency-gain and -loss lists.
+  const std::size_t nc = std::size_t(std::max(tsi1.nc, 1));
+  std::vector<float> weight_row(nc), bw(nc);
+  std::vector<float> gain(std::size_t(std::max(n, 1))), loss(std::size_t(std::max(n, 1)));
+  int ngain = 0, nloss = 0;
+
+  const int step = n < 101 ? 10 : n <= 1000 ? 100 : n <= 2000 ? 200 : 500;
+  std::array<char, 32> bar;
+  for (int i = 1; i <= n; ++i) {
+    const int32_t year = first + i - 1;
+    if (i == 1 || i == n || year % step == 0) con.write(kYear, {year});
+    bar.fill(' ');
+
+    const YearMean y =
+        robyear(tsi1, i, year, w1, w5, w6, bw.data(), weight_row.data(), ic, con);
+    count[i - 1] = y.k;
+
+    float mean = 0.0f, scale = 0.0f, err = 0.0f;
+    if (y.k == 0) {
+      // No series: the neutral value of the chronology, no spread.
+      mean = raw_code ? 0.0f : 1.0f;
+      seg[i - 1] = 0.0f;
+      age[i - 1] = 0.0f;
+    } else {
+      seg[i - 1] = y.seg;
+      age[i - 1] = y.age;
+      mean = y.mean;
+      scale = y.scale;
+      err = y.se;
+      if (mean < 0.0f) mean = 0.0f;
+    }
+
+    if (level > 2) {
+      text_bar(mean, year, unit, raw_code, bar);
+      robsum_line(units, year, y.k, mean, scale, err, y.eff, y.iter, bar);
+    }
+    // A year without series has no mean of its own and joins neither list.
+    if (y.k > 0) {
+      if (y.eff > 1.0f)
+        gain[std::size_t(ngain++)] = y.eff;
+      else
+        loss[std::size_t(nloss++)] = y.eff;
+    }
+
+    crn[i - 1] = mean;
+    sd[i - 1] = scale;
+    se[i - 1] = err;
+  }
+
+  // Variance stabilization, the biweight weights file and plot, and the
+  // bootstrap limits are not built yet: say so when the options ask for them.
+  if (!raw_code && ic(13, 1) != 0) con.line(" variance stabilization is not available yet: skipped");
+  if (type == 2 && (ic(18, 1) > 0 || ic(19, 1) == 2 || ic(19, 1) == 3))
+    con.line(" biweight weights file and plot are not available yet: skipped");
+  if (ic(12, 3) == 1) con.line(" bootstrap confidence limits are not available yet: skipped");
+
+  robsum_tail(units, tsi1, type, kind, stored, first, last, n, crn, count, sd, gain.data(), ngain,
+              loss.data(), nloss, w3, w1, w5);
+}
+
+}  // namespace tovrin

@@ -1,0 +1,48 @@
+// Mean chronology builder: the year-by-year mean of the series store with
+// sample depth, mean segment length, mean age, scale and standard error, and
+// the report of the finished chronology.
+#pragma once
+
+#include <cstdint>
+
+#include "series/blocks.h"
+#include "series/io.h"
+
+namespace tovrin {
+
+// Build one mean chronology over the span of detail row nc+1 (kind 'b': row
+// nc+2, the cambial-age span) and write its sections into the main report
+// (unit 11, which must be open). kind is 'n' raw data, 's' standard, 'r'
+// residual or 'b' age-aligned regional curve; the stored kind code (characters
+// 20-21 of commands) chooses the value of an empty year and the bar scale.
+//   count   series per year (out)          seg, age  mean segment length, age (out)
+//   crn     the chronology (out)           sd, se    scale and standard error (out)
+//   w1, w3, w5, w6  work series of kMaxYears values
+//   big_mean  the largest raw series mean (bar scale of raw chronologies)
+//   rbar      the stage's mean inter-series correlation
+//   lo, hi    bootstrap limits, left as passed unless the limits are built
+void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float* w3, float* sd,
+            float* w5, float* w6, float big_mean, float rbar, char kind, float* se, float* lo,
+            float* hi, Tsi1& tsi1, const ICommands& ic, Commands& cmds, Units& units);
+
+// The mean of one row of the series matrix, as the year loop makes it.
+struct YearMean {
+  int32_t k = 0;       // series present
+  float mean = 0.0f;   // before a negative mean is set to 0
+  float scale = 0.0f;
+  float se = 0.0f;
+  float eff = 0.0f;    // efficiency ratio
+  int32_t iter = 0;
+  float seg = 0.0f;    // mean segment length
+  float age = 0.0f;    // mean age
+};
+
+// Mean of row `row` (year `year`) over series 1..nc. values receives the
+// year's values in series order, sample and work are handed to biwgt, bw
+// holds biwgt's weights (nc values), and weight_row gets each series' weight
+// (-9.99 for a series without a value; 1.0 unless the biweight iterated).
+// With no series present only k = 0 is set.
+YearMean robyear(const Tsi1& tsi1, int row, int32_t year, float* values, float* sample,
+                 float* work, float* bw, float* weight_row, const ICommands& ic, Console& con);
+
+}  // namespace tovrin
