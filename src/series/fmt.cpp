@@ -849,7 +849,9 @@ ReadOutcome read_ints(std::string_view line, std::span<int32_t> out) {
     for (; j < tok.size(); ++j) {
       if (!std::isdigit(static_cast<unsigned char>(tok[j]))) return ReadOutcome::malformed;
       v = v * 10 + (tok[j] - '0');
-      if (v > std::numeric_limits<int32_t>::max()) return ReadOutcome::malformed;
+      // the most negative 32-bit integer has one more unit than the most positive
+      if (v > static_cast<long long>(std::numeric_limits<int32_t>::max()) + (neg ? 1 : 0))
+        return ReadOutcome::malformed;
     }
     out[n] = static_cast<int32_t>(neg ? -v : v);
   }

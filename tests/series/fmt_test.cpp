@@ -229,5 +229,15 @@ TEST(ReadInts, FreeFormRecords) {
   EXPECT_EQ(read_ints("1,2,3", v), ReadOutcome::done);
 }
 
+// Regression: the most negative 32-bit integer was refused although it is
+// written by the log files like any other value.
+TEST(ReadInts, Int32Limits) {
+  std::vector<int32_t> v(2, 0);
+  EXPECT_EQ(read_ints("-2147483648 2147483647", v), ReadOutcome::done);
+  EXPECT_EQ(v, (std::vector<int32_t>{INT32_MIN, INT32_MAX}));
+  EXPECT_EQ(read_ints("2147483648 0", v), ReadOutcome::malformed);
+  EXPECT_EQ(read_ints("-2147483649 0", v), ReadOutcome::malformed);
+}
+
 }  // namespace
 }  // namespace tovrin
