@@ -1,0 +1,197 @@
+// Log-file writer: exact lines, values that do not fit their columns, and
+// every value the option questions can accept written and read back.
+#include "logfile_fixture.h"
+
+#include <climits>
+
+namespace tovrin {
+namespace {
+
+ICommands menu_table(Commands& cmd) {
+  ICommands t;
+  menu_defaults(t, cmd.mask());
+  return t;
+}
+
+// Expected lines: the layouts worked column by column by hand.
+TEST_F(LogFileTest, DefaultOptionsGiveTheseLines) {
+  Commands cmd;
+  ICommands t = menu_table(cmd);
+  const std::vector<std::string> expected = {
+      line1(1, "abc.txt"),
+      log_line("1", "!tucson ring-width format"),
+      log_line("-9           0", "!missing values estimated (no plots)"),
+      log_line("0            0", "!no data transformation (no plots)"),
+      log_line("1      0     0", "!1st-neg expon curve (k>0), no = opt 4"),
+      log_line("0      0     0", "!2nd-no detrending performed"),
+      log_line("1", "!non-robust detrending methods used"),
+      log_line("0", "!no interactive detrending"),
+      log_line("1", "!tree-ring indices or ratios (rt/gt)"),
+      log_line("1            0", "!non-robust autoregressive modeling"),
+      log_line("0            0", "!minimum aic pooled ar model order fit (no plots)"),
+      log_line("0", "!pooled ar order fit to all series"),
+      log_line("2   0   0    0", "!robust (biweight) mean chronology"),
+      log_line("0", "!no variance stabilization performed"),
+      log_line("0     0", "!no common period analysis performed"),
+      log_line("SSSTTCC", "!site-tree-core separation mask"),
+      log_line("50    25     0", "!running rbar window/overlap (no plots)"),
+      log_line("2", "!summary & series statistics printed"),
+      log_line("0", "!no individual core series saved"),
+      log_line("0", "!no spaghetti and mean chronology plots"),
+      log_line("0            0", "!no stand dynamics analyses done"),
+      log_line("0", "!running mean window width"),
+      log_line("0", "!percent growth change threshold"),
+      log_line("0", "!standard error limit threshold"),
+  };
+  EXPECT_EQ(line1(1, "abc.txt"), "data file #  1  --  abc.txt" + std::string(33, ' '));
+  EXPECT_EQ(written(t, cmd.view(9, 16)), expected);
+
+  // read back: the same table and mask
+  ICommands back;
+  Commands cmd2;
+  EXPECT_EQ(read_back(back, cmd2), 0);
+  EXPECT_EQ(back.m, t.m);
+  EXPECT_EQ(cmd2.view(9, 16), "SSSTTCC ");
+}
+
+TEST_F(LogFileTest, ParametersPrefixesAndFullWidthValues) {
+  Commands cmd;
+  ICommands t = menu_table(cmd);
+  t(2, 1) = -99999, t(2, 2) = 1;  // fills columns 1-6; the plot flag stays in column 14
+  t(4, 1) = -5, t(4, 2) = 3, t(4, 3) = 1;
+  t(4, 1) = -2, t(5, 1) = 2;
+  t(10, 1) = 5;
+  t(12, 1) = 0, t(12, 3) = 1;
+  t(16, 3) = 1;
+  const auto l = written(t, " a b   ");
+  EXPECT_EQ(l[2], log_line("-99999       1", "!missing values estimated (w/ plots)"));
+  EXPECT_EQ(l[5], log_line("2      0     0", "!rcs-neg expon curve (k>0), no = opt 5"));
+  EXPECT_EQ(l[10], log_line("5            0", "!user-supplied pooled ar model order fit (no plots"));
+  EXPECT_EQ(l[12], log_line("0   1   0    0", "!no mean chronologies computed"));
+  EXPECT_EQ(l[15], log_line(" a b", "!site-tree-core separation mask"));
+  EXPECT_EQ(l[16], log_line("50    25     1", "!running rbar window/overlap (w/ plots)"));
+  t(4, 1) = -5;
+  EXPECT_EQ(written(t, "")[4], log_line("-5     3     1", "!1st-friedman super smoother & alpha"));
+}
+
+// Regression: a quantile mean of -100 ran into the bootstrap flag and a
+// five-digit spline stiffness into the plot flag, so the numbers read back
+// wrong. Such lines are written with the numbers one blank apart.
+TEST_F(LogFileTest, NumbersThatDoNotFitStayApart) {
+  Commands cmd;
+  ICommands t = menu_table(cmd);
+  t(12, 1) = -100, t(12, 3) = 1, t(12, 4) = 20, t(12, 2) = 1;
+  t(14, 1) = -10000, t(14, 2) = 2000;  // six characters in a six-column field
+  t(16, 1) = INT_MIN, t(16, 2) = INT_MAX, t(16, 3) = 1;
+  t(2, 1) = 1234567;
+  const auto l = written(t, cmd.view(9, 16));
+  EXPECT_EQ(l[2], log_line("1234567 0", "!missing values estimated (no plots)"));
+  EXPECT_EQ(l[12], log_line("-100 1 20 1", "!jth quantile with bootstrap limits"));
+  EXPECT_EQ(l[14], log_line("-10000 2000", "!no common period analysis performed"));
+  EXPECT_EQ(l[16], "-2147483648 2147483647 1 " + log_line("", "!running rbar window/overlap (w/ plots)").substr(19));
+  t(12, 1) = 1, t(12, 4) = 12345;
+  EXPECT_EQ(written(t, cmd.view(9, 16))[12], log_line("1 1 12345 1", "!arithmetic mean with bootstrap limits"));
+}
+
+// Every value each option question accepts, drawn at random together with the
+// edges of each range, survives writing and reading. The reader sets (15,1) to
+// 0 and clears the release settings when option 20 is 0.
+TEST_F(LogFileTest, EveryAcceptedValueSurvivesWriteAndRead) {
+  std::mt19937 rng(20261214);
+  auto pick = [&](std::vector<int32_t> edges, int32_t lo, int32_t hi) {
+    if (rng() % 3 == 0) return edges[rng() % edges.size()];
+    return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
+  };
+  const std::vector<int32_t> wide = {INT_MIN, INT_MIN + 1, -1000000, -999999, -100000, -99999, -10000, -9999,
+                                     -101, -100, -10, -9, -1, 0, 1, 9, 10, 99999, 100000, 999999, 1000000,
+                                     INT_MAX};
+  auto any = [&]() { return pick(wide, INT_MIN, INT_MAX); };
+  auto flag = [&]() { return int32_t(rng() % 2); };
+  // growth-curve option and its parameter as options 4 and 5 accept them
+  auto curve = [&](int k, ICommands& t) {
+    for (;;) {
+      const int32_t c = pick({-5, -4, -3, -2, -1, 0, 1, 8, 10, -10, INT_MAX, INT_MIN}, -300, 300);
+      if ((c >= -9 && c <= -6) || c == 9 || (k == 5 && c == -2)) continue;
+      t(k, 1) = c;
+      break;
+    }
+    const int32_t c = t(k, 1);
+    if (c == -5 && k == 4) t(k, 2) = pick({0, 9}, 0, 9);
+    if (c == -4 || c == -3) {
+      for (;;) {
+        int32_t p = pick({-100, -1, 3, 4, 5, INT_MAX}, -100, 1000);
+        if (p >= 0 && p < 3) continue;
+        if (c == -3 && p > 0 && p % 2 == 0) continue;
+        t(k, 2) = p;
+        break;
+      }
+    }
+    if (c != -5 && c != -4 && c != -3) t(k, 2) = rng() % 4 == 0 ? any() : t(k, 2);  // kept from earlier
+    t(k, 3) = flag();
+  };
+  const std::string letters = "SsTtCc-_.0123456789 x";
+  for (int round = 0; round < 400; ++round) {
+    Commands cmd;
+    ICommands t = menu_table(cmd);
+    t(1, 1) = pick({1, 4}, 1, 4);
+    t(2, 1) = any(), t(2, 2) = flag();
+    t(3, 1) = pick({0, 5}, 0, 5), t(3, 2) = flag();
+    curve(4, t);
+    curve(5, t);
+    t(6, 1) = 1;
+    t(7, 1) = pick({0, 3}, 0, 3);
+    t(8, 1) = pick({1, 2}, 1, 2);
+    t(9, 1) = pick({0, 3}, 0, 3), t(9, 2) = flag();
+    t(10, 1) = pick({0, 10}, 0, 10), t(10, 2) = flag();
+    t(11, 1) = pick({-1, 10}, -1, 10);
+    t(12, 1) = pick({-100, -1, 0, 1, 2}, -100, 2);
+    t(12, 2) = 0, t(12, 3) = 0, t(12, 4) = 0;
+    if (t(12, 1) != 0 && flag()) t(12, 3) = 1, t(12, 4) = 20, t(12, 2) = flag();
+    // variance stabilization: 0, 1, 2 or a spline period beyond 9 either way
+    t(13, 1) = pick({0, 1, 2, -10, 10, INT_MIN, INT_MAX}, INT_MIN, INT_MAX);
+    if (t(13, 1) >= -9 && t(13, 1) <= 9 && t(13, 1) != 0 && t(13, 1) != 1 && t(13, 1) != 2) t(13, 1) = 0;
+    if (t(12, 3) == 1) t(13, 1) = 0;
+    t(14, 1) = any(), t(14, 2) = any();
+    std::string mask;
+    for (std::size_t n = rng() % 9; mask.size() < n;) mask += letters[rng() % letters.size()];
+    if (!mask.empty() && (mask[0] == 'h' || mask[0] == 'H' || mask[0] == '/')) mask[0] = 'S';
+    cmd.set(9, 16, mask);
+    t(15, 1) = 0;
+    t(16, 1) = any(), t(16, 2) = any(), t(16, 3) = flag();
+    t(17, 1) = pick({1, 4}, 1, 4);
+    t(18, 1) = pick({0, 7}, 0, 7);
+    t(19, 1) = pick({0, 3}, 0, 3);
+    t(20, 1) = pick({0, 1, 2, 3}, 0, 3), t(20, 5) = flag();
+    if (t(20, 1) >= 2) {
+      t(20, 2) = pick({5, 50}, 5, 50), t(20, 3) = pick({5, 200}, 5, 200);
+      if (t(20, 1) == 3 || flag()) t(20, 4) = pick({0, 5}, 0, 5);
+    } else if (flag()) {  // settings left from an earlier answer
+      t(20, 2) = pick({5, 50}, 5, 50), t(20, 3) = pick({5, 200}, 5, 200), t(20, 4) = pick({0, 5}, 0, 5);
+    }
+
+    written(t, cmd.view(9, 16));
+    ICommands back;
+    back(25, 2) = 42;  // rows beyond 20 are not touched
+    Commands cmd2;
+    ASSERT_EQ(read_back(back, cmd2), 0) << "round " << round;
+    ICommands expected = t;
+    expected(25, 2) = 42;
+    if (t(20, 1) == 0) expected(20, 2) = 0, expected(20, 3) = 0, expected(20, 4) = 0;
+    for (int k = 1; k <= 30; ++k)
+      for (int c = 1; c <= 5; ++c) ASSERT_EQ(back(k, c), expected(k, c)) << "round " << round << " cell " << k << "," << c;
+    ASSERT_EQ(cmd2.view(9, 16), cmd.view(9, 16)) << "round " << round;
+  }
+}
+
+TEST(LogFileName, BaseNameLessLowerCaseTxt) {
+  EXPECT_EQ(log_file_name("abc.txt"), "abc_log.txt");
+  EXPECT_EQ(log_file_name("abc.TXT                                 "), "abc.TXT_log.txt");
+  EXPECT_EQ(log_file_name("abc.rwl"), "abc.rwl_log.txt");
+  EXPECT_EQ(log_file_name(".txt"), "_log.txt");
+  // never cut: 40 characters of name give 48 of log-file name
+  const std::string forty(40, 'n');
+  EXPECT_EQ(log_file_name(forty), forty + "_log.txt");
+}
+
+}  // namespace
+}  // namespace tovrin
