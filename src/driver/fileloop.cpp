@@ -1,0 +1,301 @@
+// The data-file loop: per-file outputs, the data and log files, the options
+// read back, the head of the main report with the option listing, and the end
+// of the run.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "driver/run.h"
+#include "options/batch.h"
+#include "options/gmh.h"
+#include "options/wlf.h"
+#include "series/text.h"
+
+namespace tovrin {
+
+namespace {
+
+std::string trimmed(std::string_view s) {
+  const auto e = s.find_last_not_of(' ');
+  return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
+}
+
+// A file name shown in a 40-column field (a longer one is shown whole).
+std::string shown40(const std::string& name) {
+  std::string s = name;
+  if (s.size() < 40) s.resize(40, ' ');
+  return s;
+}
+
+// Two names that lead to the same file.
+bool same_file(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path pa = fs::absolute(a, ec).lexically_normal();
+  const fs::path pb = fs::absolute(b, ec).lexically_normal();
+  if (pa == pb) return true;
+  return fs::exists(pa, ec) && fs::exists(pb, ec) && fs::equivalent(pa, pb, ec);
+}
+
+// The names of the list from where it stands to its end; the list is rewound after.
+std::vector<std::string> listed_names(Units& units) {
+  std::vector<std::string> names;
+  std::string line;
+  units.rewind(kListUnit);
+  while (units.read_line(kListUnit, line) == ReadOutcome::done) {
+    Field<40> name;
+    name.set(line);
+    if (name.view().substr(0, 10).find_first_not_of(' ') == std::string_view::npos) break;
+    names.push_back(trimmed(name.view()));
+  }
+  units.rewind(kListUnit);
+  return names;
+}
+
+// The file of the run that an output name would replace, or "" when none.
+std::string clash(const Run& run, const std::string& output, const std::vector<std::string>& inputs) {
+  for (const auto& f : inputs)
+    if (same_file(output, f)) return f;
+  for (const auto& f : run.outputs)
+    if (same_file(output, f)) return f;
+  for (auto f : kRunWideFiles)
+    if (same_file(output, std::string(f))) return std::string(f);
+  return {};
+}
+
+}  // namespace
+
+void option_listing(Run& run, int unit) {
+  static const Format kHead("('                       opt          plt')");
+  static const Format k1("(t2,'tree-ring data type',t21,i5,t42,a)");
+  static const Format k2("(t2,'missing data in gaps',t21,i5,i13,t42,a)");
+  static const Format k3("(t2,'data transformation',t21,i5,i13,t42,a)");
+  static const Format k4("(t2,'first detrending',t21,i5,i7,i6,t42,a)");
+  static const Format k5("(t2,'second detrending',t21,i5,i7,i6,t42,a)");
+  static const Format k6("(t2,'robust detrending',t21,i5,t42,a)");
+  static const Format k7("(t2,'interactive detrend',t21,i5,t42,a)");
+  static const Format k8("(t2,'index calculation',t21,i5,t42,a)");
+  static const Format k9("(t2,'ar modeling method',t21,i5,i13,t42,a)");
+  static const Format k10("(t2,'pooled ar order',t21,i5,i13,t42,a39)");
+  static const Format k11("(t2,'series ar order',t21,i5,t42,a)");
+  static const Format k12("(t2,'mean chronology',t22,2i4,i5,i4,t42,a)");
+  static const Format k13("(t2,'stabilize variance',t21,i5,t42,a)");
+  static const Format k14("(t2,'common period years',t25,2i5,t42,a)");
+  static const Format k15("(t2,'site-tree-core mask',t24,4x,a,t42,a)");
+  static const Format k16("(t2,'running rbar',t25,2i5,i4,t42,a)");
+  static const Format k17("(t2,'printout option',t21,i5,t42,a)");
+  static const Format k18("(t2,'core series save',t21,i5,t42,a)");
+  static const Format k19("(t2,'summary plot displays',t24,i2,t42,a)");
+  static const Format k20("(/t2,'stand dynamics stuff',t21,i5,i13,t42,a)");
+  static const Format k21("(t2,'running mean window',t21,i5,t42,a)");
+  // the number stands in columns 21 to 25, over the end of the label
+  static const Format k22("(t2,'percent growth change',t21,i5,t42,a)");
+  static const Format k23("(t2,'std error threshold',t21,i5,t42,a)");
+
+  const ICommands& o = run.snap;
+  Units& u = run.units;
+  auto d = [&](int k) { return described(o, k); };
+  u.write(unit, kHead, {});
+  u.write(unit, k1, {o(1, 1), d(1)});
+  u.write(unit, k2, {o(2, 1), o(2, 2), d(2)});
+  u.write(unit, k3, {o(3, 1), o(3, 2), d(3)});
+  u.write(unit, k4, {o(4, 1), o(4, 2), o(4, 3), d(4)});
+  u.write(unit, k5, {o(5, 1), o(5, 2), o(5, 3), d(5)});
+  u.write(unit, k6, {o(6, 1), d(6)});
+  u.write(unit, k7, {o(7, 1), d(7)});
+  u.write(unit, k8, {o(8, 1), d(8)});
+  u.write(unit, k9, {o(9, 1), o(9, 2), d(9)});
+  u.write(unit, k10, {o(10, 1), o(10, 2), d(10)});
+  u.write(unit, k11, {o(11, 1), d(11)});
+  u.write(unit, k12, {o(12, 1), o(12, 3), o(12, 4), o(12, 2), d(12)});
+  u.write(unit, k13, {o(13, 1), d(13)});
+  u.write(unit, k14, {o(14, 1), o(14, 2), d(14)});
+  u.write(unit, k15, {run.cmd.view(1, 8), d(15)});
+  u.write(unit, k16, {o(16, 1), o(16, 2), o(16, 3), d(16)});
+  u.write(unit, k17, {o(17, 1), d(17)});
+  u.write(unit, k18, {o(18, 1), d(18)});
+  u.write(unit, k19, {o(19, 1), d(19)});
+  u.write(unit, k20, {o(20, 1), o(20, 5), d(20)});
+  u.write(unit, k21, {o(20, 2), d(21)});
+  u.write(unit, k22, {o(20, 3), d(22)});
+  u.write(unit, k23, {o(20, 4), d(23)});
+}
+
+void read_detail(Run& run, const std::string& name) {
+  static const Format kFailed(
+      "(/1x,'*** batch detail data file either not found or'/1x,'*** error in reading in data. defaults are used.')");
+  static const Format kOpened("(/1x,'batch detail file opened:  ',a)");
+  static const Format kProcessed("(t2,'batch detail file processed: ',t35,a/)");
+  static const Format kRecord("(i4,2x,a8,10i6)");
+  Units& units = run.units;
+  Console& con = units.console();
+  if (!units.open_existing(kWorkUnit, name)) {
+    con.write(kFailed, {});
+    return;
+  }
+  con.write(kOpened, {shown40(name)});
+  units.write(kReportUnit, kProcessed, {shown40(name)});
+  std::string line;
+  for (int i = 0; i < 8; ++i) {
+    if (units.read_line(kWorkUnit, line) != ReadOutcome::done) break;
+  }
+  // one record per row, in file order; a record with num 0 is the last
+  for (int j = 1; j <= kMaxSeries; ++j) {
+    int32_t num = 0;
+    std::span<int32_t> row(&run.tsi1.d(j, 1), 10);
+    const ReadOutcome r = units.read(kWorkUnit, kRecord, {num, run.tsi1.ident(j), row});
+    if (r == ReadOutcome::eof) break;
+    if (r == ReadOutcome::malformed) {
+      con.write(kFailed, {});
+      break;
+    }
+    if (num == 0) break;
+  }
+  units.close(kWorkUnit, true);
+}
+
+void file_loop(Run& run) {
+  static const Format kBanner(
+      "(25x,'**********************************'"
+      "/25x,'*             tovrin             *'"
+      "/25x,'*  tree-ring site chronologies   *'"
+      "/25x,'*          version 0.1           *'"
+      "/25x,'**********************************')");
+  static const Format kRule("(/t2,'|==================================','============================================|')");
+  static const Format kTitle("(/1x,'overall run title: ',a)");
+  static const Format kListFile("(/t2,'file names file processed: ',t35,a)");
+  static const Format kDataFile("(t2,'data file processed: ',t35,a)");
+  static const Format kLogFile("(t2,'log file processed: ',t35,a/)");
+  static const Format kNoData("(/1x,'data file not found:  ',a)");
+  static const Format kCheckList("(/1x,'check file names in:  ',a)");
+  static const Format kNoLog("(/1x,'*** log file not found:  'a)");
+  static const Format kRerun("(1x,'*** re-run program in interactive mode'/1x,'*** to create the proper log file.')");
+  static const Format kClash("(/1x,'*** output file ',a,' would replace ',a)");
+  static const Format kClashHint("(1x,'*** rename the data file; nothing was written for it.')");
+  static const Format kSkipped("(/1x,'==> ',a,': raw-data stage and later stages not available yet (skipped)')");
+
+  Units& units = run.units;
+  Console& con = units.console();
+  Commands& cmd = run.cmd;
+
+  // every input of the run: the list file, the data files, their log and detail files
+  std::vector<std::string> inputs = {trimmed(run.list_name.view())};
+  for (const auto& n : listed_names(units)) {
+    inputs.push_back(n);
+    inputs.push_back(log_file_name(n));
+    inputs.push_back(base_name(n) + "_detail.txt");
+  }
+
+  std::string line;
+  for (;;) {
+    blank(cmd.name());
+    if (units.read_line(kListUnit, line) != ReadOutcome::done) end_of_run(run);
+    cmd.set(27, 66, line);
+    const std::string_view name40 = cmd.name_view();
+    if (name40.substr(0, 10).find_first_not_of(' ') == std::string_view::npos) end_of_run(run);
+    const std::string data = trimmed(name40);
+    const std::string base = base_name(name40);
+
+    // outputs never replace an input or another output of this run
+    const std::string outs[4] = {base + "_out.txt", base + "_tabs.txt", base + "_crns.txt", base + "_errs.txt"};
+    for (const auto& o : outs) {
+      std::string other = clash(run, o, inputs);
+      if (other.empty()) continue;
+      con.write(kClash, {o, other});
+      con.write(kClashHint, {});
+      run.failed = true;
+      end_of_run(run);
+    }
+    for (auto f : kRunWideFiles) {
+      if (!same_file(data, std::string(f))) continue;
+      con.write(kClash, {std::string(f), data});
+      con.write(kClashHint, {});
+      run.failed = true;
+      end_of_run(run);
+    }
+
+    const int units4[4] = {kReportUnit, kTableUnit, kCrnsUnit, kErrsUnit};
+    for (int i = 0; i < 4; ++i) {
+      if (!units.create_fresh(units4[i], outs[i])) con.stop(" *** cannot create the file " + outs[i]);
+      run.outputs.push_back(outs[i]);
+      if (i == 0) {
+        units.write(kReportUnit, kBanner, {});
+        units.write(kReportUnit, kRule, {});
+        units.write(kReportUnit, kTitle, {run.title});
+        units.write(kReportUnit, kListFile, {run.list_name});
+      }
+    }
+
+    if (!units.open_existing(kDataUnit, data)) {
+      con.write(kNoData, {name40});
+      con.write(kCheckList, {run.list_name});
+      run.failed = true;
+      end_of_run(run);
+    }
+    units.write(kReportUnit, kDataFile, {name40});
+
+    const std::string log = log_file_name(name40);
+    if (!units.open_existing(kLogUnit, log)) {
+      con.write(kNoLog, {shown40(log)});
+      con.write(kRerun, {});
+      for (int u : units4) units.close(u, false);
+      run.failed = true;
+      end_of_run(run);
+    }
+    units.write(kReportUnit, kLogFile, {shown40(log)});
+
+    int32_t status = 0;
+    batch(status, run.count, name40, run.icom, cmd, units);
+    if (status >= 1) {
+      run.failed = true;
+      end_of_run(run);
+    }
+
+    // per-file reset of the series store
+    std::copy(cmd.mask().begin(), cmd.mask().end(), cmd.mask_copy().begin());
+    ++run.count;
+    for (int j = 1; j <= kMaxSeries; ++j) {
+      for (int c = 1; c <= 10; ++c) run.tsi1.d(j, c) = 0;
+      run.tsi1.d(j, itn) = run.icom(3, 1);
+      run.tsi1.d(j, icu) = 1;
+      run.tsi1.d(j, ics) = 1;
+      run.tsi1.d(j, cpa) = j;
+      run.pith[std::size_t(j - 1)] = 0;
+      run.tsi1.ident(j) = Ident();
+    }
+    if (cmd.batch()) read_detail(run, base + "_detail.txt");
+
+    // format codes by the data type
+    switch (run.icom(1, 1)) {
+      case 2: cmd.set(20, 21, "cr"), cmd.set(22, 23, "cr"); break;
+      case 3: cmd.set(20, 21, "ir"), cmd.set(22, 23, "iw"); break;
+      case 4: cmd.set(20, 21, "cd"), cmd.set(22, 23, "iw"); break;
+      default: cmd.set(20, 21, "mr"), cmd.set(22, 23, "iw"); break;
+    }
+
+    run.snap = run.icom;
+    run.plot_on = run.snap(19, 1);
+    option_listing(run, kReportUnit);
+
+    // PLACEHOLDER: the raw-data stage and the stages after it come later.
+    con.write(kSkipped, {data});
+  }
+}
+
+void end_of_run(Run& run) {
+  static const Format kClosing("(/1x,'|======',' tovrin: end of run ','======|')");
+  static const Format kClosingEarly("(/1x,'|======',' tovrin: run ended early ','======|')");
+  Units& units = run.units;
+  for (int u : {kListUnit, kDataUnit, kReportUnit, kLogUnit, kTableUnit, kCrnsUnit, kErrsUnit}) units.close(u, true);
+  // one processed data file has its chronologies in its own files
+  const bool keep = run.count > 1;
+  for (int u = kRunWideFirst; u < kRunWideFirst + 10; ++u) units.close(u, keep);
+  Console& con = units.console();
+  con.write(run.failed ? kClosingEarly : kClosing, {});
+  con.pause(" hit return to quit");
+  throw ProgramStop{run.failed ? 1 : 0};
+}
+
+}  // namespace tovrin

@@ -1,0 +1,79 @@
+// The run driver: start-up, the start-up dialogue, the data-file loop and the
+// end of the run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <string>
+#include <vector>
+
+#include "series/blocks.h"
+#include "series/io.h"
+
+namespace tovrin {
+
+// Units of the run driver's files.
+inline constexpr int kListUnit = 9;
+inline constexpr int kDataUnit = 10;
+inline constexpr int kReportUnit = 11;
+inline constexpr int kTableUnit = 12;
+inline constexpr int kCrnsUnit = 13;
+inline constexpr int kWorkUnit = 14;
+inline constexpr int kDetailUnit = 15;
+inline constexpr int kErrsUnit = 17;
+inline constexpr int kRunWideFirst = 30;  // 30-34 chronologies, 35-39 their error series
+
+// The run-wide chronology files, units 30 to 39 in order.
+inline constexpr std::array<std::string_view, 10> kRunWideFiles = {
+    "crns_raw.txt",     "crns_std.txt",     "crns_res.txt",     "crns_tov.txt",     "crns_rcs.txt",
+    "crns_raw_err.txt", "crns_std_err.txt", "crns_res_err.txt", "crns_tov_err.txt", "crns_rcs_err.txt"};
+
+// The main program's own state for one run: the shared blocks it passes on,
+// the answers of the start-up dialogue and what carries from one data file to
+// the next. Allocated once by main.
+struct Run {
+  Run(Tsi1& s1, Tsi2& s2, ICommands& ic, Commands& c, Units& u) : tsi1(s1), tsi2(s2), icom(ic), cmd(c), units(u) {}
+  Tsi1& tsi1;
+  Tsi2& tsi2;
+  ICommands& icom;
+  Commands& cmd;
+  Units& units;
+
+  char tab = '\t';           // column separator of the TAB-separated tables
+  Field<80> title;           // the overall run title
+  Field<40> list_name;       // the file listing the data files
+  int32_t count = 0;         // names in the list during the dialogue; then data files processed
+  bool failed = false;       // the run ends early on a data or log file that failed
+  std::vector<int32_t> pith = std::vector<int32_t>(kMaxSeries, 0);  // pith offsets per series
+
+  // Option snapshot of the current data file, taken after its log file (and in
+  // batch mode its detail file) was read; the stages test these values.
+  ICommands snap;
+  int32_t plot_on = 0;  // plots wanted: option 19, set to 0 when the user wants no more
+
+  std::vector<std::string> outputs;  // every per-file output created in this run
+};
+
+// Put the plotting library's font folder into PLPLOT_LIB and PGPLOT_DIR. The
+// folder is TOVRIN_FONT_DIR from the environment when set, else the build's default.
+void plplot_fonts();
+
+// The whole program: start-up, dialogue, data-file loop, end of run. Ends by
+// throwing ProgramStop (status 0 normal end or bailout, 1 failure).
+[[noreturn]] void run_program(Run& run);
+
+// Parts of the run, in order.
+void startup(Run& run);
+void dialogue(Run& run);  // returns when the data-file loop is to start
+[[noreturn]] void file_loop(Run& run);
+[[noreturn]] void end_of_run(Run& run);
+
+// The 23-line option listing of the main report, from the option snapshot and
+// the mask copy.
+void option_listing(Run& run, int unit);
+
+// Read the batch detail file of the current data file into the detail table.
+void read_detail(Run& run, const std::string& name);
+
+}  // namespace tovrin

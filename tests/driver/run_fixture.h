@@ -1,0 +1,106 @@
+// Whole-run tests: the real binary run in a temporary folder with scripted
+// answers on its standard input.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "options/batch.h"
+#include "options/defaults.h"
+#include "options/wlf.h"
+#include "series/io.h"
+
+namespace tovrin {
+
+namespace fs = std::filesystem;
+
+inline const char* const kRunWide[10] = {"crns_raw.txt",     "crns_std.txt",     "crns_res.txt",
+                                         "crns_tov.txt",     "crns_rcs.txt",     "crns_raw_err.txt",
+                                         "crns_std_err.txt", "crns_res_err.txt", "crns_tov_err.txt",
+                                         "crns_rcs_err.txt"};
+
+class RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("tovrin_run_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir_);
+  }
+
+  // Run the program with these answers, one per line; returns its exit status.
+  int run(const std::vector<std::string>& answers) {
+    {
+      std::ofstream in(dir_ / "stdin.txt");
+      for (const auto& a : answers) in << a << "\n";
+    }
+    const std::string cmd = "cd '" + dir_.string() + "' && '" TOVRIN_BINARY "' < stdin.txt > stdout.txt 2> stderr.txt";
+    const int rc = std::system(cmd.c_str());
+    console_ = text("stdout.txt");
+    fs::remove(dir_ / "stdin.txt");
+    fs::remove(dir_ / "stdout.txt");
+    fs::remove(dir_ / "stderr.txt");
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
+
+  std::string text(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  std::vector<std::string> lines(const std::string& name) const {
+    std::ifstream in(dir_ / name);
+    std::vector<std::string> v;
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+  }
+  bool exists(const std::string& name) const { return fs::exists(dir_ / name); }
+  void write(const std::string& name, const std::string& content) const {
+    std::ofstream out(dir_ / name, std::ios::binary);
+    out << content;
+  }
+  void copy_fixture(const std::string& fixture, const std::string& name) const {
+    fs::copy_file(fs::path(TOVRIN_FIXTURES) / fixture, dir_ / name);
+  }
+  // A log file for a data file, written from the table with the writer.
+  void write_log(const std::string& data, int number, const ICommands& t, std::string_view mask) const {
+    ScriptConsole console;
+    Units units(console);
+    ASSERT_TRUE(units.create_fresh(kLogUnit, (dir_ / log_file_name(data)).string()));
+    static const Format f("('data file #',i3,'  --  ',a)");
+    Field<40> n;
+    n.set(data);
+    units.write(kLogUnit, f, {number, n});
+    wlf(t, mask, units, kLogUnit);
+  }
+  // Lines of the console output.
+  std::vector<std::string> console_lines() const {
+    std::vector<std::string> v;
+    std::istringstream in(console_);
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+  }
+  bool shown(const std::string& s) const { return console_.find(s) != std::string::npos; }
+  int count_shown(const std::string& s) const {
+    int n = 0;
+    for (std::size_t p = console_.find(s); p != std::string::npos; p = console_.find(s, p + 1)) ++n;
+    return n;
+  }
+
+  fs::path dir_;
+  std::string console_;
+};
+
+}  // namespace tovrin
