@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,7 +30,7 @@ inline const char* const kRunWide[10] = {"crns_raw.txt",     "crns_std.txt",    
                                          "crns_rcs_err.txt"};
 
 class RunTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("tovrin_run_" + std::to_string(::getpid()) + "_" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());

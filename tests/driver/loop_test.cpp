@@ -1,0 +1,268 @@
+// The data-file loop through the real program in batch mode: the head of the
+// main report with the option listing, the per-file outputs, the failures that
+// end the run and what each leaves on disk.
+#include "run_fixture.h"
+
+namespace tovrin {
+namespace {
+
+// A text line built column by column: put() writes text from a column,
+// field() right-justifies a number in `width` columns from `first`.
+struct Cols {
+  std::string s;
+  Cols& put(std::size_t col, const std::string& text) {
+    if (s.size() < col - 1 + text.size()) s.resize(col - 1 + text.size(), ' ');
+    s.replace(col - 1, text.size(), text);
+    return *this;
+  }
+  Cols& field(std::size_t first, std::size_t width, const std::string& number) {
+    return put(first, std::string(width - number.size(), ' ') + number);
+  }
+  Cols& text50(const std::string& t, std::size_t width = 50) {
+    std::string d = t;
+    d.resize(width, ' ');
+    return put(42, d);
+  }
+};
+
+std::string pad(const std::string& s, std::size_t n) {
+  std::string t = s;
+  t.resize(std::max(n, s.size()), ' ');
+  return t;
+}
+
+class Loop : public RunTest {
+ protected:
+  // The options of the known log file.
+  static ICommands known(Commands& cmd) {
+    ICommands t;
+    menu_defaults(t, cmd.mask());
+    t(2, 2) = 1;
+    t(3, 1) = 1, t(3, 2) = 1;
+    t(4, 1) = -2, t(4, 3) = 1;
+    t(5, 1) = 2;
+    t(8, 1) = 2;
+    t(9, 1) = 2, t(9, 2) = 1;
+    t(10, 1) = 3, t(10, 2) = 1;
+    t(11, 1) = -1;
+    t(12, 1) = 1, t(12, 3) = 1, t(12, 4) = 20, t(12, 2) = 1;
+    t(14, 1) = 1850, t(14, 2) = 1950;
+    t(16, 3) = 1;
+    t(17, 1) = 3;
+    t(18, 1) = 6;
+    t(20, 1) = 2, t(20, 2) = 10, t(20, 3) = 150, t(20, 4) = 0;
+    return t;
+  }
+  void two_data_files() {
+    copy_fixture("nm046.rwl", "nm046.rwl");
+    copy_fixture("nm046.rwl", "second.txt");
+    write("list.txt", "nm046.rwl\nsecond.txt\n");
+    Commands cmd;
+    ICommands t = known(cmd);
+    write_log("nm046.rwl", 1, t, cmd.view(9, 16));
+    ICommands d;
+    menu_defaults(d, cmd.mask());
+    write_log("second.txt", 2, d, cmd.view(9, 16));
+  }
+  int batch_run(const std::string& list = "list.txt") { return run({"", list, "site test run", "y", ""}); }
+};
+
+std::vector<std::string> expected_head(const std::string& data, const std::string& log) {
+  const std::string stars(34, '*');
+  return {
+      std::string(25, ' ') + stars,
+      std::string(25, ' ') + "*             tovrin             *",
+      std::string(25, ' ') + "*  tree-ring site chronologies   *",
+      std::string(25, ' ') + "*          version 0.1           *",
+      std::string(25, ' ') + stars,
+      "",
+      " |" + std::string(78, '=') + "|",
+      "",
+      " overall run title: " + pad("site test run", 80),
+      "",
+      Cols().put(2, "file names file processed: ").put(35, pad("list.txt", 40)).s,
+      Cols().put(2, "data file processed: ").put(35, pad(data, 40)).s,
+      Cols().put(2, "log file processed: ").put(35, pad(log, 40)).s,
+      "",
+  };
+}
+
+TEST_F(Loop, MainReportHeadAndOptionListing) {
+  two_data_files();
+  EXPECT_EQ(batch_run(), 0);
+
+  std::vector<std::string> expected = expected_head("nm046.rwl", "nm046.rwl_log.txt");
+  const std::vector<std::string> listing = {
+      std::string(23, ' ') + "opt" + std::string(10, ' ') + "plt",
+      Cols().put(2, "tree-ring data type").field(21, 5, "1").text50("!tucson ring-width format").s,
+      Cols().put(2, "missing data in gaps").field(21, 5, "-9").field(26, 13, "1")
+          .text50("!missing values estimated (w/ plots)").s,
+      Cols().put(2, "data transformation").field(21, 5, "1").field(26, 13, "1")
+          .text50("!log (rt) transform (w/ plots)").s,
+      Cols().put(2, "first detrending").field(21, 5, "-2").field(26, 7, "0").field(33, 6, "1")
+          .text50("!1st-regional curve method (gulmet rcs)").s,
+      Cols().put(2, "second detrending").field(21, 5, "2").field(26, 7, "0").field(33, 6, "0")
+          .text50("!rcs-neg expon curve (k>0), no = opt 5").s,
+      Cols().put(2, "robust detrending").field(21, 5, "1").text50("!non-robust detrending methods used").s,
+      Cols().put(2, "interactive detrend").field(21, 5, "0").text50("!no interactive detrending").s,
+      Cols().put(2, "index calculation").field(21, 5, "2").text50("!residuals or differences (rt-gt)").s,
+      Cols().put(2, "ar modeling method").field(21, 5, "2").field(26, 13, "1")
+          .text50("!robust ar modeling (w/ plots)").s,
+      // only the first 39 characters of the description
+      Cols().put(2, "pooled ar order").field(21, 5, "3").field(26, 13, "1")
+          .text50("!user-supplied pooled ar model order fi", 39).s,
+      Cols().put(2, "series ar order").field(21, 5, "-1").text50("!each series order fit by minimum aic").s,
+      Cols().put(2, "mean chronology").field(22, 4, "1").field(26, 4, "1").field(30, 5, "20").field(35, 4, "1")
+          .text50("!arithmetic mean with bootstrap limits").s,
+      Cols().put(2, "stabilize variance").field(21, 5, "0").text50("!no variance stabilization performed").s,
+      Cols().put(2, "common period years").field(25, 5, "1850").field(30, 5, "1950")
+          .text50("!first and last years of common period").s,
+      Cols().put(2, "site-tree-core mask").put(28, "SSSTTCC ").text50("!site-tree-core separation mask").s,
+      Cols().put(2, "running rbar").field(25, 5, "50").field(30, 5, "25").field(35, 4, "1")
+          .text50("!running rbar window/overlap (w/ plots)").s,
+      Cols().put(2, "printout option").field(21, 5, "3").text50("!summary, series & long list chronology").s,
+      Cols().put(2, "core series save").field(21, 5, "6").text50("!series saved in tab-delimited columns").s,
+      Cols().put(2, "summary plot displays").field(24, 2, "0").text50("!no spaghetti and mean chronology plots").s,
+      "",
+      Cols().put(2, "stand dynamics stuff").field(21, 5, "2").field(26, 13, "0")
+          .text50("!nowacki/abrams release detection").s,
+      Cols().put(2, "running mean window").field(21, 5, "10").text50("!running mean window width").s,
+      // the number in columns 21 to 25 stands over the end of the label
+      Cols().put(2, "percent growth change").field(21, 5, "150").text50("!percent growth change threshold").s,
+      Cols().put(2, "std error threshold").field(21, 5, "0").text50("!standard error limit threshold").s,
+  };
+  expected.insert(expected.end(), listing.begin(), listing.end());
+  EXPECT_EQ(lines("nm046.rwl_out.txt"), expected);
+  EXPECT_EQ(lines("nm046.rwl_out.txt")[37], " percent growth chan  150" + std::string(16, ' ') +
+                                                pad("!percent growth change threshold", 50));
+
+  // the second data file: base name less ".txt", its own listing
+  const auto second = lines("second_out.txt");
+  ASSERT_EQ(second.size(), expected.size());
+  EXPECT_EQ(second[11], Cols().put(2, "data file processed: ").put(35, pad("second.txt", 40)).s);
+  EXPECT_EQ(second[12], Cols().put(2, "log file processed: ").put(35, pad("second_log.txt", 40)).s);
+  EXPECT_EQ(second[19], Cols().put(2, "second detrending").field(21, 5, "0").field(26, 7, "0").field(33, 6, "0")
+                            .text50("!2nd-no detrending performed").s);
+  for (const char* f : {"nm046.rwl_tabs.txt", "nm046.rwl_crns.txt", "nm046.rwl_errs.txt", "second_tabs.txt",
+                        "second_crns.txt", "second_errs.txt"}) {
+    EXPECT_TRUE(exists(f)) << f;
+    EXPECT_EQ(text(f), "") << f;
+  }
+  // two data files processed: the run-wide files stay
+  for (const char* f : kRunWide) EXPECT_TRUE(exists(f)) << f;
+  // the console: the options read back, the closing line and the wait for RETURN
+  EXPECT_TRUE(shown("\n " + pad("data file #  1  --  nm046.rwl", 80) + "\n batch file inputs:\n"));
+  EXPECT_TRUE(shown("\n |====== tovrin: end of run ======|\n hit return to quit\n"));
+  // batch mode without detail files: the defaults of each series are used
+  EXPECT_EQ(count_shown("\n *** batch detail data file either not found or\n"), 2);
+}
+
+TEST_F(Loop, FailuresEndTheRunWithStatusOne) {
+  struct Case {
+    const char* name;
+    std::function<void(Loop&)> spoil;                 // what goes wrong with second.txt
+    std::vector<const char*> second_outputs;          // of second.txt, what stays
+    std::size_t report_lines;                         // lines of its main report
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"data file missing", [](Loop& t) { fs::remove(t.dir_ / "second.txt"); },
+       {"second_out.txt", "second_tabs.txt", "second_crns.txt", "second_errs.txt"}, 11,
+       "\n data file not found:  second.txt                              \n\n check file names in:  list.txt"},
+      {"log file missing", [](Loop& t) { fs::remove(t.dir_ / "second_log.txt"); }, {}, 0,
+       "\n *** log file not found:  second_log.txt                          \n"
+       " *** re-run program in interactive mode\n *** to create the proper log file.\n"},
+      {"log file unreadable",
+       [](Loop& t) {
+         auto ls = t.lines("second_log.txt");
+         ls[5] = "1.5";
+         std::string s;
+         for (const auto& l : ls) s += l + "\n";
+         t.write("second_log.txt", s);
+       },
+       {"second_out.txt", "second_tabs.txt", "second_crns.txt", "second_errs.txt"}, 14,
+       "\n *** error reading batch commands. re-run the\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+    two_data_files();
+    c.spoil(*this);
+    EXPECT_EQ(batch_run(), 1);
+    EXPECT_TRUE(shown(c.message)) << console_;
+    EXPECT_TRUE(shown(" |====== tovrin: run ended early ======|\n hit return to quit\n"));
+    // the first data file keeps its outputs
+    EXPECT_EQ(lines("nm046.rwl_out.txt").size(), 14u + 25u);
+    for (const char* f : {"second_out.txt", "second_tabs.txt", "second_crns.txt", "second_errs.txt"}) {
+      const bool stays = std::find_if(c.second_outputs.begin(), c.second_outputs.end(),
+                                      [&](const char* s) { return std::string(s) == f; }) != c.second_outputs.end();
+      EXPECT_EQ(exists(f), stays) << f;
+    }
+    if (c.report_lines) {
+      EXPECT_EQ(lines("second_out.txt").size(), c.report_lines);
+    }
+    // one data file processed: the run-wide files are deleted
+    for (const char* f : kRunWide) EXPECT_FALSE(exists(f)) << f;
+  }
+}
+
+TEST_F(Loop, ListEndsAndInteractiveModeUsesTheLogFilesOnDisk) {
+  // an empty list: the loop ends at once, the run-wide files go
+  write("empty.txt", "");
+  EXPECT_EQ(run({"", "empty.txt", "title", "y", ""}), 0);
+  EXPECT_TRUE(shown("\n number of files to be processed:     0\n"));
+  EXPECT_TRUE(shown(" |====== tovrin: end of run ======|"));
+  for (const char* f : kRunWide) EXPECT_FALSE(exists(f)) << f;
+
+  // a line blank in columns 1 to 10 ends the list: the names behind it are not processed
+  two_data_files();
+  write("list.txt", "nm046.rwl\n          second.txt\n");
+  EXPECT_EQ(run({"", "list.txt", "title", "n", "", ""}), 0);
+  EXPECT_TRUE(exists("nm046.rwl_out.txt"));
+  EXPECT_FALSE(exists("second_out.txt"));
+  EXPECT_TRUE(shown("nm046.rwl: raw-data stage and later stages not available yet (skipped)"));
+  EXPECT_FALSE(exists("crns_raw.txt"));  // one data file processed
+}
+
+// An output is never created over a file of the run: here the report of data
+// file "x" would replace the data file "x_out.txt" listed after it.
+TEST_F(Loop, OutputOverAnInputIsRefused) {
+  copy_fixture("nm046.rwl", "x");
+  copy_fixture("nm046.rwl", "x_out.txt");
+  write("list.txt", "x\nx_out.txt\n");
+  Commands cmd;
+  ICommands t;
+  menu_defaults(t, cmd.mask());
+  write_log("x", 1, t, cmd.view(9, 16));
+  write_log("x_out.txt", 2, t, cmd.view(9, 16));
+  const std::string before = text("x_out.txt");
+  EXPECT_EQ(batch_run(), 1);
+  EXPECT_TRUE(shown(" *** output file x_out.txt would replace x_out.txt\n"));
+  EXPECT_EQ(text("x_out.txt"), before);
+  EXPECT_FALSE(exists("x_tabs.txt"));
+
+  // the same data file twice would write its outputs twice
+  write("list.txt", "x_out.txt\nx_out.txt\n");
+  EXPECT_EQ(batch_run(), 1);
+  EXPECT_TRUE(shown(" *** output file x_out_out.txt would replace x_out_out.txt\n"));
+  EXPECT_EQ(lines("x_out_out.txt").size(), 14u + 25u);
+}
+
+TEST_F(Loop, BatchModeReadsTheDetailFile) {
+  two_data_files();
+  write("list.txt", "nm046.rwl\n");
+  write("nm046.rwl_detail.txt", "legend\n\n\n\n\n\n\n num  ident\n   1  NM046A    1700  1980     0     0     1     0     0     1     1     1\n");
+  EXPECT_EQ(batch_run(), 0);
+  const auto report = lines("nm046.rwl_out.txt");
+  ASSERT_GT(report.size(), 15u);
+  EXPECT_EQ(report[14], Cols().put(2, "batch detail file processed: ").put(35, pad("nm046.rwl_detail.txt", 40)).s);
+  EXPECT_EQ(report[15], "");
+  EXPECT_TRUE(shown("\n batch detail file opened:  nm046.rwl_detail.txt"));
+  // a missing detail file: the message, and the defaults are used
+  fs::remove(dir_ / "nm046.rwl_detail.txt");
+  EXPECT_EQ(batch_run(), 0);
+  EXPECT_TRUE(shown("\n *** batch detail data file either not found or\n *** error in reading in data. defaults are used.\n"));
+}
+
+}  // namespace
+}  // namespace tovrin
