@@ -1,0 +1,74 @@
+// Reading the batch detail file into the detail table: rows in file order, a
+// record with num 0 as the last, a faulty record stopping the reading.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "driver/run.h"
+
+namespace tovrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DetailRead : ::testing::Test {
+  fs::path dir = fs::temp_directory_path() / ("tovrin_detail_" + std::to_string(::getpid()));
+  std::unique_ptr<Tsi1> tsi1 = std::make_unique<Tsi1>();
+  std::unique_ptr<Tsi2> tsi2 = std::make_unique<Tsi2>();
+  ICommands icom;
+  Commands cmd;
+  ScriptConsole console;
+  Units units{console};
+  tovrin::Run run{*tsi1, *tsi2, icom, cmd, units};
+
+  void SetUp() override {
+    fs::create_directories(dir);
+    ASSERT_TRUE(units.create_fresh(kReportUnit, (dir / "report.txt").string()));
+    for (int j = 1; j <= 4; ++j) tsi1->d(j, cpa) = 100 + j;  // what stood before
+  }
+  void TearDown() override {
+    units.close_all();
+    fs::remove_all(dir);
+  }
+  void read(const std::string& records) {
+    const std::string name = (dir / "abc_detail.txt").string();
+    std::ofstream(name) << "1\n2\n3\n4\n5\n6\n7\n num  ident      ify\n" << records;
+    read_detail(run, name);
+  }
+};
+
+TEST_F(DetailRead, RowsInFileOrderUntilNumZero) {
+  // "(i4,2x,a8,10i6)"
+  read("   2  B002      1801  1900     5     0     1     0     0     1     1     7\n"
+       "   1  A001      1750  1980     0  3000    -1     2     1     0     1     3\n"
+       "   0  C003      1700  1701     0     0     0     0     0     0     0     0\n"
+       "   4  D004      1600  1601     0     0     0     0     0     0     0     0\n");
+  EXPECT_EQ(tsi1->ident(1).view(), "B002    ");
+  EXPECT_EQ(tsi1->d(1, ify), 1801);
+  EXPECT_EQ(tsi1->d(1, cpa), 7);
+  EXPECT_EQ(tsi1->ident(2).view(), "A001    ");
+  EXPECT_EQ(tsi1->d(2, itn), 3000);
+  EXPECT_EQ(tsi1->d(2, idt), -1);
+  EXPECT_EQ(tsi1->d(2, icu), 0);
+  // the record with num 0 is stored, and ends the reading
+  EXPECT_EQ(tsi1->ident(3).view(), "C003    ");
+  EXPECT_EQ(tsi1->d(4, cpa), 104);
+  EXPECT_EQ(console.output().rfind("\n batch detail file opened:  " + (dir / "abc_detail.txt").string(), 0), 0u);
+}
+
+TEST_F(DetailRead, FaultyRecordStopsWithTheMessage) {
+  read("   1  A001      1750  1980     0     0     1     0     0     1     1     3\n"
+       "   2  B002      17x0  1980     0     0     1     0     0     1     1     3\n"
+       "   3  C003      1750  1980     0     0     1     0     0     1     1     3\n");
+  EXPECT_EQ(tsi1->d(1, cpa), 3);
+  EXPECT_EQ(tsi1->d(3, cpa), 103);
+  EXPECT_NE(console.output().find("\n *** batch detail data file either not found or\n"
+                                  " *** error in reading in data. defaults are used.\n"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace tovrin
