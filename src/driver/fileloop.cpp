@@ -3,6 +3,7 @@
 // of the run.
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -29,15 +30,17 @@ std::string shown40(const std::string& name) {
   return s;
 }
 
-// Two names that lead to the same file.
-bool same_file(const std::string& a, const std::string& b) {
+// The key of a file name: its absolute path with links resolved as far as the
+// path exists, so that two names of one file get one key.
+std::string file_key(const std::string& name) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::path pa = fs::absolute(a, ec).lexically_normal();
-  const fs::path pb = fs::absolute(b, ec).lexically_normal();
-  if (pa == pb) return true;
-  return fs::exists(pa, ec) && fs::exists(pb, ec) && fs::equivalent(pa, pb, ec);
+  fs::path p = fs::weakly_canonical(fs::absolute(name, ec), ec);
+  if (ec) p = fs::absolute(name, ec).lexically_normal();
+  return p.string();
 }
+
+bool same_file(const std::string& a, const std::string& b) { return file_key(a) == file_key(b); }
 
 // The names of the list from where it stands to its end; the list is rewound after.
 std::vector<std::string> listed_names(Units& units) {
@@ -52,17 +55,6 @@ std::vector<std::string> listed_names(Units& units) {
   }
   units.rewind(kListUnit);
   return names;
-}
-
-// The file of the run that an output name would replace, or "" when none.
-std::string clash(const Run& run, const std::string& output, const std::vector<std::string>& inputs) {
-  for (const auto& f : inputs)
-    if (same_file(output, f)) return f;
-  for (const auto& f : run.outputs)
-    if (same_file(output, f)) return f;
-  for (auto f : kRunWideFiles)
-    if (same_file(output, std::string(f))) return std::string(f);
-  return {};
 }
 
 }  // namespace
@@ -180,13 +172,18 @@ void file_loop(Run& run) {
   Console& con = units.console();
   Commands& cmd = run.cmd;
 
-  // every input of the run: the list file, the data files, their log and detail files
-  std::vector<std::string> inputs = {trimmed(run.list_name.view())};
+  // the files of the run that no output may replace: the list file, the data
+  // files with their log and detail files, the run-wide chronology files, and
+  // every output made so far
+  std::map<std::string, std::string> taken;
+  auto take = [&](const std::string& name) { taken.emplace(file_key(name), name); };
+  take(trimmed(run.list_name.view()));
   for (const auto& n : listed_names(units)) {
-    inputs.push_back(n);
-    inputs.push_back(log_file_name(n));
-    inputs.push_back(base_name(n) + "_detail.txt");
+    take(n);
+    take(log_file_name(n));
+    take(base_name(n) + "_detail.txt");
   }
+  for (auto f : kRunWideFiles) take(std::string(f));
 
   std::string line;
   for (;;) {
@@ -201,9 +198,9 @@ void file_loop(Run& run) {
     // outputs never replace an input or another output of this run
     const std::string outs[4] = {base + "_out.txt", base + "_tabs.txt", base + "_crns.txt", base + "_errs.txt"};
     for (const auto& o : outs) {
-      std::string other = clash(run, o, inputs);
-      if (other.empty()) continue;
-      con.write(kClash, {o, other});
+      const auto other = taken.find(file_key(o));
+      if (other == taken.end()) continue;
+      con.write(kClash, {o, other->second});
       con.write(kClashHint, {});
       run.failed = true;
       end_of_run(run);
@@ -219,7 +216,7 @@ void file_loop(Run& run) {
     const int units4[4] = {kReportUnit, kTableUnit, kCrnsUnit, kErrsUnit};
     for (int i = 0; i < 4; ++i) {
       if (!units.create_fresh(units4[i], outs[i])) con.stop(" *** cannot create the file " + outs[i]);
-      run.outputs.push_back(outs[i]);
+      take(outs[i]);
       if (i == 0) {
         units.write(kReportUnit, kBanner, {});
         units.write(kReportUnit, kRule, {});

@@ -51,8 +51,6 @@ struct Run {
   // batch mode its detail file) was read; the stages test these values.
   ICommands snap;
   int32_t plot_on = 0;  // plots wanted: option 19, set to 0 when the user wants no more
-
-  std::vector<std::string> outputs;  // every per-file output created in this run
 };
 
 // Put the plotting library's font folder into PLPLOT_LIB and PGPLOT_DIR. The
