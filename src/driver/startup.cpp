@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "driver/run.h"
-#include "options/helpm.h"
+#include "options/help.h"
 #include "options/mlf.h"
 #include "series/text.h"
 

@@ -23,7 +23,7 @@ TEST_F(Dialogue, ExitsAndTheRunWideFilesTheyLeave) {
   // "x" then "/": the second prompt without a page; all ten stay, empty
   EXPECT_EQ(run({"x", "/"}), 0);
   EXPECT_EQ(count_shown("<ret> to run, / to exit, h for more info: "), 2);
-  EXPECT_FALSE(shown("information page"));
+  EXPECT_FALSE(shown("welcome to tovrin"));
   for (const char* f : kRunWide) {
     EXPECT_TRUE(exists(f)) << f;
     EXPECT_EQ(text(f), "") << f;
@@ -55,17 +55,17 @@ TEST_F(Dialogue, ExitsAndTheRunWideFilesTheyLeave) {
 TEST_F(Dialogue, StartPromptsAndTheListQuestion) {
   write("list.txt", "one.rwl\ntwo.rwl\n          three.rwl\nfour.rwl\n");
   write("blank.txt", "          x.rwl\n");  // ten blank columns: no name
-  // h shows page 1; any answer at prompt 2 shows page 2, at prompt 3 page 3
-  EXPECT_EQ(run({"h", "x", "x", "b", "", "nothere.txt", "blank.txt", "list.txt", "/"}), 0);
-  const auto out = console_lines();
-  EXPECT_TRUE(shown("information page 1"));
-  EXPECT_TRUE(shown("information page 2"));
-  EXPECT_TRUE(shown("information page 3"));
+  // h shows page 1; any answer at prompt 2 shows page 2 (with a pause inside), at prompt 3 page 3
+  EXPECT_EQ(run({"h", "x", "", "x", "b", "", "h", "nothere.txt", "blank.txt", "list.txt", "/"}), 0);
+  EXPECT_TRUE(shown("\n ***************** welcome to tovrin *****************\n"));
+  EXPECT_TRUE(shown("\n the output files are named with prefixes taken from\n"));
+  EXPECT_TRUE(shown("\n running tovrin in interactive mode automatically\n"));
   // "b" at the list question: back to the first prompt (20 columns in), no banner again
   EXPECT_EQ(count_shown("\n                    <ret> to run, / to exit, h for more info: "), 2);
   EXPECT_EQ(count_shown("tovrin             *"), 1);
-  // a missing list file asks again without a message; a blank first line has no names
-  EXPECT_EQ(count_shown(" open the file listing the data file names\n"), 4);
+  // help, and a missing list file, ask again (no message); a blank first line has no names
+  EXPECT_EQ(count_shown(" open the file listing the data file names\n"), 5);
+  EXPECT_TRUE(shown("\n this may seem like a strange query. afterall,\n"));  // help at the list question
   EXPECT_TRUE(shown("\n *** no data file names found ***\n"));
   // the list ends at a line whose first ten columns are blank
   EXPECT_TRUE(shown("\n list.txt                                 opened\n"));
@@ -112,10 +112,10 @@ TEST_F(Dialogue, BackAndHelpBetweenLaterQuestions) {
   EXPECT_EQ(run({"", "list.txt", "h", "title", "b", "again", "h", "q", "n", "b", "n", "h", "x", "",
                  "h", "x", "b", "n", "y", ""}),
             1);
-  EXPECT_TRUE(shown("help page 3"));
-  EXPECT_TRUE(shown("help page 4"));
-  EXPECT_TRUE(shown("help page 5"));
-  EXPECT_TRUE(shown("help page 6"));
+  EXPECT_TRUE(shown("\n you can enter in a general run title here. it\n"));
+  EXPECT_TRUE(shown("\n this option allows the program to be run in\n"));
+  EXPECT_TRUE(shown("\n the same batch commands can be used to process\n"));
+  EXPECT_TRUE(shown("\n if you only want to create a new set of log files\n"));
   EXPECT_EQ(count_shown(" number of files to be processed:     2\n"), 3);
   EXPECT_EQ(count_shown(" run in batch mode from log file? y/<n>/h   ==> "), 5);
   EXPECT_EQ(count_shown(" use same commands for all runs? <y>/n/h    ==> "), 5);
