@@ -2,10 +2,8 @@
 // read back, the head of the main report with the option listing, and the end
 // of the run.
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "driver/run.h"
@@ -28,16 +26,6 @@ std::string shown40(const std::string& name) {
   std::string s = name;
   if (s.size() < 40) s.resize(40, ' ');
   return s;
-}
-
-// The key of a file name: its absolute path with links resolved as far as the
-// path exists, so that two names of one file get one key.
-std::string file_key(const std::string& name) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path p = fs::weakly_canonical(fs::absolute(name, ec), ec);
-  if (ec) p = fs::absolute(name, ec).lexically_normal();
-  return p.string();
 }
 
 bool same_file(const std::string& a, const std::string& b) { return file_key(a) == file_key(b); }

@@ -9,7 +9,8 @@ namespace tovrin {
 
 // PLACEHOLDER: the options menu and the log-file maker are not built yet; this
 // says so on the console and writes nothing, so the log files already on disk
-// are used.
+// are used. When it is built, each log-file name (log_file_name) must be
+// refused when its file_key is that of a listed data file or the list file.
 void mlf(ICommands& t, Commands& cmd, Units& units);
 
 }  // namespace tovrin

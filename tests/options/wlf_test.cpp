@@ -193,5 +193,17 @@ TEST(LogFileName, BaseNameLessLowerCaseTxt) {
   EXPECT_EQ(log_file_name(forty), forty + "_log.txt");
 }
 
+TEST_F(LogFileTest, FileKeyOfTwoNamesOfOneFile) {
+  const std::string a = (dir_ / "a.txt").string();
+  { std::ofstream(a) << "x\n"; }
+  std::filesystem::create_directories(dir_ / "sub");
+  std::filesystem::create_symlink(a, dir_ / "link.txt");
+  EXPECT_EQ(file_key(a), file_key((dir_ / "sub" / ".." / "." / "a.txt").string()));
+  EXPECT_EQ(file_key(a), file_key((dir_ / "link.txt").string()));
+  EXPECT_NE(file_key(a), file_key((dir_ / "b.txt").string()));
+  // a file that does not exist yet still gets its one key
+  EXPECT_EQ(file_key((dir_ / "new.txt").string()), file_key((dir_ / "sub" / ".." / "new.txt").string()));
+}
+
 }  // namespace
 }  // namespace tovrin
