@@ -206,6 +206,15 @@ TEST_F(Loop, FailuresEndTheRunWithStatusOne) {
   }
 }
 
+TEST_F(Loop, FailureAfterTwoProcessedKeepsTheRunWideFiles) {
+  two_data_files();
+  write("list.txt", "nm046.rwl\nsecond.txt\nthird.rwl\n");
+  EXPECT_EQ(batch_run(), 1);
+  EXPECT_TRUE(shown("\n data file not found:  third.rwl"));
+  for (const char* f : kRunWide) EXPECT_TRUE(exists(f)) << f;
+  EXPECT_TRUE(exists("third.rwl_out.txt"));
+}
+
 TEST_F(Loop, ListEndsAndInteractiveModeUsesTheLogFilesOnDisk) {
   // an empty list: the loop ends at once, the run-wide files go
   write("empty.txt", "");
