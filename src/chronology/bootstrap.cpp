@@ -1,0 +1,442 @@
+#include "chronology/bootstrap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chronology/biwgt.h"
+
+namespace tovrin {
+
+float random(Rand& r) {
+  r.ix = (171 * r.ix) % 30269;
+  r.iy = (172 * r.iy) % 30307;
+  r.iz = (170 * r.iz) % 30323;
+  if (r.ix < 0) r.ix += 30269;
+  if (r.iy < 0) r.iy += 30307;
+  if (r.iz < 0) r.iz += 30323;
+  const float u = float(r.ix) / 30269.0f + float(r.iy) / 30307.0f + float(r.iz) / 30323.0f;
+  return std::fmod(u, 1.0f);
+}
+
+float ppnd(float p, int32_t& ifault) {
+  constexpr float kSplit = 0.42f;
+  constexpr float a0 = 2.50662823884f, a1 = -18.61500062529f, a2 = 41.39119773534f,
+                  a3 = -25.44106049637f;
+  constexpr float b1 = -8.47351093090f, b2 = 23.08336743743f, b3 = -21.06224101826f,
+                  b4 = 3.13082909833f;
+  constexpr float c0 = -2.78718931138f, c1 = -2.29796479134f, c2 = 4.85014127135f,
+                  c3 = 2.32121276858f;
+  constexpr float d1 = 3.54388924762f, d2 = 1.63706781897f;
+
+  ifault = 0;
+  const float q = p - 0.5f;
+  if (std::fabs(q) <= kSplit) {
+    const float r = q * q;
+    return q * (((a3 * r + a2) * r + a1) * r + a0) / ((((b4 * r + b3) * r + b2) * r + b1) * r + 1.0f);
+  }
+  float r = p;
+  if (q > 0.0f) r = 1.0f - p;
+  if (!(r > 0.0f)) {
+    ifault = 1;
+    return 0.0f;
+  }
+  r = std::sqrt(-std::log(r));
+  float z = (((c3 * r + c2) * r + c1) * r + c0) / ((d2 * r + d1) * r + 1.0f);
+  if (q < 0.0f) z = -z;
+  return z;
+}
+
+float alnorm(float x, bool upper) {
+  constexpr float kLtone = 7.0f, kUtzero = 18.66f, kCon = 1.28f;
+  constexpr float a1 = 0.398942280444f, a2 = 0.399903438504f, a3 = 5.75885480458f,
+                  a4 = 29.8213557808f, a5 = 2.62433121679f, a6 = 48.6959930692f,
+                  a7 = 5.92885724438f;
+  constexpr float b1 = 0.398942280385f, b2 = 3.8052e-8f, b3 = 1.00000615302f,
+                  b4 = 3.98064794e-4f, b5 = 1.98615381364f, b6 = 0.151679116635f,
+                  b7 = 5.29330324926f, b8 = 4.8385912808f, b9 = 15.1508972451f,
+                  b10 = 0.742380924027f, b11 = 30.789933034f, b12 = 3.99019417011f;
+
+  bool up = upper;
+  float z = x;
+  if (!(z >= 0.0f)) {
+    up = !up;
+    z = -z;
+  }
+  float area = 0.0f;
+  if (z <= kLtone || (up && z <= kUtzero)) {
+    const float y = 0.5f * z * z;
+    if (z > kCon) {
+      area = b1 * std::exp(-y) /
+             (z - b2 + b3 / (z + b4 + b5 / (z - b6 + b7 / (z + b8 - b9 / (z + b10 + b11 / (z + b12))))));
+    } else {
+      area = 0.5f - z * (a1 - a2 * y / (y + a3 - a4 / (y + a5 + a6 / (y + a7))));
+    }
+  }
+  if (!up) area = 1.0f - area;
+  return area;
+}
+
+void update(int32_t n, const float* x, int32_t& m, float* out) {
+  m = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    if (x[i] != kRemoved) out[m++] = x[i];
+  }
+}
+
+void biasad(float theta, int32_t b, float a, const float* rep, float z, int32_t& k1,
+            int32_t& k2, int32_t& k3, int32_t& k4, int32_t& ifault) {
+  if (b < 1) {
+    ifault = b == 0 ? 4 : 3;
+    return;
+  }
+  // Replicates below theta count whole, those equal to it half.
+  int32_t below = 0, at_or_below = 0;
+  for (int32_t i = 0; i < b; ++i) {
+    if (rep[i] < theta) ++below;
+    if (rep[i] <= theta) ++at_or_below;
+  }
+  const int32_t m = (below + at_or_below + 1) / 2;
+  if (m == 0) {
+    ifault = 3;
+    return;
+  }
+  if (m == b) {
+    ifault = 4;
+    return;
+  }
+  int32_t fail = 0;
+  const float z0 = ppnd(float(m) / float(b), fail);
+  const float fn1 = float(b + 1);
+  k1 = int32_t(fn1 * alnorm(2.0f * z0 - z, false) + 0.5f);
+  k2 = int32_t(fn1 * alnorm(2.0f * z0 + z, false) + 0.5f);
+  const float lo = z0 - z;
+  const float hi = z0 + z;
+  k3 = int32_t(fn1 * alnorm(z0 + lo / (1.0f - a * lo), false) + 0.5f);
+  k4 = int32_t(fn1 * alnorm(z0 + hi / (1.0f - a * hi), false) + 0.5f);
+}
+
+void monte(float theta, float alpha, int32_t b, float a, float* rep, int32_t lopen, float lo,
+           int32_t hopen, float hi, std::array<float, 8>& res, int32_t& ifault) {
+  ifault = 0;
+  if (alpha >= 100.0f) {
+    ifault = 6;
+    return;
+  }
+  if (alpha <= 0.0f) {
+    ifault = 7;
+    return;
+  }
+
+  // Mean and standard deviation of the replicates, updated value by value.
+  float mean = 0.0f, s = 0.0f;
+  for (int32_t i = 1; i <= b; ++i) {
+    const float d = rep[i - 1] - mean;
+    const float fi = float(i);
+    mean = (mean * float(i - 1) + rep[i - 1]) / fi;
+    s = s + d * d * float(i - 1) / fi;
+  }
+  const float sd = s > 0.0f ? std::sqrt(s / float(b - 1)) : 0.0f;
+
+  const float p = (100.0f - alpha) * 0.5f / 100.0f;
+  int32_t fail = 0;
+  const float z = -ppnd(p, fail);
+  if (fail != 0) {
+    ifault = 6;
+    return;
+  }
+  res[0] = theta - z * sd;
+  res[1] = theta + z * sd;
+
+  int32_t k1 = 0, k2 = 0, k3 = 0, k4 = 0;
+  biasad(theta, b, a, rep, z, k1, k2, k3, k4, ifault);
+  if (ifault != 0) return;
+
+  const float fb1 = float(b + 1);
+  const int32_t il = int32_t(fb1 * p + 0.5f);
+  const int32_t iu = int32_t(fb1 * (1.0f - p) + 0.5f);
+  if (il < 5) {
+    ifault = iu == il ? 7 : 5;
+    return;
+  }
+  if (iu == il) {
+    ifault = 7;
+    return;
+  }
+
+  if (lopen == 1) lo = -1.0e20f;
+  if (hopen == 1) hi = 1.0e20f;
+  std::sort(rep, rep + b);
+  if (rep[0] < lo) {
+    if (lopen == 0) {
+      ifault = 1;
+      return;
+    }
+    lo = 2.0f * rep[0];
+    if (lo > 0.0f) lo = -lo;
+  }
+  if (rep[b - 1] > hi) {
+    if (hopen == 0) {
+      ifault = 2;
+      return;
+    }
+    hi = 2.0f * rep[b - 1];
+    if (hi < 0.0f) hi = -hi;
+  }
+
+  auto lower = [&](int32_t i) { return (i < 1 || i > b) ? rep[0] : rep[i - 1]; };
+  auto upper = [&](int32_t i) { return (i < 1 || i > b) ? rep[b - 1] : rep[i - 1]; };
+  res[2] = lower(il);
+  res[3] = upper(iu);
+  res[4] = lower(k1);
+  res[5] = upper(k2);
+  res[6] = lower(k3);
+  res[7] = upper(k4);
+}
+
+float accel(const float* pseudo, int32_t k) {
+  float s2 = 0.0f, s3 = 0.0f;
+  for (int32_t i = 0; i < k; ++i) {
+    const float p2 = pseudo[i] * pseudo[i];
+    s2 += p2;
+    s3 += p2 * pseudo[i];
+  }
+  const float den = 6.0f * std::pow(s2, 1.5f);
+  // Every pseudo-value 0: no skewness to correct for.
+  if (den == 0.0f) return 0.0f;
+  return s3 / den;
+}
+
+int32_t mccon(float* x, float* work, float* pseudo, int32_t k, float alpha, float theta,
+              std::array<float, 8>& res, int32_t b, float* rep, const ICommands& ic,
+              Console& con) {
+  // Jackknife: the mean with each value left out in turn. The weights and
+  // scale of these means are not used; the work array behind the sample
+  // serves biwgt's absolute deviations and weights alike.
+  const float fk1 = float(k - 1);
+  for (int32_t i = 0; i < k; ++i) {
+    const float keep = x[i];
+    x[i] = kRemoved;
+    int32_t m = 0;
+    update(k, x, m, work);
+    x[i] = keep;
+    float mean = 0, scale = 0, se = 0, vr = 0;
+    int32_t iter = 0;
+    biwgt(work, work + m, 7.5f, m, mean, scale, se, vr, iter, work + 2 * m, ic, con);
+    pseudo[i] = (theta - mean) * fk1;
+  }
+  const float a = accel(pseudo, k);
+  int32_t ifault = 0;
+  monte(theta, alpha, b, a, rep, 1, 0.0f, 1, 0.0f, res, ifault);
+  return ifault;
+}
+
+namespace {
+
+// A resample of the year's values held as a multiplicity per rank of the
+// year's ascending values: the resample sorted ascending is every value
+// repeated as often as it was drawn. This is the order biwgt sorts the
+// resample into, so walking the ranks gives its order statistics and its sums
+// in the same order, without a sort per replicate.
+class Multiset {
+ public:
+  Multiset(const float* s, const int32_t* cnt, int32_t k, int32_t n) : s_(s), c_(cnt), k_(k), n_(n) {}
+
+  // The value at 1-based position pos of the sorted resample.
+  float at(int32_t pos) const {
+    int32_t seen = 0;
+    for (int32_t r = 0; r < k_; ++r) {
+      seen += c_[r];
+      if (seen >= pos) return s_[r];
+    }
+    return s_[k_ - 1];
+  }
+
+  // The 1-based positions lo and hi (lo <= hi) of the ascending absolute
+  // deviations |x - med|, merged outward from the median.
+  void deviations(float med, int32_t lo, int32_t hi, float& dlo, float& dhi) const {
+    int32_t right = int32_t(std::lower_bound(s_, s_ + k_, med) - s_);
+    int32_t left = right - 1;
+    int32_t seen = 0;
+    dlo = dhi = 0.0f;
+    while (seen < hi) {
+      while (left >= 0 && c_[left] == 0) --left;
+      while (right < k_ && c_[right] == 0) ++right;
+      float d;
+      int32_t c;
+      const bool take_left =
+          right >= k_ || (left >= 0 && std::fabs(s_[left] - med) <= std::fabs(s_[right] - med));
+      if (take_left) {
+        d = std::fabs(s_[left] - med);
+        c = c_[left--];
+      } else {
+        d = std::fabs(s_[right] - med);
+        c = c_[right++];
+      }
+      if (seen < lo && seen + c >= lo) dlo = d;
+      if (seen + c >= hi) dhi = d;
+      seen += c;
+    }
+  }
+
+  // One biweight pass about t with divisor cmad: the next centre. Each term
+  // is formed once per distinct rank and added once per copy, so the double
+  // sums take the same additions in the same order as over the sorted sample.
+  float pass(float t, float cmad) const {
+    double w = 0.0, d = 0.0;
+    for (int32_t r = 0; r < k_; ++r) {
+      int32_t c = c_[r];
+      if (c == 0) continue;
+      const float dev = s_[r] - t;
+      const float u = dev / cmad;
+      if (!(std::fabs(u) < 1.0f)) continue;
+      const double u2 = double(u) * double(u);
+      const double one = 1.0 - u2;
+      const double wk = one * one;
+      const double dk = double(dev) * wk;
+      do {
+        w += wk;
+        d += dk;
+      } while (--c > 0);
+    }
+    return float(double(t) + d / w);
+  }
+
+  int32_t n() const { return n_; }
+
+ private:
+  const float* s_;
+  const int32_t* c_;
+  int32_t k_;
+  int32_t n_;
+};
+
+// The location biwgt returns for the resample under a quantile or biweight
+// mean type (not the arithmetic mean, whose sum follows the draw order).
+float resample_mean(const Multiset& ms, int32_t type, float c) {
+  const int32_t n = ms.n();
+  if (n == 1) return ms.at(1);
+  const float fn = float(n);
+  const int32_t h = n / 2;
+  const float med = (ms.at(n - h) + ms.at(h + 1)) * 0.5f;
+
+  if (type < 0) {
+    const int32_t p = -type;
+    const int32_t cc = (n + 1) / 2;
+    const int32_t q = cc / 2;
+    if (p == 1) return ms.at(1);
+    if (p == 25) return (ms.at(cc - q) + ms.at(q + 1)) * 0.5f;
+    if (p == 50) return med;
+    if (p == 75) return (ms.at(n - q) + ms.at(n - cc + q + 1)) * 0.5f;
+    if (p == 100) return ms.at(n);
+    const float qq = float(p) * fn / 100.0f;
+    int32_t i = int32_t(qq);
+    int32_t j = int32_t(qq + 0.5f);
+    i = std::clamp(i, 1, n);
+    j = std::clamp(j, 1, n);
+    return (ms.at(i) + ms.at(j)) / 2.0f;
+  }
+
+  const int32_t hh = (n + 1) / 2;
+  float dlo = 0.0f, dhi = 0.0f;
+  ms.deviations(med, hh, n - hh + 1, dlo, dhi);
+  const float mad = (dlo + dhi) / 2.0f;
+  if (mad < 0.0001f && n > 5) return med;
+  if (n < 6) return med;
+  const float cmad = c * mad;
+  float t = med;
+  for (int pass = 1; pass <= 4; ++pass) t = ms.pass(t, cmad);
+  return t;
+}
+
+}  // namespace
+
+int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
+               const ICommands& ic, float& lower, float& upper) {
+  lower = upper = theta;
+  const int32_t b = boot_count(k);
+  if (b == 0) return 0;
+
+  constexpr float kTuning = 7.5f;
+  const int32_t type = ic(12, 1);
+  const bool arithmetic = type == 1;
+  const float fk = float(k);
+
+  // The year's values in ascending order, and the rank of each series' value.
+  int32_t* order = w.order.data();
+  int32_t* rank = w.rank.data();
+  float* sorted = w.sorted.data();
+  int32_t* cnt = w.count.data();
+  for (int32_t i = 0; i < k; ++i) order[i] = i;
+  std::sort(order, order + k, [x](int32_t p, int32_t q) { return x[p] < x[q] || (x[p] == x[q] && p < q); });
+  for (int32_t r = 0; r < k; ++r) {
+    sorted[r] = x[order[r]];
+    rank[order[r]] = r;
+  }
+
+  // Replicates: k draws with replacement each, the mean of every resample.
+  float* rep = w.rep.data();
+  std::fill(cnt, cnt + k, 0);
+  const Multiset drawn(sorted, cnt, k, k);
+  for (int32_t r = 0; r < b; ++r) {
+    if (arithmetic) {
+      float sum = 0.0f;
+      for (int32_t j = 0; j < k; ++j) {
+        const int32_t idx = std::min(int32_t(random(rnd) * fk), k - 1);
+        sum += x[idx];
+      }
+      rep[r] = sum / fk;
+    } else {
+      for (int32_t j = 0; j < k; ++j) {
+        const int32_t idx = std::min(int32_t(random(rnd) * fk), k - 1);
+        ++cnt[rank[idx]];
+      }
+      rep[r] = resample_mean(drawn, type, kTuning);
+      std::fill(cnt, cnt + k, 0);
+    }
+  }
+
+  // Jackknife: the mean with each value left out in turn.
+  float* pseudo = w.pseudo.data();
+  const float fk1 = float(k - 1);
+  const int32_t m = k - 1;
+  if (arithmetic) {
+    const float fm = float(m);
+    for (int32_t i = 0; i < k; ++i) {
+      float sum = 0.0f;
+      for (int32_t j = 0; j < k; ++j) {
+        if (j != i) sum += x[j];
+      }
+      pseudo[i] = (theta - sum / fm) * fk1;
+    }
+  } else {
+    std::fill(cnt, cnt + k, 1);
+    const Multiset rest(sorted, cnt, k, m);
+    for (int32_t i = 0; i < k; ++i) {
+      cnt[rank[i]] = 0;
+      pseudo[i] = (theta - resample_mean(rest, type, kTuning)) * fk1;
+      cnt[rank[i]] = 1;
+    }
+  }
+
+  const float a = accel(pseudo, k);
+  std::array<float, 8> res{};
+  int32_t ifault = 0;
+  monte(theta, 95.0f, b, a, rep, 1, 0.0f, 1, 0.0f, res, ifault);
+  if (ifault == 0) {
+    lower = res[6];
+    upper = res[7];
+  }
+  return ifault;
+}
+
+void bootshift(const float* before, const float* after, int32_t n, float* lower, float* upper) {
+  for (int32_t i = 0; i < n; ++i) {
+    const float d = after[i] - before[i];
+    if (d != 0.0f) {
+      lower[i] += d;
+      upper[i] += d;
+    }
+  }
+}
+
+}  // namespace tovrin
