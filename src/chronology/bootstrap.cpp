@@ -15,7 +15,11 @@ float random(Rand& r) {
   if (r.iy < 0) r.iy += 30307;
   if (r.iz < 0) r.iz += 30323;
   const float u = float(r.ix) / 30269.0f + float(r.iy) / 30307.0f + float(r.iz) / 30323.0f;
-  return std::fmod(u, 1.0f);
+  // The fractional part of a sum below 3; each subtraction is exact, so this
+  // is the remainder modulo 1 to the last bit.
+  if (u >= 2.0f) return u - 2.0f;
+  if (u >= 1.0f) return u - 1.0f;
+  return u;
 }
 
 float ppnd(float p, int32_t& ifault) {
@@ -230,121 +234,116 @@ int32_t mccon(float* x, float* work, float* pseudo, int32_t k, float alpha, floa
   return ifault;
 }
 
+SeedCycle::SeedCycle(int32_t a_, int32_t m_)
+    : a(a_), m(m_), period(m_ - 1), seq(std::size_t(m_ - 1)), where(std::size_t(m_), 0),
+      part(std::size_t(m_ - 1 + kMaxSeries)) {
+  int32_t s = 1;
+  for (int32_t t = 0; t < period; ++t) {
+    seq[t] = uint16_t(s);
+    where[s] = uint16_t(t);
+    s = (a * s) % m;
+  }
+  for (std::size_t t = 0; t < part.size(); ++t) {
+    const int32_t next = seq[(t + 1) % std::size_t(period)];
+    part[t] = float(next) / float(m);
+  }
+}
+
 namespace {
 
-// A resample of the year's values held as a multiplicity per rank of the
-// year's ascending values: the resample sorted ascending is every value
-// repeated as often as it was drawn. This is the order biwgt sorts the
-// resample into, so walking the ranks gives its order statistics and its sums
-// in the same order, without a sort per replicate.
-class Multiset {
- public:
-  Multiset(const float* s, const int32_t* cnt, int32_t k, int32_t n) : s_(s), c_(cnt), k_(k), n_(n) {}
-
-  // The value at 1-based position pos of the sorted resample.
-  float at(int32_t pos) const {
-    int32_t seen = 0;
-    for (int32_t r = 0; r < k_; ++r) {
-      seen += c_[r];
-      if (seen >= pos) return s_[r];
-    }
-    return s_[k_ - 1];
+// k draws of `random` as indices 0..k-1 into the year's values, read along
+// the three seed cycles; the seeds of rnd end where k calls would leave them.
+// Each draw is the same sum in the same order as `random` forms it.
+void draw(Rand& rnd, BootWork& w, int32_t k, int32_t* idx) {
+  const int32_t tx = w.cx.where[rnd.ix], ty = w.cy.where[rnd.iy], tz = w.cz.where[rnd.iz];
+  const float* px = w.cx.part.data() + tx;
+  const float* py = w.cy.part.data() + ty;
+  const float* pz = w.cz.part.data() + tz;
+  const float fk = float(k);
+  // u - its integer part is exact, as is the remainder modulo 1. As u < 1,
+  // u·k rounds to a float below k (for any k up to 2^24), so the index never
+  // reaches k.
+  for (int32_t j = 0; j < k; ++j) {
+    float u = px[j] + py[j] + pz[j];
+    u = u - float(int32_t(u));
+    idx[j] = int32_t(u * fk);
   }
+  rnd.ix = w.cx.seq[(tx + k) % w.cx.period];
+  rnd.iy = w.cy.seq[(ty + k) % w.cy.period];
+  rnd.iz = w.cz.seq[(tz + k) % w.cz.period];
+}
 
-  // The 1-based positions lo and hi (lo <= hi) of the ascending absolute
-  // deviations |x - med|, merged outward from the median.
-  void deviations(float med, int32_t lo, int32_t hi, float& dlo, float& dhi) const {
-    int32_t right = int32_t(std::lower_bound(s_, s_ + k_, med) - s_);
-    int32_t left = right - 1;
-    int32_t seen = 0;
-    dlo = dhi = 0.0f;
-    while (seen < hi) {
-      while (left >= 0 && c_[left] == 0) --left;
-      while (right < k_ && c_[right] == 0) ++right;
-      float d;
-      int32_t c;
-      const bool take_left =
-          right >= k_ || (left >= 0 && std::fabs(s_[left] - med) <= std::fabs(s_[right] - med));
-      if (take_left) {
-        d = std::fabs(s_[left] - med);
-        c = c_[left--];
-      } else {
-        d = std::fabs(s_[right] - med);
-        c = c_[right++];
-      }
-      if (seen < lo && seen + c >= lo) dlo = d;
-      if (seen + c >= hi) dhi = d;
-      seen += c;
-    }
+// The K-th smallest (1-based) of the absolute deviations |v - med| of the
+// ascending v[0..n-1]: the deviations left of the median and right of it are
+// each ascending, so the K-th of their union is found by bisection.
+float kth_deviation(const float* v, int32_t n, float med, int32_t kk) {
+  const int32_t p = int32_t(std::lower_bound(v, v + n, med) - v);
+  const int32_t nl = p, nr = n - p;
+  auto a = [&](int32_t j) { return std::fabs(v[p - 1 - j] - med); };  // left, ascending
+  auto b = [&](int32_t j) { return std::fabs(v[p + j] - med); };      // right, ascending
+  int32_t lo = std::max(0, kk - nr), hi = std::min(kk, nl);
+  while (lo < hi) {
+    const int32_t i = (lo + hi) / 2;  // i from the left, kk - i from the right
+    if (a(i) < b(kk - i - 1))
+      lo = i + 1;
+    else
+      hi = i;
   }
+  const int32_t i = lo, j = kk - lo;
+  if (i == 0) return b(j - 1);
+  if (j == 0) return a(i - 1);
+  return std::max(a(i - 1), b(j - 1));
+}
 
-  // One biweight pass about t with divisor cmad: the next centre. Each term
-  // is formed once per distinct rank and added once per copy, so the double
-  // sums take the same additions in the same order as over the sorted sample.
-  float pass(float t, float cmad) const {
-    double w = 0.0, d = 0.0;
-    for (int32_t r = 0; r < k_; ++r) {
-      int32_t c = c_[r];
-      if (c == 0) continue;
-      const float dev = s_[r] - t;
-      const float u = dev / cmad;
-      if (!(std::fabs(u) < 1.0f)) continue;
-      const double u2 = double(u) * double(u);
-      const double one = 1.0 - u2;
-      const double wk = one * one;
-      const double dk = double(dev) * wk;
-      do {
-        w += wk;
-        d += dk;
-      } while (--c > 0);
-    }
-    return float(double(t) + d / w);
-  }
-
-  int32_t n() const { return n_; }
-
- private:
-  const float* s_;
-  const int32_t* c_;
-  int32_t k_;
-  int32_t n_;
-};
-
-// The location biwgt returns for the resample under a quantile or biweight
-// mean type (not the arithmetic mean, whose sum follows the draw order).
-float resample_mean(const Multiset& ms, int32_t type, float c) {
-  const int32_t n = ms.n();
-  if (n == 1) return ms.at(1);
+// The location biwgt returns under a quantile or biweight mean type for the
+// ascending sample v[0..n-1], which is the order biwgt sorts a sample into:
+// the same order statistics, and the biweight sums over the same values in
+// the same order. Not for the arithmetic mean, whose sum follows the order
+// the values were drawn in.
+float sorted_mean(const float* v, int32_t n, int32_t type, float c) {
+  if (n == 1) return v[0];
   const float fn = float(n);
+  auto at = [v](int32_t pos) { return v[pos - 1]; };
   const int32_t h = n / 2;
-  const float med = (ms.at(n - h) + ms.at(h + 1)) * 0.5f;
+  const float med = (at(n - h) + at(h + 1)) * 0.5f;
 
   if (type < 0) {
     const int32_t p = -type;
     const int32_t cc = (n + 1) / 2;
     const int32_t q = cc / 2;
-    if (p == 1) return ms.at(1);
-    if (p == 25) return (ms.at(cc - q) + ms.at(q + 1)) * 0.5f;
+    if (p == 1) return at(1);
+    if (p == 25) return (at(cc - q) + at(q + 1)) * 0.5f;
     if (p == 50) return med;
-    if (p == 75) return (ms.at(n - q) + ms.at(n - cc + q + 1)) * 0.5f;
-    if (p == 100) return ms.at(n);
+    if (p == 75) return (at(n - q) + at(n - cc + q + 1)) * 0.5f;
+    if (p == 100) return at(n);
     const float qq = float(p) * fn / 100.0f;
-    int32_t i = int32_t(qq);
-    int32_t j = int32_t(qq + 0.5f);
-    i = std::clamp(i, 1, n);
-    j = std::clamp(j, 1, n);
-    return (ms.at(i) + ms.at(j)) / 2.0f;
+    const int32_t i = std::clamp(int32_t(qq), 1, n);
+    const int32_t j = std::clamp(int32_t(qq + 0.5f), 1, n);
+    return (at(i) + at(j)) / 2.0f;
   }
 
   const int32_t hh = (n + 1) / 2;
-  float dlo = 0.0f, dhi = 0.0f;
-  ms.deviations(med, hh, n - hh + 1, dlo, dhi);
-  const float mad = (dlo + dhi) / 2.0f;
+  const float mad = (kth_deviation(v, n, med, hh) + kth_deviation(v, n, med, n - hh + 1)) / 2.0f;
   if (mad < 0.0001f && n > 5) return med;
   if (n < 6) return med;
+  // Four passes with the divisor c·MAD held fixed; only the centre is needed.
   const float cmad = c * mad;
   float t = med;
-  for (int pass = 1; pass <= 4; ++pass) t = ms.pass(t, cmad);
+  for (int pass = 1; pass <= 4; ++pass) {
+    double sw = 0.0, sd = 0.0;
+    for (int32_t k = 0; k < n; ++k) {
+      const float dev = v[k] - t;
+      const float u = dev / cmad;
+      if (std::fabs(u) < 1.0f) {
+        const double u2 = double(u) * double(u);
+        const double one = 1.0 - u2;
+        const double wk = one * one;
+        sw += wk;
+        sd += double(dev) * wk;
+      }
+    }
+    t = float(double(t) + sd / sw);
+  }
   return t;
 }
 
@@ -360,61 +359,66 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
   const int32_t type = ic(12, 1);
   const bool arithmetic = type == 1;
   const float fk = float(k);
-
-  // The year's values in ascending order, and the rank of each series' value.
-  int32_t* order = w.order.data();
-  int32_t* rank = w.rank.data();
-  float* sorted = w.sorted.data();
-  int32_t* cnt = w.count.data();
-  for (int32_t i = 0; i < k; ++i) order[i] = i;
-  std::sort(order, order + k, [x](int32_t p, int32_t q) { return x[p] < x[q] || (x[p] == x[q] && p < q); });
-  for (int32_t r = 0; r < k; ++r) {
-    sorted[r] = x[order[r]];
-    rank[order[r]] = r;
-  }
-
-  // Replicates: k draws with replacement each, the mean of every resample.
+  int32_t* idx = w.drawn.data();
   float* rep = w.rep.data();
-  std::fill(cnt, cnt + k, 0);
-  const Multiset drawn(sorted, cnt, k, k);
-  for (int32_t r = 0; r < b; ++r) {
-    if (arithmetic) {
-      float sum = 0.0f;
-      for (int32_t j = 0; j < k; ++j) {
-        const int32_t idx = std::min(int32_t(random(rnd) * fk), k - 1);
-        sum += x[idx];
-      }
-      rep[r] = sum / fk;
-    } else {
-      for (int32_t j = 0; j < k; ++j) {
-        const int32_t idx = std::min(int32_t(random(rnd) * fk), k - 1);
-        ++cnt[rank[idx]];
-      }
-      rep[r] = resample_mean(drawn, type, kTuning);
-      std::fill(cnt, cnt + k, 0);
-    }
-  }
-
-  // Jackknife: the mean with each value left out in turn.
   float* pseudo = w.pseudo.data();
   const float fk1 = float(k - 1);
-  const int32_t m = k - 1;
+
   if (arithmetic) {
-    const float fm = float(m);
-    for (int32_t i = 0; i < k; ++i) {
+    // Replicates: the sum runs in the order of the draws, as biwgt adds them.
+    for (int32_t r = 0; r < b; ++r) {
+      draw(rnd, w, k, idx);
       float sum = 0.0f;
-      for (int32_t j = 0; j < k; ++j) {
-        if (j != i) sum += x[j];
-      }
+      for (int32_t j = 0; j < k; ++j) sum += x[idx[j]];
+      rep[r] = sum / fk;
+    }
+    // Jackknife: the values in series order with one left out. The sum of
+    // the values before the one left out is the running sum so far.
+    const float fm = float(k - 1);
+    float head = 0.0f;
+    for (int32_t i = 0; i < k; ++i) {
+      float sum = head;
+      for (int32_t j = i + 1; j < k; ++j) sum += x[j];
       pseudo[i] = (theta - sum / fm) * fk1;
+      head += x[i];
     }
   } else {
-    std::fill(cnt, cnt + k, 1);
-    const Multiset rest(sorted, cnt, k, m);
+    // The year's values in ascending order and the rank of each series' value;
+    // a resample sorted is then a counting sort of the drawn ranks.
+    int32_t* order = w.order.data();
+    int32_t* rank = w.rank.data();
+    float* sorted = w.sorted.data();
+    int32_t* cnt = w.count.data();
+    float* v = w.sample.data();
+    for (int32_t i = 0; i < k; ++i) order[i] = i;
+    std::sort(order, order + k,
+              [x](int32_t p, int32_t q) { return x[p] < x[q] || (x[p] == x[q] && p < q); });
+    for (int32_t r = 0; r < k; ++r) {
+      sorted[r] = x[order[r]];
+      rank[order[r]] = r;
+    }
+    for (int32_t r = 0; r < b; ++r) {
+      draw(rnd, w, k, idx);
+      std::fill(cnt, cnt + k, 0);
+      for (int32_t j = 0; j < k; ++j) {
+        idx[j] = rank[idx[j]];
+        ++cnt[idx[j]];
+      }
+      int32_t at = 0;
+      for (int32_t q = 0; q < k; ++q) {
+        const int32_t c = cnt[q];
+        cnt[q] = at;
+        at += c;
+      }
+      for (int32_t j = 0; j < k; ++j) v[cnt[idx[j]]++] = sorted[idx[j]];
+      rep[r] = sorted_mean(v, k, type, kTuning);
+    }
+    // Jackknife: the ascending values with one left out.
     for (int32_t i = 0; i < k; ++i) {
-      cnt[rank[i]] = 0;
-      pseudo[i] = (theta - resample_mean(rest, type, kTuning)) * fk1;
-      cnt[rank[i]] = 1;
+      const int32_t r = rank[i];
+      std::copy(sorted, sorted + r, v);
+      std::copy(sorted + r + 1, sorted + k, v + r);
+      pseudo[i] = (theta - sorted_mean(v, k - 1, type, kTuning)) * fk1;
     }
   }
 

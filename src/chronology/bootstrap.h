@@ -78,6 +78,17 @@ int32_t mccon(float* x, float* work, float* pseudo, int32_t k, float alpha, floa
 // Replicate count for a year of k values: 1000, 700 for six values, 0 below six.
 inline int32_t boot_count(int32_t k) { return k < 6 ? 0 : (k == 6 ? 700 : 1000); }
 
+// One of the generator's three congruential sequences laid out along its
+// cycle (every non-zero residue, as the multipliers are primitive roots), so
+// that a run of draws reads consecutive entries instead of stepping the seed.
+struct SeedCycle {
+  int32_t a, m, period;
+  std::vector<uint16_t> seq;    // seq[t]: the seed after t steps from 1
+  std::vector<uint16_t> where;  // where[s]: the position of seed s
+  std::vector<float> part;      // part[t]: float(seq[t+1]) / m, repeated past the period
+  SeedCycle(int32_t a, int32_t m);
+};
+
 // Work storage of the bootstrap, allocated once at full capacity and reused
 // for every year and replicate.
 struct BootWork {
@@ -85,8 +96,11 @@ struct BootWork {
   std::vector<int32_t> rank = std::vector<int32_t>(kMaxSeries);     // rank of each value in series order
   std::vector<int32_t> order = std::vector<int32_t>(kMaxSeries);    // series position of each rank
   std::vector<int32_t> count = std::vector<int32_t>(kMaxSeries);    // draws per rank
+  std::vector<int32_t> drawn = std::vector<int32_t>(kMaxSeries);    // one replicate's draws
+  std::vector<float> sample = std::vector<float>(kMaxSeries);       // a resample, ascending
   std::vector<float> pseudo = std::vector<float>(kMaxSeries);       // jackknife pseudo-values
   std::vector<float> rep = std::vector<float>(1000);                // replicate means
+  SeedCycle cx{171, 30269}, cy{172, 30307}, cz{170, 30323};
 };
 
 // 95% bootstrap limits of one year's mean. x: the year's k values in series
