@@ -255,11 +255,17 @@ namespace {
 // the three seed cycles; the seeds of rnd end where k calls would leave them.
 // Each draw is the same sum in the same order as `random` forms it.
 void draw(Rand& rnd, BootWork& w, int32_t k, int32_t* idx) {
+  const float fk = float(k);
+  if (rnd.ix <= 0 || rnd.ix >= 30269 || rnd.iy <= 0 || rnd.iy >= 30307 || rnd.iz <= 0 ||
+      rnd.iz >= 30323) {
+    // Seeds off the cycles (never from reset): step them one by one.
+    for (int32_t j = 0; j < k; ++j) idx[j] = int32_t(random(rnd) * fk);
+    return;
+  }
   const int32_t tx = w.cx.where[rnd.ix], ty = w.cy.where[rnd.iy], tz = w.cz.where[rnd.iz];
   const float* px = w.cx.part.data() + tx;
   const float* py = w.cy.part.data() + ty;
   const float* pz = w.cz.part.data() + tz;
-  const float fk = float(k);
   // u - its integer part is exact, as is the remainder modulo 1. As u < 1,
   // u·k rounds to a float below k (for any k up to 2^24), so the index never
   // reaches k.

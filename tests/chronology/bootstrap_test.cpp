@@ -266,6 +266,36 @@ TEST(Bootcl, SameLimitsAsPlainResampling) {
   }
 }
 
+TEST(Bootcl, SameDrawsFromAnySeeds) {
+  // Seeds mid-stream, at the ends of their cycles (the draws wrap round), and
+  // off the cycles altogether: the draws still follow `random` exactly.
+  ICommands ic;
+  ic(12, 1) = 2;
+  BootWork w;
+  const auto x = sample(30, 77, false);
+  const float theta = year_mean(x, ic);
+  Rand mid;
+  for (int i = 0; i < 12345; ++i) random(mid);
+  Rand end;
+  end.ix = w.cx.seq[w.cx.period - 2];
+  end.iy = w.cy.seq[w.cy.period - 5];
+  end.iz = w.cz.seq[w.cz.period - 1];
+  Rand off;
+  off.ix = 0;
+  for (const Rand& start : {mid, end, off}) {
+    Rand r1 = start, r2 = start;
+    float lo, hi;
+    bootcl(x.data(), 30, theta, r1, w, ic, lo, hi);
+    const Plain p = plain_limits(x, theta, r2, ic);
+    EXPECT_TRUE(same_bits(lo, p.lower));
+    EXPECT_TRUE(same_bits(hi, p.upper));
+    for (int32_t i = 0; i < 1000; ++i) ASSERT_TRUE(same_bits(w.rep[i], p.rep[i])) << i;
+    EXPECT_EQ(r1.ix, r2.ix);
+    EXPECT_EQ(r1.iy, r2.iy);
+    EXPECT_EQ(r1.iz, r2.iz);
+  }
+}
+
 TEST(Bootcl, ReplicateCountAndSmallYears) {
   ICommands ic;
   ic(12, 1) = 2;
