@@ -305,8 +305,11 @@ float kth_deviation(const float* v, int32_t n, float med, int32_t kk) {
 // ascending sample v[0..n-1], which is the order biwgt sorts a sample into:
 // the same order statistics, and the biweight sums over the same values in
 // the same order. Not for the arithmetic mean, whose sum follows the order
-// the values were drawn in.
-float sorted_mean(const float* v, int32_t n, int32_t type, float c) {
+// the values were drawn in. When the biweight must iterate, the result is
+// not final: cmad is set above 0 and the return value is the starting
+// centre (the median) for `passes`.
+float sorted_start(const float* v, int32_t n, int32_t type, float c, float& cmad) {
+  cmad = 0.0f;
   if (n == 1) return v[0];
   const float fn = float(n);
   auto at = [v](int32_t pos) { return v[pos - 1]; };
@@ -332,25 +335,62 @@ float sorted_mean(const float* v, int32_t n, int32_t type, float c) {
   const float mad = (kth_deviation(v, n, med, hh) + kth_deviation(v, n, med, n - hh + 1)) / 2.0f;
   if (mad < 0.0001f && n > 5) return med;
   if (n < 6) return med;
-  // Four passes with the divisor c·MAD held fixed; only the centre is needed.
-  const float cmad = c * mad;
-  float t = med;
+  cmad = c * mad;
+  return med;
+}
+
+// One biweight pass's sums over v about t: the weights (1 - u²)² and the
+// weighted deviations of the values with |u| < 1, u = (v - t) / cmad.
+inline void pass_terms(float v, float t, float cmad, double& sw, double& sd) {
+  const float dev = v - t;
+  const float u = dev / cmad;
+  if (std::fabs(u) < 1.0f) {
+    const double u2 = double(u) * double(u);
+    const double one = 1.0 - u2;
+    const double wk = one * one;
+    sw += wk;
+    sd += double(dev) * wk;
+  }
+}
+
+// Four passes with the divisor c·MAD held fixed; only the centre is needed.
+float passes(const float* v, int32_t n, float t, float cmad) {
   for (int pass = 1; pass <= 4; ++pass) {
     double sw = 0.0, sd = 0.0;
-    for (int32_t k = 0; k < n; ++k) {
-      const float dev = v[k] - t;
-      const float u = dev / cmad;
-      if (std::fabs(u) < 1.0f) {
-        const double u2 = double(u) * double(u);
-        const double one = 1.0 - u2;
-        const double wk = one * one;
-        sw += wk;
-        sd += double(dev) * wk;
-      }
-    }
+    for (int32_t k = 0; k < n; ++k) pass_terms(v[k], t, cmad, sw, sd);
     t = float(double(t) + sd / sw);
   }
   return t;
+}
+
+// The passes of two samples of one size side by side: each sample's sums
+// take the same additions in the same order, and the two chains of additions
+// overlap in time.
+void passes2(const float* v1, const float* v2, int32_t n, float& t1, float cmad1, float& t2,
+             float cmad2) {
+  for (int pass = 1; pass <= 4; ++pass) {
+    double sw1 = 0.0, sd1 = 0.0, sw2 = 0.0, sd2 = 0.0;
+    for (int32_t k = 0; k < n; ++k) {
+      pass_terms(v1[k], t1, cmad1, sw1, sd1);
+      pass_terms(v2[k], t2, cmad2, sw2, sd2);
+    }
+    t1 = float(double(t1) + sd1 / sw1);
+    t2 = float(double(t2) + sd2 / sw2);
+  }
+}
+
+// The means of two samples of one size.
+void sorted_mean2(const float* v1, const float* v2, int32_t n, int32_t type, float c, float& m1,
+                  float& m2) {
+  float cm1, cm2;
+  m1 = sorted_start(v1, n, type, c, cm1);
+  m2 = sorted_start(v2, n, type, c, cm2);
+  if (cm1 > 0.0f && cm2 > 0.0f) {
+    passes2(v1, v2, n, m1, cm1, m2, cm2);
+  } else {
+    if (cm1 > 0.0f) m1 = passes(v1, n, m1, cm1);
+    if (cm2 > 0.0f) m2 = passes(v2, n, m2, cm2);
+  }
 }
 
 }  // namespace
@@ -372,17 +412,39 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
 
   if (arithmetic) {
     // Replicates: the sum runs in the order of the draws, as biwgt adds them.
-    for (int32_t r = 0; r < b; ++r) {
+    // Two replicates at a time (B is even), so their two chains of
+    // additions overlap in time.
+    int32_t* idx2 = idx + kMaxSeries;
+    for (int32_t r = 0; r < b; r += 2) {
       draw(rnd, w, k, idx);
-      float sum = 0.0f;
-      for (int32_t j = 0; j < k; ++j) sum += x[idx[j]];
-      rep[r] = sum / fk;
+      draw(rnd, w, k, idx2);
+      float sum1 = 0.0f, sum2 = 0.0f;
+      for (int32_t j = 0; j < k; ++j) {
+        sum1 += x[idx[j]];
+        sum2 += x[idx2[j]];
+      }
+      rep[r] = sum1 / fk;
+      rep[r + 1] = sum2 / fk;
     }
     // Jackknife: the values in series order with one left out. The sum of
-    // the values before the one left out is the running sum so far.
+    // the values before the one left out is the running sum so far; two
+    // values are left out at a time.
     const float fm = float(k - 1);
     float head = 0.0f;
-    for (int32_t i = 0; i < k; ++i) {
+    int32_t i = 0;
+    for (; i + 1 < k; i += 2) {
+      float sum1 = head + x[i + 1];  // x[i] left out
+      float sum2 = head + x[i];      // x[i + 1] left out
+      for (int32_t j = i + 2; j < k; ++j) {
+        sum1 += x[j];
+        sum2 += x[j];
+      }
+      pseudo[i] = (theta - sum1 / fm) * fk1;
+      pseudo[i + 1] = (theta - sum2 / fm) * fk1;
+      head += x[i];
+      head += x[i + 1];
+    }
+    for (; i < k; ++i) {
       float sum = head;
       for (int32_t j = i + 1; j < k; ++j) sum += x[j];
       pseudo[i] = (theta - sum / fm) * fk1;
@@ -403,7 +465,9 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
       sorted[r] = x[order[r]];
       rank[order[r]] = r;
     }
-    for (int32_t r = 0; r < b; ++r) {
+    // Replicates two at a time (B is even), each resample drawn in turn.
+    float* v2 = v + kMaxSeries;
+    auto resample = [&](float* out) {
       draw(rnd, w, k, idx);
       std::fill(cnt, cnt + k, 0);
       for (int32_t j = 0; j < k; ++j) {
@@ -416,15 +480,34 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
         cnt[q] = at;
         at += c;
       }
-      for (int32_t j = 0; j < k; ++j) v[cnt[idx[j]]++] = sorted[idx[j]];
-      rep[r] = sorted_mean(v, k, type, kTuning);
+      for (int32_t j = 0; j < k; ++j) out[cnt[idx[j]]++] = sorted[idx[j]];
+    };
+    for (int32_t r = 0; r < b; r += 2) {
+      resample(v);
+      resample(v2);
+      sorted_mean2(v, v2, k, type, kTuning, rep[r], rep[r + 1]);
     }
-    // Jackknife: the ascending values with one left out.
-    for (int32_t i = 0; i < k; ++i) {
+    // Jackknife: the ascending values with one left out, two at a time.
+    auto leave_out = [&](int32_t i, float* out) {
       const int32_t r = rank[i];
-      std::copy(sorted, sorted + r, v);
-      std::copy(sorted + r + 1, sorted + k, v + r);
-      pseudo[i] = (theta - sorted_mean(v, k - 1, type, kTuning)) * fk1;
+      std::copy(sorted, sorted + r, out);
+      std::copy(sorted + r + 1, sorted + k, out + r);
+    };
+    int32_t i = 0;
+    for (; i + 1 < k; i += 2) {
+      leave_out(i, v);
+      leave_out(i + 1, v2);
+      float m1, m2;
+      sorted_mean2(v, v2, k - 1, type, kTuning, m1, m2);
+      pseudo[i] = (theta - m1) * fk1;
+      pseudo[i + 1] = (theta - m2) * fk1;
+    }
+    if (i < k) {
+      leave_out(i, v);
+      float cm;
+      float m = sorted_start(v, k - 1, type, kTuning, cm);
+      if (cm > 0.0f) m = passes(v, k - 1, m, cm);
+      pseudo[i] = (theta - m) * fk1;
     }
   }
 
