@@ -67,7 +67,8 @@ void monte(float theta, float alpha, int32_t b, float a, float* rep, int32_t lop
 float accel(const float* pseudo, int32_t k);
 
 // Jackknife and interval of one sample: x (k values, each replaced by the
-// removal code in turn and put back), work (k values), pseudo (k values,
+// removal code in turn and put back), work (3k values: the sample of each
+// leave-one-out mean, biwgt's work array and its weights), pseudo (k values,
 // out), theta the full-sample mean, B replicate means in rep (sorted on
 // return). The leave-one-out means come from biwgt with tuning constant 7.5
 // and the mean type in force. Returns the fault code of the interval.
@@ -103,7 +104,7 @@ struct BootWork {
   SeedCycle cx{171, 30269}, cy{172, 30307}, cz{170, 30323};
 };
 
-// 95% bootstrap limits of one year's mean. x: the year's k values in series
+// 95% bootstrap limits of one year's mean. x: the year's k values (1 to kMaxSeries) in series
 // order (not written); theta: the year's mean as biwgt gave it (before a
 // negative mean is set to 0). k < 6: both limits are theta. Otherwise B
 // replicates (boot_count) are drawn with `random` from rnd, their means taken
