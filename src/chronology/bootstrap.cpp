@@ -1,0 +1,535 @@
+#include "chronology/bootstrap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chronology/biwgt.h"
+
+namespace tovrin {
+
+float random(Rand& r) {
+  r.ix = (171 * r.ix) % 30269;
+  r.iy = (172 * r.iy) % 30307;
+  r.iz = (170 * r.iz) % 30323;
+  if (r.ix < 0) r.ix += 30269;
+  if (r.iy < 0) r.iy += 30307;
+  if (r.iz < 0) r.iz += 30323;
+  const float u = float(r.ix) / 30269.0f + float(r.iy) / 30307.0f + float(r.iz) / 30323.0f;
+  // The fractional part of a sum below 3; each subtraction is exact, so this
+  // is the remainder modulo 1 to the last bit.
+  if (u >= 2.0f) return u - 2.0f;
+  if (u >= 1.0f) return u - 1.0f;
+  return u;
+}
+
+float ppnd(float p, int32_t& ifault) {
+  constexpr float kSplit = 0.42f;
+  constexpr float a0 = 2.50662823884f, a1 = -18.61500062529f, a2 = 41.39119773534f,
+                  a3 = -25.44106049637f;
+  constexpr float b1 = -8.47351093090f, b2 = 23.08336743743f, b3 = -21.06224101826f,
+                  b4 = 3.13082909833f;
+  constexpr float c0 = -2.78718931138f, c1 = -2.29796479134f, c2 = 4.85014127135f,
+                  c3 = 2.32121276858f;
+  constexpr float d1 = 3.54388924762f, d2 = 1.63706781897f;
+
+  ifault = 0;
+  const float q = p - 0.5f;
+  if (std::fabs(q) <= kSplit) {
+    const float r = q * q;
+    return q * (((a3 * r + a2) * r + a1) * r + a0) / ((((b4 * r + b3) * r + b2) * r + b1) * r + 1.0f);
+  }
+  float r = p;
+  if (q > 0.0f) r = 1.0f - p;
+  if (!(r > 0.0f)) {
+    ifault = 1;
+    return 0.0f;
+  }
+  r = std::sqrt(-std::log(r));
+  float z = (((c3 * r + c2) * r + c1) * r + c0) / ((d2 * r + d1) * r + 1.0f);
+  if (q < 0.0f) z = -z;
+  return z;
+}
+
+float alnorm(float x, bool upper) {
+  constexpr float kLtone = 7.0f, kUtzero = 18.66f, kCon = 1.28f;
+  constexpr float a1 = 0.398942280444f, a2 = 0.399903438504f, a3 = 5.75885480458f,
+                  a4 = 29.8213557808f, a5 = 2.62433121679f, a6 = 48.6959930692f,
+                  a7 = 5.92885724438f;
+  constexpr float b1 = 0.398942280385f, b2 = 3.8052e-8f, b3 = 1.00000615302f,
+                  b4 = 3.98064794e-4f, b5 = 1.98615381364f, b6 = 0.151679116635f,
+                  b7 = 5.29330324926f, b8 = 4.8385912808f, b9 = 15.1508972451f,
+                  b10 = 0.742380924027f, b11 = 30.789933034f, b12 = 3.99019417011f;
+
+  bool up = upper;
+  float z = x;
+  if (!(z >= 0.0f)) {
+    up = !up;
+    z = -z;
+  }
+  float area = 0.0f;
+  if (z <= kLtone || (up && z <= kUtzero)) {
+    const float y = 0.5f * z * z;
+    if (z > kCon) {
+      area = b1 * std::exp(-y) /
+             (z - b2 + b3 / (z + b4 + b5 / (z - b6 + b7 / (z + b8 - b9 / (z + b10 + b11 / (z + b12))))));
+    } else {
+      area = 0.5f - z * (a1 - a2 * y / (y + a3 - a4 / (y + a5 + a6 / (y + a7))));
+    }
+  }
+  if (!up) area = 1.0f - area;
+  return area;
+}
+
+void update(int32_t n, const float* x, int32_t& m, float* out) {
+  m = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    if (x[i] != kRemoved) out[m++] = x[i];
+  }
+}
+
+void biasad(float theta, int32_t b, float a, const float* rep, float z, int32_t& k1,
+            int32_t& k2, int32_t& k3, int32_t& k4, int32_t& ifault) {
+  if (b < 1) {
+    ifault = b == 0 ? 4 : 3;
+    return;
+  }
+  // Replicates below theta count whole, those equal to it half.
+  int32_t below = 0, at_or_below = 0;
+  for (int32_t i = 0; i < b; ++i) {
+    if (rep[i] < theta) ++below;
+    if (rep[i] <= theta) ++at_or_below;
+  }
+  const int32_t m = (below + at_or_below + 1) / 2;
+  if (m == 0) {
+    ifault = 3;
+    return;
+  }
+  if (m == b) {
+    ifault = 4;
+    return;
+  }
+  int32_t fail = 0;
+  const float z0 = ppnd(float(m) / float(b), fail);
+  const float fn1 = float(b + 1);
+  k1 = int32_t(fn1 * alnorm(2.0f * z0 - z, false) + 0.5f);
+  k2 = int32_t(fn1 * alnorm(2.0f * z0 + z, false) + 0.5f);
+  const float lo = z0 - z;
+  const float hi = z0 + z;
+  k3 = int32_t(fn1 * alnorm(z0 + lo / (1.0f - a * lo), false) + 0.5f);
+  k4 = int32_t(fn1 * alnorm(z0 + hi / (1.0f - a * hi), false) + 0.5f);
+}
+
+void monte(float theta, float alpha, int32_t b, float a, float* rep, int32_t lopen, float lo,
+           int32_t hopen, float hi, std::array<float, 8>& res, int32_t& ifault) {
+  ifault = 0;
+  if (alpha >= 100.0f) {
+    ifault = 6;
+    return;
+  }
+  if (alpha <= 0.0f) {
+    ifault = 7;
+    return;
+  }
+
+  // Mean and standard deviation of the replicates, updated value by value.
+  float mean = 0.0f, s = 0.0f;
+  for (int32_t i = 1; i <= b; ++i) {
+    const float d = rep[i - 1] - mean;
+    const float fi = float(i);
+    mean = (mean * float(i - 1) + rep[i - 1]) / fi;
+    s = s + d * d * float(i - 1) / fi;
+  }
+  const float sd = s > 0.0f ? std::sqrt(s / float(b - 1)) : 0.0f;
+
+  const float p = (100.0f - alpha) * 0.5f / 100.0f;
+  int32_t fail = 0;
+  const float z = -ppnd(p, fail);
+  if (fail != 0) {
+    ifault = 6;
+    return;
+  }
+  res[0] = theta - z * sd;
+  res[1] = theta + z * sd;
+
+  int32_t k1 = 0, k2 = 0, k3 = 0, k4 = 0;
+  biasad(theta, b, a, rep, z, k1, k2, k3, k4, ifault);
+  if (ifault != 0) return;
+
+  const float fb1 = float(b + 1);
+  const int32_t il = int32_t(fb1 * p + 0.5f);
+  const int32_t iu = int32_t(fb1 * (1.0f - p) + 0.5f);
+  if (il < 5) {
+    ifault = iu == il ? 7 : 5;
+    return;
+  }
+  if (iu == il) {
+    ifault = 7;
+    return;
+  }
+
+  if (lopen == 1) lo = -1.0e20f;
+  if (hopen == 1) hi = 1.0e20f;
+  std::sort(rep, rep + b);
+  if (rep[0] < lo) {
+    if (lopen == 0) {
+      ifault = 1;
+      return;
+    }
+    lo = 2.0f * rep[0];
+    if (lo > 0.0f) lo = -lo;
+  }
+  if (rep[b - 1] > hi) {
+    if (hopen == 0) {
+      ifault = 2;
+      return;
+    }
+    hi = 2.0f * rep[b - 1];
+    if (hi < 0.0f) hi = -hi;
+  }
+
+  auto lower = [&](int32_t i) { return (i < 1 || i > b) ? rep[0] : rep[i - 1]; };
+  auto upper = [&](int32_t i) { return (i < 1 || i > b) ? rep[b - 1] : rep[i - 1]; };
+  res[2] = lower(il);
+  res[3] = upper(iu);
+  res[4] = lower(k1);
+  res[5] = upper(k2);
+  res[6] = lower(k3);
+  res[7] = upper(k4);
+}
+
+float accel(const float* pseudo, int32_t k) {
+  float s2 = 0.0f, s3 = 0.0f;
+  for (int32_t i = 0; i < k; ++i) {
+    const float p2 = pseudo[i] * pseudo[i];
+    s2 += p2;
+    s3 += p2 * pseudo[i];
+  }
+  const float den = 6.0f * std::pow(s2, 1.5f);
+  // Every pseudo-value 0: no skewness to correct for.
+  if (den == 0.0f) return 0.0f;
+  return s3 / den;
+}
+
+int32_t mccon(float* x, float* work, float* pseudo, int32_t k, float alpha, float theta,
+              std::array<float, 8>& res, int32_t b, float* rep, const ICommands& ic,
+              Console& con) {
+  // Jackknife: the mean with each value left out in turn. The weights and
+  // scale of these means are not used; the work array behind the sample
+  // serves biwgt's absolute deviations and weights alike.
+  const float fk1 = float(k - 1);
+  for (int32_t i = 0; i < k; ++i) {
+    const float keep = x[i];
+    x[i] = kRemoved;
+    int32_t m = 0;
+    update(k, x, m, work);
+    x[i] = keep;
+    float mean = 0, scale = 0, se = 0, vr = 0;
+    int32_t iter = 0;
+    biwgt(work, work + m, 7.5f, m, mean, scale, se, vr, iter, work + 2 * m, ic, con);
+    pseudo[i] = (theta - mean) * fk1;
+  }
+  const float a = accel(pseudo, k);
+  int32_t ifault = 0;
+  monte(theta, alpha, b, a, rep, 1, 0.0f, 1, 0.0f, res, ifault);
+  return ifault;
+}
+
+SeedCycle::SeedCycle(int32_t a_, int32_t m_)
+    : a(a_), m(m_), period(m_ - 1), seq(std::size_t(m_ - 1)), where(std::size_t(m_), 0),
+      part(std::size_t(m_ - 1 + kMaxSeries)) {
+  int32_t s = 1;
+  for (int32_t t = 0; t < period; ++t) {
+    seq[t] = uint16_t(s);
+    where[s] = uint16_t(t);
+    s = (a * s) % m;
+  }
+  for (std::size_t t = 0; t < part.size(); ++t) {
+    const int32_t next = seq[(t + 1) % std::size_t(period)];
+    part[t] = float(next) / float(m);
+  }
+}
+
+namespace {
+
+// k draws of `random` as indices 0..k-1 into the year's values, read along
+// the three seed cycles; the seeds of rnd end where k calls would leave them.
+// Each draw is the same sum in the same order as `random` forms it.
+void draw(Rand& rnd, BootWork& w, int32_t k, int32_t* idx) {
+  const float fk = float(k);
+  if (rnd.ix <= 0 || rnd.ix >= 30269 || rnd.iy <= 0 || rnd.iy >= 30307 || rnd.iz <= 0 ||
+      rnd.iz >= 30323) {
+    // Seeds off the cycles (never from reset): step them one by one.
+    for (int32_t j = 0; j < k; ++j) idx[j] = int32_t(random(rnd) * fk);
+    return;
+  }
+  const int32_t tx = w.cx.where[rnd.ix], ty = w.cy.where[rnd.iy], tz = w.cz.where[rnd.iz];
+  const float* px = w.cx.part.data() + tx;
+  const float* py = w.cy.part.data() + ty;
+  const float* pz = w.cz.part.data() + tz;
+  // u - its integer part is exact, as is the remainder modulo 1. As u < 1,
+  // u·k rounds to a float below k (for any k up to 2^24), so the index never
+  // reaches k.
+  for (int32_t j = 0; j < k; ++j) {
+    float u = px[j] + py[j] + pz[j];
+    u = u - float(int32_t(u));
+    idx[j] = int32_t(u * fk);
+  }
+  rnd.ix = w.cx.seq[(tx + k) % w.cx.period];
+  rnd.iy = w.cy.seq[(ty + k) % w.cy.period];
+  rnd.iz = w.cz.seq[(tz + k) % w.cz.period];
+}
+
+// The K-th smallest (1-based) of the absolute deviations |v - med| of the
+// ascending v[0..n-1]: the deviations left of the median and right of it are
+// each ascending, so the K-th of their union is found by bisection.
+float kth_deviation(const float* v, int32_t n, float med, int32_t kk) {
+  const int32_t p = int32_t(std::lower_bound(v, v + n, med) - v);
+  const int32_t nl = p, nr = n - p;
+  auto a = [&](int32_t j) { return std::fabs(v[p - 1 - j] - med); };  // left, ascending
+  auto b = [&](int32_t j) { return std::fabs(v[p + j] - med); };      // right, ascending
+  int32_t lo = std::max(0, kk - nr), hi = std::min(kk, nl);
+  while (lo < hi) {
+    const int32_t i = (lo + hi) / 2;  // i from the left, kk - i from the right
+    if (a(i) < b(kk - i - 1))
+      lo = i + 1;
+    else
+      hi = i;
+  }
+  const int32_t i = lo, j = kk - lo;
+  if (i == 0) return b(j - 1);
+  if (j == 0) return a(i - 1);
+  return std::max(a(i - 1), b(j - 1));
+}
+
+// The location biwgt returns under a quantile or biweight mean type for the
+// ascending sample v[0..n-1], which is the order biwgt sorts a sample into:
+// the same order statistics, and the biweight sums over the same values in
+// the same order. Not for the arithmetic mean, whose sum follows the order
+// the values were drawn in. When the biweight must iterate, the result is
+// not final: cmad is set above 0 and the return value is the starting
+// centre (the median) for `passes`.
+float sorted_start(const float* v, int32_t n, int32_t type, float c, float& cmad) {
+  cmad = 0.0f;
+  if (n == 1) return v[0];
+  const float fn = float(n);
+  auto at = [v](int32_t pos) { return v[pos - 1]; };
+  const int32_t h = n / 2;
+  const float med = (at(n - h) + at(h + 1)) * 0.5f;
+
+  if (type < 0) {
+    const int32_t p = -type;
+    const int32_t cc = (n + 1) / 2;
+    const int32_t q = cc / 2;
+    if (p == 1) return at(1);
+    if (p == 25) return (at(cc - q) + at(q + 1)) * 0.5f;
+    if (p == 50) return med;
+    if (p == 75) return (at(n - q) + at(n - cc + q + 1)) * 0.5f;
+    if (p == 100) return at(n);
+    const float qq = float(p) * fn / 100.0f;
+    const int32_t i = std::clamp(int32_t(qq), 1, n);
+    const int32_t j = std::clamp(int32_t(qq + 0.5f), 1, n);
+    return (at(i) + at(j)) / 2.0f;
+  }
+
+  const int32_t hh = (n + 1) / 2;
+  const float mad = (kth_deviation(v, n, med, hh) + kth_deviation(v, n, med, n - hh + 1)) / 2.0f;
+  if (mad < 0.0001f && n > 5) return med;
+  if (n < 6) return med;
+  cmad = c * mad;
+  return med;
+}
+
+// One biweight pass's sums over v about t: the weights (1 - u²)² and the
+// weighted deviations of the values with |u| < 1, u = (v - t) / cmad.
+inline void pass_terms(float v, float t, float cmad, double& sw, double& sd) {
+  const float dev = v - t;
+  const float u = dev / cmad;
+  if (std::fabs(u) < 1.0f) {
+    const double u2 = double(u) * double(u);
+    const double one = 1.0 - u2;
+    const double wk = one * one;
+    sw += wk;
+    sd += double(dev) * wk;
+  }
+}
+
+// Four passes with the divisor c·MAD held fixed; only the centre is needed.
+float passes(const float* v, int32_t n, float t, float cmad) {
+  for (int pass = 1; pass <= 4; ++pass) {
+    double sw = 0.0, sd = 0.0;
+    for (int32_t k = 0; k < n; ++k) pass_terms(v[k], t, cmad, sw, sd);
+    t = float(double(t) + sd / sw);
+  }
+  return t;
+}
+
+// The passes of two samples of one size side by side: each sample's sums
+// take the same additions in the same order, and the two chains of additions
+// overlap in time.
+void passes2(const float* v1, const float* v2, int32_t n, float& t1, float cmad1, float& t2,
+             float cmad2) {
+  for (int pass = 1; pass <= 4; ++pass) {
+    double sw1 = 0.0, sd1 = 0.0, sw2 = 0.0, sd2 = 0.0;
+    for (int32_t k = 0; k < n; ++k) {
+      pass_terms(v1[k], t1, cmad1, sw1, sd1);
+      pass_terms(v2[k], t2, cmad2, sw2, sd2);
+    }
+    t1 = float(double(t1) + sd1 / sw1);
+    t2 = float(double(t2) + sd2 / sw2);
+  }
+}
+
+// The means of two samples of one size.
+void sorted_mean2(const float* v1, const float* v2, int32_t n, int32_t type, float c, float& m1,
+                  float& m2) {
+  float cm1, cm2;
+  m1 = sorted_start(v1, n, type, c, cm1);
+  m2 = sorted_start(v2, n, type, c, cm2);
+  if (cm1 > 0.0f && cm2 > 0.0f) {
+    passes2(v1, v2, n, m1, cm1, m2, cm2);
+  } else {
+    if (cm1 > 0.0f) m1 = passes(v1, n, m1, cm1);
+    if (cm2 > 0.0f) m2 = passes(v2, n, m2, cm2);
+  }
+}
+
+}  // namespace
+
+int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
+               const ICommands& ic, float& lower, float& upper) {
+  lower = upper = theta;
+  const int32_t b = boot_count(k);
+  if (b == 0) return 0;
+
+  constexpr float kTuning = 7.5f;
+  const int32_t type = ic(12, 1);
+  const bool arithmetic = type == 1;
+  const float fk = float(k);
+  int32_t* idx = w.drawn.data();
+  float* rep = w.rep.data();
+  float* pseudo = w.pseudo.data();
+  const float fk1 = float(k - 1);
+
+  if (arithmetic) {
+    // Replicates: the sum runs in the order of the draws, as biwgt adds them.
+    // Two replicates at a time (B is even), so their two chains of
+    // additions overlap in time.
+    int32_t* idx2 = idx + kMaxSeries;
+    for (int32_t r = 0; r < b; r += 2) {
+      draw(rnd, w, k, idx);
+      draw(rnd, w, k, idx2);
+      float sum1 = 0.0f, sum2 = 0.0f;
+      for (int32_t j = 0; j < k; ++j) {
+        sum1 += x[idx[j]];
+        sum2 += x[idx2[j]];
+      }
+      rep[r] = sum1 / fk;
+      rep[r + 1] = sum2 / fk;
+    }
+    // Jackknife: the values in series order with one left out. The sum of
+    // the values before the one left out is the running sum so far; two
+    // values are left out at a time.
+    const float fm = float(k - 1);
+    float head = 0.0f;
+    int32_t i = 0;
+    for (; i + 1 < k; i += 2) {
+      float sum1 = head + x[i + 1];  // x[i] left out
+      float sum2 = head + x[i];      // x[i + 1] left out
+      for (int32_t j = i + 2; j < k; ++j) {
+        sum1 += x[j];
+        sum2 += x[j];
+      }
+      pseudo[i] = (theta - sum1 / fm) * fk1;
+      pseudo[i + 1] = (theta - sum2 / fm) * fk1;
+      head += x[i];
+      head += x[i + 1];
+    }
+    for (; i < k; ++i) {
+      float sum = head;
+      for (int32_t j = i + 1; j < k; ++j) sum += x[j];
+      pseudo[i] = (theta - sum / fm) * fk1;
+      head += x[i];
+    }
+  } else {
+    // The year's values in ascending order and the rank of each series' value;
+    // a resample sorted is then a counting sort of the drawn ranks.
+    int32_t* order = w.order.data();
+    int32_t* rank = w.rank.data();
+    float* sorted = w.sorted.data();
+    int32_t* cnt = w.count.data();
+    float* v = w.sample.data();
+    for (int32_t i = 0; i < k; ++i) order[i] = i;
+    std::sort(order, order + k,
+              [x](int32_t p, int32_t q) { return x[p] < x[q] || (x[p] == x[q] && p < q); });
+    for (int32_t r = 0; r < k; ++r) {
+      sorted[r] = x[order[r]];
+      rank[order[r]] = r;
+    }
+    // Replicates two at a time (B is even), each resample drawn in turn.
+    float* v2 = v + kMaxSeries;
+    auto resample = [&](float* out) {
+      draw(rnd, w, k, idx);
+      std::fill(cnt, cnt + k, 0);
+      for (int32_t j = 0; j < k; ++j) {
+        idx[j] = rank[idx[j]];
+        ++cnt[idx[j]];
+      }
+      int32_t at = 0;
+      for (int32_t q = 0; q < k; ++q) {
+        const int32_t c = cnt[q];
+        cnt[q] = at;
+        at += c;
+      }
+      for (int32_t j = 0; j < k; ++j) out[cnt[idx[j]]++] = sorted[idx[j]];
+    };
+    for (int32_t r = 0; r < b; r += 2) {
+      resample(v);
+      resample(v2);
+      sorted_mean2(v, v2, k, type, kTuning, rep[r], rep[r + 1]);
+    }
+    // Jackknife: the ascending values with one left out, two at a time.
+    auto leave_out = [&](int32_t i, float* out) {
+      const int32_t r = rank[i];
+      std::copy(sorted, sorted + r, out);
+      std::copy(sorted + r + 1, sorted + k, out + r);
+    };
+    int32_t i = 0;
+    for (; i + 1 < k; i += 2) {
+      leave_out(i, v);
+      leave_out(i + 1, v2);
+      float m1, m2;
+      sorted_mean2(v, v2, k - 1, type, kTuning, m1, m2);
+      pseudo[i] = (theta - m1) * fk1;
+      pseudo[i + 1] = (theta - m2) * fk1;
+    }
+    if (i < k) {
+      leave_out(i, v);
+      float cm;
+      float m = sorted_start(v, k - 1, type, kTuning, cm);
+      if (cm > 0.0f) m = passes(v, k - 1, m, cm);
+      pseudo[i] = (theta - m) * fk1;
+    }
+  }
+
+  const float a = accel(pseudo, k);
+  std::array<float, 8> res{};
+  int32_t ifault = 0;
+  monte(theta, 95.0f, b, a, rep, 1, 0.0f, 1, 0.0f, res, ifault);
+  if (ifault == 0) {
+    lower = res[6];
+    upper = res[7];
+  }
+  return ifault;
+}
+
+void bootshift(const float* before, const float* after, int32_t n, float* lower, float* upper) {
+  for (int32_t i = 0; i < n; ++i) {
+    const float d = after[i] - before[i];
+    if (d != 0.0f) {
+      lower[i] += d;
+      upper[i] += d;
+    }
+  }
+}
+
+}  // namespace tovrin

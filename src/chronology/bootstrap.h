@@ -1,0 +1,122 @@
+// Bootstrap confidence limits of a year's mean: resampling with the
+// Wichmann-Hill generator, a jackknife for the acceleration, and the
+// bias-corrected and accelerated (BCa) percentile interval.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "series/blocks.h"
+#include "series/io.h"
+
+namespace tovrin {
+
+// Block rand: the three seeds of the uniform generator. The mean-chronology
+// builder resets them at the start of every call, so the same data always
+// give the same limits.
+struct Rand {
+  static constexpr int32_t kIx = 12848, kIy = 13079, kIz = 22085;
+  int32_t ix = kIx, iy = kIy, iz = kIz;
+  void reset() {
+    ix = kIx;
+    iy = kIy;
+    iz = kIz;
+  }
+};
+
+// Uniform deviate in [0, 1) (Wichmann-Hill, 32-bit); advances the seeds.
+float random(Rand& r);
+
+// Normal quantile of p (Beasley-Springer). p not strictly between 0 and 1:
+// ifault = 1 and 0 is returned; otherwise ifault = 0.
+float ppnd(float p, int32_t& ifault);
+
+// Normal tail area (Hill): above x when upper is true, else below x.
+float alnorm(float x, bool upper);
+
+// Jackknife removal code: a value replaced by it is left out by `update`.
+inline constexpr float kRemoved = -32368.0f;
+
+// Copy, in order, every value of x[0..n-1] that is not the removal code into
+// out; m receives their number.
+void update(int32_t n, const float* x, int32_t& m, float* out);
+
+// Order-statistic indices of the bias-corrected (k1, k2) and the BCa (k3, k4)
+// limits of the B sorted or unsorted replicates about theta, with z the
+// normal quantile of the interval and a the acceleration. ifault (in and out)
+// becomes 3 when no replicate is at or below theta (or B < 1), 4 when all but
+// at most one lie below it (or B = 0); the indices are then not set.
+void biasad(float theta, int32_t b, float a, const float* rep, float z, int32_t& k1,
+            int32_t& k2, int32_t& k3, int32_t& k4, int32_t& ifault);
+
+// Monte Carlo confidence interval of level alpha (percent) from B replicate
+// estimates (sorted ascending in place). res: 0 normal lower, 1 normal upper,
+// 2 percentile lower, 3 percentile upper, 4 bias-corrected lower, 5 upper,
+// 6 BCa lower, 7 BCa upper. A range flag of 1 leaves that side open.
+// ifault: 0 none, 1/2 replicate outside a closed range, 3/4 replicates on one
+// side of theta, 5 lower percentile index below 5, 6 alpha >= 100, 7 alpha
+// <= 0 or equal percentile indices. After faults 3, 4, 5 and 7, res[2..7]
+// are left as they were.
+void monte(float theta, float alpha, int32_t b, float a, float* rep, int32_t lopen, float lo,
+           int32_t hopen, float hi, std::array<float, 8>& res, int32_t& ifault);
+
+// Acceleration of the BCa interval from the k jackknife pseudo-values:
+// sum p^3 / (6 (sum p^2)^1.5), and 0 when that denominator is 0 (every
+// leave-one-out mean equals the full-sample mean).
+float accel(const float* pseudo, int32_t k);
+
+// Jackknife and interval of one sample: x (k values, each replaced by the
+// removal code in turn and put back), work (3k values: the sample of each
+// leave-one-out mean, biwgt's work array and its weights), pseudo (k values,
+// out), theta the full-sample mean, B replicate means in rep (sorted on
+// return). The leave-one-out means come from biwgt with tuning constant 7.5
+// and the mean type in force. Returns the fault code of the interval.
+int32_t mccon(float* x, float* work, float* pseudo, int32_t k, float alpha, float theta,
+              std::array<float, 8>& res, int32_t b, float* rep, const ICommands& ic,
+              Console& con);
+
+// Replicate count for a year of k values: 1000, 700 for six values, 0 below six.
+inline int32_t boot_count(int32_t k) { return k < 6 ? 0 : (k == 6 ? 700 : 1000); }
+
+// One of the generator's three congruential sequences laid out along its
+// cycle (every non-zero residue, as the multipliers are primitive roots), so
+// that a run of draws reads consecutive entries instead of stepping the seed.
+struct SeedCycle {
+  int32_t a, m, period;
+  std::vector<uint16_t> seq;    // seq[t]: the seed after t steps from 1
+  std::vector<uint16_t> where;  // where[s]: the position of seed s
+  std::vector<float> part;      // part[t]: float(seq[t+1]) / m, repeated past the period
+  SeedCycle(int32_t a, int32_t m);
+};
+
+// Work storage of the bootstrap, allocated once at full capacity and reused
+// for every year and replicate.
+struct BootWork {
+  std::vector<float> sorted = std::vector<float>(kMaxSeries);       // year's values, ascending
+  std::vector<int32_t> rank = std::vector<int32_t>(kMaxSeries);     // rank of each value in series order
+  std::vector<int32_t> order = std::vector<int32_t>(kMaxSeries);    // series position of each rank
+  std::vector<int32_t> count = std::vector<int32_t>(kMaxSeries);    // draws per rank
+  std::vector<int32_t> drawn = std::vector<int32_t>(2 * kMaxSeries);  // two replicates' draws
+  std::vector<float> sample = std::vector<float>(2 * kMaxSeries);   // two resamples, ascending
+  std::vector<float> pseudo = std::vector<float>(kMaxSeries);       // jackknife pseudo-values
+  std::vector<float> rep = std::vector<float>(1000);                // replicate means
+  SeedCycle cx{171, 30269}, cy{172, 30307}, cz{170, 30323};
+};
+
+// 95% bootstrap limits of one year's mean. x: the year's k values (1 to kMaxSeries) in series
+// order (not written); theta: the year's mean as biwgt gave it (before a
+// negative mean is set to 0). k < 6: both limits are theta. Otherwise B
+// replicates (boot_count) are drawn with `random` from rnd, their means taken
+// as biwgt would take them under the mean type (12,1) with tuning constant
+// 7.5, the jackknife gives the acceleration, and the limits are the BCa
+// limits. When the interval reports a fault both limits are theta.
+// Returns the interval's fault code (0 for k < 6).
+int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
+               const ICommands& ic, float& lower, float& upper);
+
+// After a variance stabilization: every year whose chronology value moved
+// from before[i] to after[i] has both limits moved by the same amount.
+void bootshift(const float* before, const float* after, int32_t n, float* lower, float* upper);
+
+}  // namespace tovrin
