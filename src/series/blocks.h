@@ -71,6 +71,18 @@ struct Tsi2 {
   float at(int row, int k) const { return y[std::size_t(k - 1) * kMaxYears + (row - 1)]; }
 };
 
+// The per-series statistics table: 1500 rows (series) by 12 columns, each
+// stage filling its own columns; column-major, so column k holds the series
+// in order. With more than one series, rows 1-8 of a stage's columns end up
+// holding the summary over all series.
+struct SeriesStats {
+  std::vector<float> v = std::vector<float>(std::size_t(kMaxSeries) * 12, 0.0f);
+  float* column(int k) { return v.data() + std::size_t(k - 1) * kMaxSeries; }
+  const float* column(int k) const { return v.data() + std::size_t(k - 1) * kMaxSeries; }
+  float& at(int row, int k) { return v[std::size_t(k - 1) * kMaxSeries + (row - 1)]; }
+  float at(int row, int k) const { return v[std::size_t(k - 1) * kMaxSeries + (row - 1)]; }
+};
+
 // icommands: the option table, 30 options by 5 columns, then the detrending
 // pass number and one spare word.
 struct ICommands {

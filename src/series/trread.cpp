@@ -1,0 +1,244 @@
+// The data-file reader and its scan for missing values.
+#include "series/trread.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+
+#include "series/compact.h"
+#include "series/rinfrn.h"
+#include "series/stats.h"
+#include "series/text.h"
+#include "series/trrw.h"
+
+namespace tovrin {
+
+namespace {
+
+const Format kReadHead{"(/t2,'|------------------- tree-ring series read ','in for processing ------------------|')"};
+const Format kHeaderLinesHead{"(/2x,'data header lines:')"};
+const Format kHeaderLine{"(2x,a)"};
+const Format kTooLong{"(/t2,'*** series read in exceeds maximum allowable ','length: ',a8,2x,i5,' > ',i5,' max ***')"};
+const Format kTooMany{"(/t2,'*** number of series exceeds maximum allowed: ',i4,' max ***')"};
+const Format kGapHead{"(/t2,'|------------ series gaps found ','based on any negative number found ------------|')"};
+const Format kGapTransformed{"(t2,'      *** when data are transformed, ','zeros are also treated as missing ***')"};
+const Format kGapColumns{"(/t2,'       series      ident      ','results of scans for gaps or missing values')"};
+const Format kNoGaps{"(/28x,'--- no gaps in data found ---')"};
+const Format kStatsHead{"(/t2,'|------------------ statistics of ','raw tree-ring measurements ------------------|')"};
+const Format kStatsColumns{"(/t2,'series   ident   frst   last   ','year    mean   stdev   skew   kurt   sens   ac(1)')"};
+const Format kStatsLine{"(t2,i5,3x,a7,i6,2i7,2f8.3,3f7.3,f8.3)"};
+const Format kCountCon{"(/1x,i6,' series from',i7,' to',i7,i8,' years')"};
+const Format kCountReport{"(/t8,'number of series read in: ',i4,'   from',i7,'  to',i7,i8,' years')"};
+const Format kSummaryHead{"(/t2,'|---------------- summary of raw tree-ring ','series statistics ------------------|'/)"};
+const Format kSpanTooLong{"(/t2,'*** total series length exceeds maximum ','allowable length: ',i6,' > ',i6,' max ***')"};
+const Format kSummaryColumns{"(t33,'year    mean   stdev   skew   kurt   sens   ','ac(1)')"};
+const std::array<Format, 8> kSummaryRows = {
+    Format{"(t2,'arithmetic mean',t33,i4,2f8.3,3f7.3,f8.3)"},
+    Format{"(t2,'standard deviation',t33,i4,2f8.3,3f7.3,f8.3)"},
+    Format{"(t2,'median (50th quantile)',t33,i4,2f8.3,3f7.3,f8.3)"},
+    Format{"(t2,'interquartile range',t33,i4,2f8.3,3f7.3,f8.3)"},
+    Format{"(t2,'minimum value',t33,i4,2f8.3,3f7.3,f8.3)"},
+    Format{"(t2,'lower hinge (25th quantile)',t33,i4,2f8.3,3f7.3,f8.3)"},
+    Format{"(t2,'upper hinge (75th quantile)',t33,i4,2f8.3,3f7.3,f8.3)"},
+    Format{"(t2,'maximum value',t33,i4,2f8.3,3f7.3,f8.3)"},
+};
+
+const Format kMiaLine{"(i12,7x,a8,7x,'missing values found:',i4,' in',i4,' gaps')"};
+const Format kMiaGaps{"((13x,'/',4(i5,1x,i5,' /')))"};
+const Format kMiaRule{"(7x,68('-'))"};
+
+enum class Reader { mr, ir, cr, cd };
+
+Reader reader_of(std::string_view code) {
+  std::string c;
+  for (char ch : code) c.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+  if (c == "ir") return Reader::ir;
+  if (c == "cr") return Reader::cr;
+  if (c == "cd") return Reader::cd;
+  return Reader::mr;
+}
+
+// Summary rows 1-8 of one statistics column over the nc series, leaving out
+// the series for which the statistic is undefined.
+void summarize(SeriesStats& stats, int k, int32_t nc, float* work, int32_t* mask) {
+  float* col = stats.column(k);
+  float* weight = work;
+  float* sorted = work + kMaxSeries;
+  int32_t defined = 0;
+  for (int32_t i = 0; i < nc; ++i) {
+    mask[i] = col[i] != kUndefined ? 1 : 0;
+    weight[i] = static_cast<float>(mask[i]);
+    defined += mask[i];
+  }
+  float ave, adev, sdev, var, skew, curt, sens, ac1;
+  moment1(col, mask, nc, ave, adev, sdev, var, skew, curt, sens, ac1);
+  float med = kUndefined, uh = kUndefined, lh = kUndefined, spread = kUndefined, lo = kUndefined,
+        hi = kUndefined;
+  if (defined > 0) mfs1(col, sorted, weight, nc, med, uh, lh, spread, lo, hi);
+  const float rows[8] = {ave, sdev, med, spread, lo, lh, uh, hi};
+  for (int r = 0; r < 8; ++r) col[r] = rows[r];
+}
+
+}  // namespace
+
+void mia(const float* x, const Ident& id, int32_t series, int32_t* mask, int32_t n, int32_t& missing,
+         int32_t first_year, int32_t transformation, Units& units, int unit) {
+  missing = 0;
+  int32_t gaps = 0;
+  bool in_gap = false;
+  for (int32_t i = 0; i < n; ++i) {
+    const bool miss = transformation > 0 ? x[i] <= 0.0f : x[i] < 0.0f;
+    mask[i] = miss ? 0 : 1;
+    if (miss) {
+      ++missing;
+      if (!in_gap) ++gaps;
+    }
+    in_gap = miss;
+  }
+  if (missing == 0) return;
+  units.write(unit, kMiaLine, {series, id, missing, gaps});
+  // the gaps, four to a line: first and last year of each
+  std::array<int32_t, 8> line{};
+  std::size_t used = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    if (mask[i] != 0 || (i > 0 && mask[i - 1] == 0)) continue;
+    int32_t j = i;
+    while (j + 1 < n && mask[j + 1] == 0) ++j;
+    line[used++] = first_year + i;
+    line[used++] = first_year + j;
+    if (used == line.size()) {
+      units.write(unit, kMiaGaps, {std::span<const int32_t>(line.data(), used)});
+      used = 0;
+    }
+  }
+  if (used > 0) units.write(unit, kMiaGaps, {std::span<const int32_t>(line.data(), used)});
+  units.write(unit, kMiaRule, {});
+}
+
+void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<char> title,
+            float& largest_mean, SeriesStats& stats, int32_t& gap_series, Units& units,
+            const ICommands& ic, Commands& cmd) {
+  Console& con = units.console();
+  const int rep = kReportUnit;
+  const Reader reader = reader_of(cmd.view(20, 21));
+  const bool batch = cmd.batch();
+  const int32_t transformation = ic(3, 1);
+
+  std::fill(tsi1.x.begin(), tsi1.x.end(), kMissing);
+  int32_t first_all = 9999, last_all = -9999;
+  gap_series = 0;
+  tsi1.nc = 0;
+  int32_t counter = 0;
+  units.write(rep, kReadHead, {});
+
+  Field<80> reader_title;
+  while (true) {
+    id_work.set(reader == Reader::ir ? "********" : "");
+    int32_t first = 0, n = 0;
+    switch (reader) {
+      case Reader::mr:
+      case Reader::ir:
+        trrw(id_work, first, n, work, iwork, counter, units, kDataUnit, 0, reader == Reader::ir ? "ir" : "mr",
+             reader_title.span(), "   ", kMaxYears, cmd.header);
+        break;
+      case Reader::cr:
+        rinfrn(id_work, first, n, work, iwork, counter, units, kDataUnit, reader_title.span(), kMaxYears);
+        break;
+      case Reader::cd:
+        cdf(id_work, work, first, n, counter, units, kDataUnit, kMaxYears, reader_title.span());
+        break;
+    }
+    if (reader == Reader::mr && counter == 1) {
+      units.write(rep, kHeaderLinesHead, {});
+      for (const auto& h : cmd.header)
+        if (h.view().substr(0, 6) != "      ") units.write(rep, kHeaderLine, {h});
+    }
+    if (reader == Reader::cd ? n < 0 : n < 1) break;
+
+    if (n > kMaxYears) {
+      con.write(kTooLong, {id_work, n, kMaxYears});
+      con.pause("");
+      con.stop("");
+    }
+    if (counter > kMaxSeries) {
+      con.write(kTooMany, {kMaxSeries});
+      con.pause("");
+      con.stop("");
+    }
+    if (batch && tsi1.d(counter, icu) != 1) continue;
+
+    const int32_t j = ++tsi1.nc;
+    tsi1.d(j, ify) = first;
+    tsi1.d(j, ily) = first + n - 1;
+    tsi1.ident(j) = id_work;
+    if (batch && counter != j)
+      for (int col = yfp; col <= ics; ++col) tsi1.d(j, col) = tsi1.d(counter, col);
+
+    if (j == 1) {
+      blank(title);
+      std::copy_n(reader_title.c.begin(), std::min<std::size_t>(80, title.size()), title.begin());
+      units.write(rep, kGapHead, {});
+      if (transformation > 0) units.write(rep, kGapTransformed, {});
+      units.write(rep, kGapColumns, {});
+    }
+    first_all = std::min(first_all, first);
+    last_all = std::max(last_all, first + n - 1);
+
+    int32_t missing = 0;
+    mia(work, id_work, j, iwork, n, missing, first, transformation, units, rep);
+    if (missing > 0) ++gap_series;
+    std::copy_n(work, n, tsi1.series(j));
+    float ave, adev, sdev, var, skew, curt, sens, ac1;
+    moment1(work, iwork, n, ave, adev, sdev, var, skew, curt, sens, ac1);
+    const float row[7] = {static_cast<float>(n - missing), ave, sdev, skew, curt, sens, ac1};
+    for (int k = 1; k <= 7; ++k) stats.at(j, k) = row[k - 1];
+  }
+
+  const int32_t nc = tsi1.nc;
+  if (nc < 1) {
+    con.line(" *** nc .le. 0 after reading tree-ring data");
+    con.pause("");
+    con.stop("");
+  }
+  if (gap_series == 0) units.write(rep, kNoGaps, {});
+  const int32_t span = last_all - first_all + 1;
+  tsi1.d(nc + 1, 1) = first_all;
+  tsi1.d(nc + 1, 2) = last_all;
+
+  if (ic(17, 1) > 1) {
+    units.write(rep, kStatsHead, {});
+    for (int32_t i = 1; i <= nc; ++i) {
+      if (i == 1 || i % 20 == 0) units.write(rep, kStatsColumns, {});
+      const int32_t a = tsi1.d(i, ify), b = tsi1.d(i, ily);
+      units.write(rep, kStatsLine,
+                  {i, tsi1.ident(i), a, b, b - a + 1, stats.at(i, 2), stats.at(i, 3), stats.at(i, 4),
+                   stats.at(i, 5), stats.at(i, 6), stats.at(i, 7)});
+    }
+  }
+  con.write(kCountCon, {nc, first_all, last_all, span});
+  units.write(rep, kCountReport, {nc, first_all, last_all, span});
+
+  if (nc == 1) {
+    largest_mean = stats.at(1, 2);
+    return;
+  }
+  units.write(rep, kSummaryHead, {});
+  if (span > kMaxYears) {
+    con.write(kSpanTooLong, {span, kMaxYears});
+    con.pause("");
+    con.stop("");
+  }
+  for (int k = 1; k <= 7; ++k) summarize(stats, k, nc, work, iwork);
+  largest_mean = stats.at(8, 2);
+  units.write(rep, kSummaryColumns, {});
+  for (int r = 1; r <= 8; ++r) {
+    const float present = stats.at(r, 1);
+    const int32_t count = static_cast<int32_t>(r == 1 ? present + 0.5f : present);
+    units.write(rep, kSummaryRows[static_cast<std::size_t>(r - 1)],
+                {count, stats.at(r, 2), stats.at(r, 3), stats.at(r, 4), stats.at(r, 5), stats.at(r, 6),
+                 stats.at(r, 7)});
+  }
+}
+
+}  // namespace tovrin

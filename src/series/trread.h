@@ -1,0 +1,35 @@
+// The data-file reader: every series of the data file into the series store,
+// with the gap report and the raw-series statistics in the main report.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "series/blocks.h"
+#include "series/io.h"
+
+namespace tovrin {
+
+inline constexpr int kDataUnit = 10;
+inline constexpr int kReportUnit = 11;
+
+// Reads unit 10 in the format of the input code ("mr", "ir", "cr", "cd", either
+// case) into tsi1: the series matrix (column j from row 1, everything else
+// -9.99), ify/ily of rows 1..nc and the span in row nc+1, idents and nc. In
+// batch mode only the series whose icu is 1 at their file position are kept,
+// with columns yfp..ics of that row. work and iwork hold kMaxYears elements.
+// stats: columns 1-7 (values present, mean, sd, skew, kurt, sens, ac1), rows
+// 1-8 replaced by the summary when there is more than one series. largest_mean
+// is the largest series mean; gap_series the number of series with missing
+// values. Reads options 3 and 17; reports on unit 11 and the console.
+void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<char> title,
+            float& largest_mean, SeriesStats& stats, int32_t& gap_series, Units& units,
+            const ICommands& ic, Commands& cmd);
+
+// Scan one series for missing values (below 0; 0 or below when a
+// transformation is chosen): mask 1 present, 0 missing; the missing count;
+// the gaps listed on the report unit.
+void mia(const float* x, const Ident& id, int32_t series, int32_t* mask, int32_t n, int32_t& missing,
+         int32_t first_year, int32_t transformation, Units& units, int unit);
+
+}  // namespace tovrin
