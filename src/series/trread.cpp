@@ -127,6 +127,7 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
 
   std::fill(tsi1.x.begin(), tsi1.x.end(), kMissing);
   int32_t first_all = 9999, last_all = -9999;
+  int32_t first_any = 9999, last_any = -9999;
   gap_series = 0;
   tsi1.nc = 0;
   int32_t counter = 0;
@@ -182,8 +183,14 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
       if (transformation > 0) units.write(rep, kGapTransformed, {});
       units.write(rep, kGapColumns, {});
     }
-    first_all = std::min(first_all, first);
-    last_all = std::max(last_all, first + n - 1);
+    // An empty series (compact files allow them) holds no year of the span,
+    // unless no series holds any.
+    if (n > 0) {
+      first_all = std::min(first_all, first);
+      last_all = std::max(last_all, first + n - 1);
+    }
+    first_any = std::min(first_any, first);
+    last_any = std::max(last_any, first + n - 1);
 
     int32_t missing = 0;
     mia(work, id_work, j, iwork, n, missing, first, transformation, units, rep);
@@ -200,6 +207,10 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
     con.line(" *** nc .le. 0 after reading tree-ring data");
     con.pause("");
     con.stop("");
+  }
+  if (first_all > last_all) {
+    first_all = first_any;
+    last_all = last_any;
   }
   if (gap_series == 0) units.write(rep, kNoGaps, {});
   const int32_t span = last_all - first_all + 1;

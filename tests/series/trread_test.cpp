@@ -1,0 +1,332 @@
+// The data-file reader: report lines worked out by hand, the gap report, batch
+// selection, the capacity stops and the public ring-width files.
+#include "series/trread.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "series/compact.h"
+#include "series/test_dir.h"
+#include "series/trrw.h"
+
+namespace tovrin {
+namespace {
+
+class Trread : public testing::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    cmd_.set(20, 21, "mr");
+    cmd_.at(18) = 'n';
+    ic_(17, 1) = 1;
+  }
+  // Read the data file with trread; the report's lines come back.
+  std::vector<std::string> run(const std::string& data) {
+    EXPECT_TRUE(units_.open_existing(10, data));
+    EXPECT_TRUE(units_.create_fresh(11, "out.txt"));
+    try {
+      trread(*t_, work_.data(), iwork_.data(), idw_, title_.span(), largest_, *stats_, gaps_, units_, ic_, cmd_);
+    } catch (...) {
+      units_.close(11);
+      throw;
+    }
+    units_.close(11);
+    return lines_of("out.txt");
+  }
+  static std::string row(const std::string& label, const std::string& rest) {
+    std::string s = " " + label;
+    s.resize(32, ' ');
+    return s + rest;
+  }
+
+  std::unique_ptr<Tsi1> t_ = std::make_unique<Tsi1>();
+  std::unique_ptr<SeriesStats> stats_ = std::make_unique<SeriesStats>();
+  std::vector<float> work_ = std::vector<float>(kMaxYears);
+  std::vector<int32_t> iwork_ = std::vector<int32_t>(kMaxYears);
+  Ident idw_;
+  Field<85> title_;
+  float largest_ = 0;
+  int32_t gaps_ = -1;
+  ICommands ic_;
+  Commands cmd_;
+};
+
+TEST_F(Trread, ReportAndSummaryOfThreeSmallSeries) {
+  // AAA01: 1.00 3.00; BBB02: 2.00 2.00 2.00; CCC03: 4.00. By hand:
+  //   AAA01 mean 2, sd sqrt(2) = 1.414, sens |3-1|/2 = 1, ac(1): z = -1, 1 -> -1;
+  //         skew: sum d^3 = 0; kurt: sum d^4 / (v^2 n) = 2 / (4 * 2) = 0.25 (no
+  //         small-sample factors below 3 and 4 values)
+  //   BBB02 mean 2, variance 0: sd, skew, kurt, ac(1) undefined; sens 0
+  //   CCC03 one value: only the mean, 4
+  // Summary over the series for which a statistic is defined:
+  //   values present 2, 3, 1: mean 2, sd 1, median 2, hinges 1.5 and 2.5
+  //   means 2, 2, 4: mean 8/3 = 2.667, sd sqrt((4/9+4/9+16/9)/2) = 1.155,
+  //         median 2, hinges 2 and 3
+  //   sd 1.414, skew 0 and kurt 0.25 alone (no spread); sens 1 and 0: mean 0.5, sd 0.707, hinges 0 and 1; ac(1): -1 alone
+  write_file("s.rwl", {"AAA01   1990   100   300   999", "BBB02   1991   200   200   200   999",
+                       "CCC03   1995   400   999"});
+  ic_(17, 1) = 2;
+  con_.clear_output();
+  auto out = run("s.rwl");
+  const std::vector<std::string> expected = {
+      "",
+      " |------------------- tree-ring series read in for processing ------------------|",
+      "",
+      "  data header lines:",
+      "",
+      " |------------ series gaps found based on any negative number found ------------|",
+      "",
+      "        series      ident      results of scans for gaps or missing values",
+      "",
+      "                            --- no gaps in data found ---",
+      "",
+      " |------------------ statistics of raw tree-ring measurements ------------------|",
+      "",
+      " series   ident   frst   last   year    mean   stdev   skew   kurt   sens   ac(1)",
+      "     1   AAA01    1990   1991      2   2.000   1.414  0.000  0.250  1.000  -1.000",
+      "     2   BBB02    1991   1993      3   2.000 -99.000-99.000-99.000  0.000 -99.000",
+      "     3   CCC03    1995   1995      1   4.000 -99.000-99.000-99.000-99.000 -99.000",
+      "",
+      "       number of series read in:    3   from   1990  to   1995       6 years",
+      "",
+      " |---------------- summary of raw tree-ring series statistics ------------------|",
+      "",
+      "                                year    mean   stdev   skew   kurt   sens   ac(1)",
+      row("arithmetic mean", "   2   2.667   1.414  0.000  0.250  0.500  -1.000"),
+      row("standard deviation", "   1   1.155 -99.000-99.000-99.000  0.707 -99.000"),
+      row("median (50th quantile)", "   2   2.000   1.414  0.000  0.250  0.500  -1.000"),
+      row("interquartile range", "   1   1.000   0.000  0.000  0.000  1.000   0.000"),
+      row("minimum value", "   1   2.000   1.414  0.000  0.250  0.000  -1.000"),
+      row("lower hinge (25th quantile)", "   1   2.000   1.414  0.000  0.250  0.000  -1.000"),
+      row("upper hinge (75th quantile)", "   2   3.000   1.414  0.000  0.250  1.000  -1.000"),
+      row("maximum value", "   3   4.000   1.414  0.000  0.250  1.000  -1.000"),
+  };
+  EXPECT_EQ(out, expected);
+  EXPECT_EQ(con_.output(), "\n      3 series from   1990 to   1995       6 years\n");
+  EXPECT_EQ(t_->nc, 3);
+  EXPECT_EQ(t_->d(4, 1), 1990);
+  EXPECT_EQ(t_->d(4, 2), 1995);
+  EXPECT_EQ(t_->d(2, ify), 1991);
+  EXPECT_EQ(t_->d(2, ily), 1993);
+  EXPECT_EQ(t_->ident(3).view(), "CCC03   ");
+  EXPECT_FLOAT_EQ(largest_, 4.0f);
+  EXPECT_EQ(gaps_, 0);
+  EXPECT_FLOAT_EQ(t_->at(2, 1), 3.0f);
+  EXPECT_EQ(t_->at(3, 1), kMissing);  // everything else is missing
+  EXPECT_FLOAT_EQ(t_->at(1, 3), 4.0f);
+}
+
+TEST_F(Trread, HeaderLinesTitleAndOneSeries) {
+  write_file("h.rwl", {"Title line of the site", "second header line", "third header line", "fourth text line",
+                       "ONE01   1990   100   300   999"});
+  auto out = run("h.rwl");
+  auto pad = [](std::string s) { return s + std::string(85 - s.size(), ' '); };
+  ASSERT_GE(out.size(), 8u);
+  EXPECT_EQ(out[3], "  data header lines:");
+  EXPECT_EQ(out[4], "  " + pad("Title line of the site"));
+  EXPECT_EQ(out[5], "  " + pad("second header line"));
+  EXPECT_EQ(out[6], "  " + pad("third header line"));
+  EXPECT_EQ(out[7], "");
+  EXPECT_EQ(std::string(title_.view()), pad("Title line of the site"));
+  // one series: no summary; the largest mean is its mean
+  EXPECT_EQ(out.back(), "       number of series read in:    1   from   1990  to   1991       2 years");
+  EXPECT_FLOAT_EQ(largest_, 2.0f);
+  EXPECT_FLOAT_EQ(stats_->at(1, 2), 2.0f);
+}
+
+TEST_F(Trread, GapReport) {
+  // -1 at 1950, 1951 and 1955: 3 missing values in 2 gaps
+  write_file("g.rwl", {"GAP01   1946   100   100   100   100",
+                       "GAP01   1950  -100  -100   100   100   100  -100   100   100   100   100",
+                       "GAP01   1960     0   100   999"});
+  auto out = run("g.rwl");
+  const std::vector<std::string> gap_lines = {
+      "           1       GAP01          missing values found:   3 in   2 gaps",
+      "             / 1950  1951 / 1955  1955 /",
+      "       " + std::string(68, '-'),
+  };
+  ASSERT_GE(out.size(), 12u);
+  EXPECT_EQ(std::vector<std::string>(out.begin() + 8, out.begin() + 11), gap_lines);
+  EXPECT_EQ(out[11], "");
+  EXPECT_NE(out[12], "                            --- no gaps in data found ---");
+  EXPECT_EQ(gaps_, 1);
+  EXPECT_EQ(stats_->at(1, 1), 13.0f);  // 16 values, 3 missing
+  // with a transformation a 0 is missing too, and the section says so
+  ic_(3, 1) = 1;
+  out = run("g.rwl");
+  EXPECT_EQ(out[6], "       *** when data are transformed, zeros are also treated as missing ***");
+  EXPECT_EQ(out[9], "           1       GAP01          missing values found:   4 in   3 gaps");
+  EXPECT_EQ(out[10], "             / 1950  1951 / 1955  1955 / 1960  1960 /");
+  // five gaps take two lines
+  std::vector<float> x(12, 1.0f);
+  for (int i : {0, 2, 4, 6, 11}) x[i] = -1.0f;
+  std::vector<int32_t> mask(12, 7);
+  ASSERT_TRUE(units_.create_fresh(11, "mia.txt"));
+  int32_t missing = 0;
+  Ident id;
+  id.set("FIVE");
+  mia(x.data(), id, 12, mask.data(), 12, missing, 1900, 0, units_, 11);
+  units_.close(11);
+  EXPECT_EQ(missing, 5);
+  EXPECT_EQ(mask, (std::vector<int32_t>{0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1, 0}));
+  EXPECT_EQ(lines_of("mia.txt"),
+            (std::vector<std::string>{"          12       FIVE           missing values found:   5 in   5 gaps",
+                                      "             / 1900  1900 / 1902  1902 / 1904  1904 / 1906  1906 /",
+                                      "             / 1911  1911 /", "       " + std::string(68, '-')}));
+}
+
+TEST_F(Trread, BatchKeepsSeriesMarkedForUse) {
+  write_file("b.rwl", {"AAA01   1990   100   999", "BBB02   1991   200   999", "CCC03   1992   300   310   999"});
+  cmd_.at(18) = 'y';
+  for (int r = 1; r <= 3; ++r)
+    for (int c = yfp; c <= cpa; ++c) t_->d(r, c) = 10 * r + c;  // recognisable cells
+  t_->d(1, icu) = 1;
+  t_->d(2, icu) = 0;
+  t_->d(3, icu) = 1;
+  run("b.rwl");
+  ASSERT_EQ(t_->nc, 2);
+  EXPECT_EQ(t_->ident(1).view(), "AAA01   ");
+  EXPECT_EQ(t_->ident(2).view(), "CCC03   ");
+  EXPECT_EQ(t_->d(2, ify), 1992);
+  EXPECT_EQ(t_->d(2, ily), 1993);
+  for (int c = yfp; c <= ics; ++c) EXPECT_EQ(t_->d(2, c), c == icu ? 1 : 30 + c) << c;
+  EXPECT_EQ(t_->d(2, cpa), 20 + cpa);  // cpa keeps what the row held
+  EXPECT_EQ(t_->d(1, idt), 10 + idt);
+  EXPECT_EQ(t_->d(3, 1), 1990);  // the span
+  EXPECT_EQ(t_->d(3, 2), 1993);
+  EXPECT_FLOAT_EQ(t_->at(2, 2), 3.1f);
+}
+
+TEST_F(Trread, CapacityStops) {
+  // 1500 series pass, 1501 stop after the 1501st is read
+  for (int n : {1500, 1501}) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= n; ++i) {
+      char l[64];
+      std::snprintf(l, sizeof l, "S%05d  1990   100   999", i);
+      lines.push_back(l);
+    }
+    write_file("many.rwl", lines);
+    con_.clear_output();
+    if (n == 1500) {
+      run("many.rwl");
+      EXPECT_EQ(t_->nc, 1500);
+    } else {
+      EXPECT_THROW(run("many.rwl"), ProgramStop);
+      EXPECT_EQ(con_.output(), "\n *** number of series exceeds maximum allowed: 1500 max ***\n\n");
+    }
+  }
+  // a series of 5001 values
+  {
+    ASSERT_TRUE(units_.create_fresh(14, "long.rwl"));
+    std::vector<float> v(5001, 1.0f);
+    std::vector<int32_t> d(1, 0);
+    Ident id;
+    id.set("LONG01");
+    int32_t first = 1000, n = 5001, c = 0;
+    Field<80> tt;
+    std::array<Field<85>, 3> h;
+    trrw(id, first, n, v.data(), d.data(), c, units_, 14, 0, "mw", tt.span(), "raw", 5000, h);
+    units_.close(14);
+  }
+  con_.clear_output();
+  EXPECT_THROW(run("long.rwl"), ProgramStop);
+  EXPECT_EQ(con_.output(), "\n *** series read in exceeds maximum allowable length: LONG01     5001 >  5000 max ***\n\n");
+  // an empty file
+  write_file("empty.rwl", {});
+  con_.clear_output();
+  EXPECT_THROW(run("empty.rwl"), ProgramStop);
+  EXPECT_EQ(con_.output(), " *** nc .le. 0 after reading tree-ring data\n\n");
+  // a span of more than 5000 years
+  write_file("wide.rwl", {"EARLY   1000   100   999", "LATE    6001   100   999"});
+  con_.clear_output();
+  EXPECT_THROW(run("wide.rwl"), ProgramStop);
+  EXPECT_EQ(con_.output(), "\n      2 series from   1000 to   6001    5002 years\n"
+                           "\n *** total series length exceeds maximum allowable length:   5002 >   5000 max ***\n\n");
+}
+
+TEST_F(Trread, OtherInputCodes) {
+  // "CR" reads like "cr"
+  write_file("c.cr", {"ABC   19951996", "ABC   1990" + std::string(5 * 7, ' ') + " 150  1 160  1"});
+  cmd_.set(20, 21, "CR");
+  run("c.cr");
+  ASSERT_EQ(t_->nc, 1);
+  EXPECT_EQ(t_->d(1, ify), 1995);
+  EXPECT_FLOAT_EQ(t_->at(2, 1), 1.6f);
+  // "cd": a series of count 0 is stored (without a year of the span), only
+  // the end of the file ends it
+  ASSERT_TRUE(units_.create_fresh(14, "c.cd"));
+  std::vector<float> v = {0.5f, 0.75f};
+  std::vector<int32_t> w(2);
+  datw("CD01", v.data(), w.data(), 2, 1800, units_, 14, "raw", 5000);
+  std::string empty = "       0=n    1900=i EMPTY";
+  empty.resize(68, ' ');
+  units_.line(14, empty + "  0(80f1.0)~ raw");
+  datw("CD03", v.data(), w.data(), 2, 1805, units_, 14, "raw", 5000);
+  units_.close(14);
+  cmd_.set(20, 21, "cd");
+  run("c.cd");
+  ASSERT_EQ(t_->nc, 3);
+  EXPECT_EQ(t_->ident(2).view(), "EMPTY   ");
+  EXPECT_EQ(t_->d(4, 1), 1800);
+  EXPECT_EQ(t_->d(4, 2), 1806);
+  EXPECT_FLOAT_EQ(t_->at(2, 3), 0.75f);
+}
+
+TEST_F(Trread, PublicRingWidthFiles) {
+  struct Case {
+    const char* file;
+    int series, first, last;
+  };
+  for (Case c : {Case{"ca533.rwl", 34, 626, 1983}, Case{"co021.rwl", 35, 1176, 1963}}) {
+    SCOPED_TRACE(c.file);
+    ic_(17, 2) = 0;
+    ic_(17, 1) = 2;
+    con_.clear_output();
+    auto out = run(fixture(c.file));
+    ASSERT_EQ(t_->nc, c.series);
+    EXPECT_EQ(t_->d(c.series + 1, 1), c.first);
+    EXPECT_EQ(t_->d(c.series + 1, 2), c.last);
+    char line[128];
+    std::snprintf(line, sizeof line, "\n%7d series from%7d to%7d%8d years\n", c.series, c.first, c.last,
+                  c.last - c.first + 1);
+    EXPECT_EQ(con_.output(), line);
+    // the first series' mean, summed independently from the file's own integers
+    std::istringstream in(slurp(fixture(c.file)));
+    std::string l, first_id;
+    double sum = 0;
+    int n = 0;
+    while (std::getline(in, l)) {
+      if (first_id.empty()) first_id = l.substr(0, 8);
+      if (l.substr(0, 8) != first_id) break;
+      std::istringstream f(l.substr(12));
+      int v;
+      while (f >> v)
+        if (v != 999) sum += v, ++n;
+    }
+    EXPECT_EQ(t_->d(1, ily) - t_->d(1, ify) + 1, n);
+    // the report holds one statistics line per series and the eight summary rows
+    int stat_lines = 0, first_series = 0;
+    bool summary = false;
+    for (const auto& r : out) {
+      if (r.size() > 20 && r.substr(9, 7) == t_->ident(1).view().substr(0, 7)) {
+        ++first_series;
+        EXPECT_NEAR(std::stof(r.substr(36, 8)), sum / n / 100.0, 0.0005) << r;
+      }
+      if (r.size() == 81 && r[5] != ' ' && r.substr(0, 2) == "  ") ++stat_lines;
+      if (r.rfind(" maximum value", 0) == 0) summary = true;
+    }
+    EXPECT_EQ(stat_lines, c.series);
+    EXPECT_EQ(first_series, 1);
+    EXPECT_TRUE(summary);
+  }
+}
+
+}  // namespace
+}  // namespace tovrin
