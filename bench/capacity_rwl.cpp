@@ -1,0 +1,52 @@
+// Writes a synthetic Tucson ring-width file at the program's capacity: 1500
+// series of 300 to 700 years within a 2000-year span, from a fixed seed.
+//   capacity_rwl [file]   (default capacity.rwl)
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "series/io.h"
+#include "series/trrw.h"
+
+int main(int argc, char** argv) {
+  using namespace tovrin;
+  const std::string name = argc > 1 ? argv[1] : "capacity.rwl";
+  StdConsole con;
+  Units units(con);
+  if (!units.create_fresh(14, name)) {
+    std::fprintf(stderr, "cannot create %s\n", name.c_str());
+    return 1;
+  }
+  std::mt19937 gen(20261214u);  // raw draws only: the same file on every platform
+  auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * (gen() / 4294967296.0); };
+  constexpr int kSpan = 2000;
+  std::vector<float> w(kMaxYears);
+  std::vector<int32_t> depth(1, 0);
+  Field<80> title;
+  std::array<Field<85>, 3> header;
+  for (int s = 1; s <= kMaxSeries; ++s) {
+    const int32_t len = 300 + static_cast<int32_t>(gen() % 401);
+    // the first series starts the span, the last one ends it
+    int32_t first = 1 + static_cast<int32_t>(gen() % static_cast<uint32_t>(kSpan - len + 1));
+    if (s == 1) first = 1;
+    if (s == kMaxSeries) first = kSpan - len + 1;
+    const double level = uniform(0.3, 1.2), juvenile = uniform(0.5, 2.5), decay = uniform(30, 150);
+    for (int32_t i = 0; i < len; ++i) {
+      double v = level + juvenile * std::exp(-i / decay) + uniform(-0.25, 0.25);
+      w[static_cast<std::size_t>(i)] = static_cast<float>(std::round(std::max(v, 0.01) * 1000.0) / 1000.0);
+    }
+    Ident id;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "SYN%04d", s);
+    id.set(buf);
+    int32_t n = len, counter = 0;
+    trrw(id, first, n, w.data(), depth.data(), counter, units, 14, 0, "mw", title.span(), "raw", kMaxYears,
+         header);
+  }
+  units.close(14);
+  std::printf("%s: %d series within years 1 to %d\n", name.c_str(), kMaxSeries, kSpan);
+  return 0;
+}
