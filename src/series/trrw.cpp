@@ -42,7 +42,7 @@ const Format kHashTitleList{"(/t10,'title of data:  ',a/)"};
 
 // Written values that will not read back as written.
 const Format kTooWide{"(1x,'*** series ',a8,' year',i7,': ',a,i12,' too wide for its field, written as ',a)"};
-const Format kEndMark{"(1x,'*** series ',a8,' year',i7,': index',i12,' reads back as the end of the series')"};
+const Format kEndMark{"(1x,'*** series ',a8,' year',i7,': ',a,i12,' reads back as the end of the series')"};
 
 // Decade position of a first year: remainder with the sign of y.
 int first_line_fields(int32_t y) {
@@ -202,7 +202,10 @@ void write_ring_widths(const Ident& id, int32_t first_year, int32_t count, const
       }
       int32_t v = thousandths(values[k - 1]);
       if (v == 999) v = 1000;  // 999 would read as the end mark
-      if (!fits(v, 6)) warn_wide(units, id, year + j - 1, "value", v, 6);
+      if (!fits(v, 6))
+        warn_wide(units, id, year + j - 1, "value", v, 6);
+      else if (v == -9999)
+        units.console().write(kEndMark, {id, year + j - 1, "value", v});
       f[static_cast<std::size_t>(j - 1)] = v;
     }
     std::span<const int32_t> used(f.data(), static_cast<std::size_t>(filled));
@@ -248,7 +251,7 @@ void write_index_lines(const Ident& id, int32_t first_year, int32_t count, const
       if (!fits(v, 4))
         warn_wide(units, id, y, "index", v, 4);
       else if (!cr && v >= 9990)
-        units.console().write(kEndMark, {id, y, v});
+        units.console().write(kEndMark, {id, y, "index", v});
       if (!fits(d, 3)) warn_wide(units, id, y, "depth", d, 3);
       f[static_cast<std::size_t>(2 * (j - 1))] = v;
       f[static_cast<std::size_t>(2 * (j - 1) + 1)] = d;

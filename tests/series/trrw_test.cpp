@@ -210,6 +210,10 @@ TEST_F(Trrw, ValuesThatWillNotReadBackAreReported) {
   EXPECT_EQ(con_.output(),
             " *** series BIG      year   1990: value     1000000 too wide for its field, written as ******\n");
   con_.clear_output();
+  lines = written("mw", "END", 1990, {-9.999f, 1.0f});
+  EXPECT_EQ(lines[0], "END     1990 -9999  1000 -9999");
+  EXPECT_EQ(con_.output(), " *** series END      year   1990: value       -9999 reads back as the end of the series\n");
+  con_.clear_output();
   lines = written("iw", "IDX", 1990, {9.995f, 12.0f, 1.0f}, {1, 1, 1000});
   EXPECT_EQ(lines[0], "IDX   19909995  1****  11000***" + std::string() + [] {
     std::string s;
