@@ -72,6 +72,7 @@ struct Units::File : LineSource {
   std::size_t pos = 0;             // next record to read
   bool loaded = false;
   bool dirty = false;  // written since the records were loaded
+  bool at_end = false;  // the stream stands at the end of the file: appends need no seek
 
   ~File() override {
     if (fp) std::fclose(fp);
@@ -102,6 +103,7 @@ struct Units::File : LineSource {
     }
     loaded = true;
     dirty = false;
+    at_end = false;
   }
 
   bool next(std::string& line) override {
@@ -114,8 +116,11 @@ struct Units::File : LineSource {
     return true;
   }
 
+  // A seek flushes the stream's buffer, so it is done only when the position
+  // may have moved since the last append: one write call per buffer, not per line.
   void append(std::string_view text) {
-    std::fseek(fp, 0, SEEK_END);
+    if (!at_end) std::fseek(fp, 0, SEEK_END);
+    at_end = true;
     std::fwrite(text.data(), 1, text.size(), fp);
     dirty = true;
   }

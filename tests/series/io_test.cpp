@@ -92,6 +92,25 @@ TEST_F(UnitsTest, WrittenScratchFileReadsBackAfterRewind) {
   EXPECT_FALSE(fs::exists("index.tmp"));
 }
 
+TEST_F(UnitsTest, WritesAfterReadsGoToTheEnd) {
+  { std::ofstream("log.txt", std::ios::binary) << "one\n"; }
+  Units u(con_);
+  ASSERT_TRUE(u.open_existing(21, "log.txt"));
+  u.line(21, "two");
+  std::string line;
+  ASSERT_EQ(u.read_line(21, line), ReadOutcome::done);
+  EXPECT_EQ(line, "one");
+  u.line(21, "three");
+  u.line(21, "four");
+  u.rewind(21);
+  std::vector<std::string> all;
+  while (u.read_line(21, line) == ReadOutcome::done) all.push_back(line);
+  EXPECT_EQ(all, (std::vector<std::string>{"one", "two", "three", "four"}));
+  u.line(21, "five");
+  u.close(21);
+  EXPECT_EQ(slurp("log.txt"), "one\ntwo\nthree\nfour\nfive\n");
+}
+
 TEST_F(UnitsTest, OpeningAUnitThatHoldsAFileClosesAndKeepsIt) {
   Units u(con_);
   ASSERT_TRUE(u.create_fresh(14, "a.txt"));
