@@ -1,5 +1,5 @@
 // Series saves: every series marked for saving (ics = 1) of one stage, in the
-// layout of option 18, onto the shared work unit.
+// layout of option 18, onto the shared work unit 14.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,6 @@
 #include "series/io.h"
 
 namespace tovrin {
-
-inline constexpr int kWorkUnit = 14;
 
 // x: a series matrix laid out as Tsi1::x (column j from element (j-1)*kMaxYears,
 // row 1 = the span's first year, detail row nc+1 column 1); detail: the detail

@@ -10,9 +10,6 @@
 
 namespace tovrin {
 
-inline constexpr int kDataUnit = 10;
-inline constexpr int kReportUnit = 11;
-
 // Reads unit 10 in the format of the input code ("mr", "ir", "cr", "cd", either
 // case) into tsi1: the series matrix (column j from row 1, everything else
 // -9.99), ify/ily of rows 1..nc and the span in row nc+1, idents and nc. In
