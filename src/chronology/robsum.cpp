@@ -6,6 +6,7 @@
 
 #include "chronology/biwgt.h"
 #include "chronology/robsum_report.h"
+#include "chronology/stabilize.h"
 #include "series/fmt.h"
 
 namespace tovrin {
@@ -51,9 +52,9 @@ YearMean robyear(const Tsi1& tsi1, int row, int32_t year, float* values, float* 
 }
 
 void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float* w3, float* sd,
-            float* w5, float* w6, float big_mean, float /*rbar*/, char kind, float* se,
-            float* /*lo*/, float* /*hi*/, Tsi1& tsi1, const ICommands& ic, Commands& cmds,
-            Units& units) {
+            float* w5, float* w6, float big_mean, float rbar, char kind, float* se, float* lo,
+            float* hi, Tsi1& tsi1, const ICommands& ic, Commands& cmds, Units& units,
+            BootWork& boot) {
   static const std::array<Format, 4> kCalcGauss{
       Format{"(/1x,'calculate the gaussian raw data ','chronology')"},
       Format{"(/1x,'calculate the gaussian standard tree-ring ','chronology')"},
@@ -76,6 +77,16 @@ void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float
   const int32_t level = ic(17, 1);
   const char stored = cmds.at(20);
   const bool raw_code = stored == 'n';
+  const bool limits = ic(12, 3) == 1;
+  const int32_t stab = ic(13, 1);
+
+  // The generator starts from its seeds on every call, so the same data
+  // always give the same limits. Standard errors and limits of an earlier
+  // chronology must not survive in years without series.
+  Rand rnd;
+  std::fill(se, se + kMaxYears, 0.0f);
+  std::fill(lo, lo + kMaxYears, 0.0f);
+  std::fill(hi, hi + kMaxYears, 0.0f);
 
   int ki = -1;
   switch (kind) {
@@ -104,9 +115,11 @@ void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float
   const float unit = bar_unit(raw_code, big_mean);
 
   // Storage of this call: the weight row of the year, the weights handed to
-  // the mean, and the efficiency-gain and -loss lists.
+  // the mean, the year means before stabilization, and the efficiency-gain
+  // and -loss lists.
   const std::size_t nc = std::size_t(std::max(tsi1.nc, 1));
   std::vector<float> weight_row(nc), bw(nc);
+  std::vector<float> before(std::size_t(std::max(n, 1)));
   std::vector<float> gain(std::size_t(std::max(n, 1))), loss(std::size_t(std::max(n, 1)));
   int ngain = 0, nloss = 0;
 
@@ -133,6 +146,9 @@ void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float
       mean = y.mean;
       scale = y.scale;
       err = y.se;
+      // The limits belong to the mean as the year's values gave it, before
+      // a negative mean is cut to 0.
+      if (limits) bootcl(w1, y.k, mean, rnd, boot, ic, lo[i - 1], hi[i - 1]);
       if (mean < 0.0f) mean = 0.0f;
     }
 
@@ -149,16 +165,23 @@ void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float
     }
 
     crn[i - 1] = mean;
+    before[std::size_t(i - 1)] = mean;
     sd[i - 1] = scale;
     se[i - 1] = err;
   }
 
-  // Variance stabilization, the biweight weights file and plot, and the
-  // bootstrap limits are not built yet: say so when the options ask for them.
-  if (!raw_code && ic(13, 1) != 0) con.line(" variance stabilization is not available yet: skipped");
+  // Raw-data chronologies keep their variance.
+  bool stabilized = false;
+  if (!raw_code && stab != 0 && n >= 1)
+    stabilized = stabcrn(crn, count, n, first, rbar, stab, level, w5, w6, units, con);
+
+  // The biweight weights file and plot are not built yet: say so when the
+  // options ask for them.
   if (type == 2 && (ic(18, 1) > 0 || ic(19, 1) == 2 || ic(19, 1) == 3))
     con.line(" biweight weights file and plot are not available yet: skipped");
-  if (ic(12, 3) == 1) con.line(" bootstrap confidence limits are not available yet: skipped");
+
+  // The limits stay around a stabilized mean.
+  if (limits && stabilized) bootshift(before.data(), crn, n, lo, hi);
 
   robsum_tail(units, tsi1, type, kind, stored, first, last, n, crn, count, sd, gain.data(), ngain,
               loss.data(), nloss, w3, w1, w5);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "chronology/bootstrap.h"
 #include "series/blocks.h"
 #include "series/io.h"
 
@@ -20,10 +21,17 @@ namespace tovrin {
 //   w1, w3, w5, w6  work series of kMaxYears values
 //   big_mean  the largest raw series mean (bar scale of raw chronologies)
 //   rbar      the stage's mean inter-series correlation
-//   lo, hi    bootstrap limits, left as passed unless the limits are built
+//   lo, hi    95% bootstrap limits per year when (12,3) = 1 (they follow a
+//             variance stabilization of the mean)
+//   boot      the bootstrap's work storage, allocated once by the caller
+// se, lo and hi are cleared over all kMaxYears rows first, so no year keeps
+// a value from an earlier chronology; they must hold kMaxYears values.
+// With (13,1) not 0 and a stored kind code other than 'n', the chronology is
+// variance-stabilized after the year loop (rbar chooses the weighting).
 void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float* w3, float* sd,
             float* w5, float* w6, float big_mean, float rbar, char kind, float* se, float* lo,
-            float* hi, Tsi1& tsi1, const ICommands& ic, Commands& cmds, Units& units);
+            float* hi, Tsi1& tsi1, const ICommands& ic, Commands& cmds, Units& units,
+            BootWork& boot);
 
 // The mean of one row of the series matrix, as the year loop makes it.
 struct YearMean {

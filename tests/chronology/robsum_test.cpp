@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "chronology/biwgt.h"
 #include "chronology/robsum_report.h"
 
 namespace tovrin {
@@ -58,7 +62,7 @@ class Robsum : public ::testing::Test {
   void run(char kind, float big_mean = 1.0f) {
     robsum(count.data(), seg.data(), age.data(), crn.data(), w1.data(), w3.data(), sd.data(),
            w5.data(), w6.data(), big_mean, 0.3f, kind, se.data(), lo.data(), hi.data(), *tsi1_,
-           ic_, cmds_, *units_);
+           ic_, cmds_, *units_, boot_);
   }
 
   std::vector<std::string> report() {
@@ -79,6 +83,7 @@ class Robsum : public ::testing::Test {
   std::unique_ptr<Units> units_;
   ICommands ic_;
   Commands cmds_;
+  BootWork boot_;
 };
 
 constexpr float M = kMissing;
@@ -110,9 +115,15 @@ TEST_F(Robsum, EmptyOneAndTwoSeriesYears) {
   EXPECT_EQ(seg[2], 0.0f);
   EXPECT_EQ(age[2], 0.0f);
   EXPECT_FLOAT_EQ(age[3], 53.0f);
-  // Bootstrap limits are left as passed.
-  EXPECT_EQ(lo[0], -1.0f);
-  EXPECT_EQ(hi[4], -1.0f);
+  // Without bootstrap limits the limit arrays hold 0, like the standard
+  // error beyond the span: nothing of the caller's -1 is left.
+  for (std::size_t i = 0; i < std::size_t(kMaxYears); ++i) {
+    ASSERT_EQ(lo[i], 0.0f) << i;
+    ASSERT_EQ(hi[i], 0.0f) << i;
+    if (i >= 5) {
+      ASSERT_EQ(se[i], 0.0f) << i;
+    }
+  }
   // The console shows the title and the first and last year.
   EXPECT_EQ(con_.output(),
             "\n calculate the robust raw data chronology\n    year:   1950\n    year:   1954\n");
@@ -359,6 +370,234 @@ TEST_F(Robsum, QuantileAndRegionalCurveSections) {
   EXPECT_EQ(lines[1],
             " |---------------  50th quantile age-aligned chronology statistics --------------|");
   EXPECT_EQ(con_.output().substr(0, 51), "\n calculate the quantile age-aligned rcs chronology");
+}
+
+// Ring-width-like values of series j in year i (both from 0).
+float wiggle(int i, int j) { return 1.0f + 0.3f * std::sin(0.7f * float(i) + 1.3f * float(j)); }
+
+// A site whose year i has depth[i] series (the first depth[i] of them).
+std::vector<SeriesSpec> site(const std::vector<int>& depth, int32_t first) {
+  const int nyears = int(depth.size());
+  const int nser = *std::max_element(depth.begin(), depth.end());
+  std::vector<SeriesSpec> s;
+  for (int j = 0; j < nser; ++j) {
+    SeriesSpec sp{first, first + nyears - 1, std::vector<float>(std::size_t(nyears), M)};
+    for (int i = 0; i < nyears; ++i)
+      if (j < depth[std::size_t(i)]) sp.values[std::size_t(i)] = j == 2 ? 2.5f * wiggle(i, j) : wiggle(i, j);
+    s.push_back(sp);
+  }
+  return s;
+}
+
+// Limits of one year the plain way: B resamples drawn one value at a time
+// with the generator, each averaged by biwgt, then the jackknife and the BCa
+// interval; both limits are theta for fewer than six values or a fault.
+std::pair<float, float> plain_limits(std::vector<float> x, float theta, Rand& rnd,
+                                     const ICommands& ic) {
+  const int32_t k = int32_t(x.size());
+  const int32_t b = k < 6 ? 0 : (k == 6 ? 700 : 1000);
+  if (b == 0) return {theta, theta};
+  ScriptConsole con;
+  const auto uk = static_cast<std::size_t>(k);
+  std::vector<float> draw(uk), work(3 * uk), rep(static_cast<std::size_t>(b));
+  for (int32_t r = 0; r < b; ++r) {
+    for (int32_t j = 0; j < k; ++j) draw[std::size_t(j)] = x[std::size_t(random(rnd) * float(k))];
+    float mean, scale, se, vr;
+    int32_t iter;
+    std::vector<float> wts(uk, 1.0f);
+    biwgt(draw.data(), work.data(), 7.5f, k, mean, scale, se, vr, iter, wts.data(), ic, con);
+    rep[std::size_t(r)] = mean;
+  }
+  std::vector<float> pseudo(uk);
+  std::array<float, 8> res;
+  const int32_t f = mccon(x.data(), work.data(), pseudo.data(), k, 95.0f, theta, res, b,
+                          rep.data(), ic, con);
+  if (f != 0) return {theta, theta};
+  return {res[6], res[7]};
+}
+
+TEST_F(Robsum, BootstrapLimitsPerYear) {
+  // Years with 5, 6, 7 and no series under the biweight mean.
+  ic_(12, 3) = 1;
+  store(site({5, 6, 7, 0}, 1901), 1901, 1904);
+  run('n');
+  // Five series: no resampling, both limits are the mean.
+  EXPECT_EQ(lo[0], crn[0]);
+  EXPECT_EQ(hi[0], crn[0]);
+  // Six and seven series: the generator runs on from year to year, starting
+  // from its seeds.
+  Rand rnd;
+  for (int i : {1, 2}) {
+    std::vector<float> x;
+    for (int j = 1; j <= tsi1_->nc; ++j)
+      if (tsi1_->at(i + 1, j) != M) x.push_back(tsi1_->at(i + 1, j));
+    const auto [l, u] = plain_limits(x, crn[std::size_t(i)], rnd, ic_);
+    EXPECT_EQ(lo[std::size_t(i)], l) << "year " << 1901 + i;
+    EXPECT_EQ(hi[std::size_t(i)], u) << "year " << 1901 + i;
+    EXPECT_LE(lo[std::size_t(i)], crn[std::size_t(i)]);
+    EXPECT_GE(hi[std::size_t(i)], crn[std::size_t(i)]);
+    EXPECT_LT(lo[std::size_t(i)], hi[std::size_t(i)]);
+  }
+  // No series: no limits; nothing of the caller's -1 is left beyond the span.
+  EXPECT_EQ(lo[3], 0.0f);
+  EXPECT_EQ(hi[3], 0.0f);
+  for (std::size_t i = 4; i < std::size_t(kMaxYears); ++i) {
+    ASSERT_EQ(lo[i], 0.0f) << i;
+    ASSERT_EQ(hi[i], 0.0f) << i;
+    ASSERT_EQ(se[i], 0.0f) << i;
+  }
+  EXPECT_EQ(con_.output().find("not available"), std::string::npos);
+
+  // A rerun starts from the seeds again: the same limits to the bit.
+  const auto lo0 = lo, hi0 = hi;
+  run('n');
+  EXPECT_EQ(lo, lo0);
+  EXPECT_EQ(hi, hi0);
+
+  // A next data file without series in 1902 keeps no limits or standard
+  // error of the last one there.
+  auto next = site({5, 6, 7, 0}, 1901);
+  for (auto& s : next) s.values[1] = M;
+  store(next, 1901, 1904);
+  run('n');
+  EXPECT_EQ(count[1], 0);
+  EXPECT_EQ(lo[1], 0.0f);
+  EXPECT_EQ(hi[1], 0.0f);
+  EXPECT_EQ(se[1], 0.0f);
+  // 1903 now draws first from the seeds, so its limits differ from before
+  // but still enclose the mean.
+  EXPECT_LE(lo[2], crn[2]);
+  EXPECT_GE(hi[2], crn[2]);
+}
+
+TEST_F(Robsum, LimitsOfANegativeMeanKeepTheMean) {
+  // Six residuals around -0.2 under the arithmetic mean: the chronology shows
+  // 0, the limits belong to the mean as computed.
+  ic_(12, 1) = 1;
+  ic_(12, 3) = 1;
+  cmds_.set(20, 21, "r ");
+  const std::vector<float> v{-0.5f, 0.1f, -0.3f, -0.1f, -0.4f, 0.0f};
+  std::vector<SeriesSpec> s;
+  for (float x : v) s.push_back({2001, 2001, {x}});
+  store(s, 2001, 2001);
+  run('r');
+  EXPECT_EQ(crn[0], 0.0f);
+  const float theta = (-0.5f + 0.1f - 0.3f - 0.1f - 0.4f + 0.0f) / 6.0f;  // -0.2
+  Rand rnd;
+  const auto [l, u] = plain_limits(v, theta, rnd, ic_);
+  EXPECT_EQ(lo[0], l);
+  EXPECT_EQ(hi[0], u);
+  EXPECT_LE(lo[0], -0.2f + 1e-6f);
+  EXPECT_GE(hi[0], -0.2f - 1e-6f);
+  EXPECT_LT(hi[0], 0.1f);  // no resample mean reaches the largest value
+}
+
+TEST_F(Robsum, StabilizationOfTheStandardChronology) {
+  ic_(12, 1) = 1;
+  cmds_.set(20, 21, "s ");
+  // Constant depth: every year is scaled alike, so the rbar-weighted method
+  // gives the chronology back (up to rounding).
+  store(site(std::vector<int>(30, 4), 1901), 1901, 1930);
+  run('s');
+  const auto plain = crn;
+  ic_(13, 1) = 1;
+  ASSERT_TRUE(units_->create_fresh(11, (dir_ / "site_out.txt").string()));
+  run('s');
+  for (std::size_t i = 0; i < 30; ++i) EXPECT_NEAR(crn[i], plain[i], 2e-6) << i;
+  const auto lines = report();
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], "           *** variance stabilized with gulmet rbar-weighted method ***");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[3],
+            " |---------------- gaussian mean standard chronology statistics ----------------|");
+  EXPECT_EQ(con_.output().find("not available"), std::string::npos);
+
+  // Depth 2 and 5 in turn with rbar 0: n' is the depth; worked in double,
+  // y = (x - m) sqrt(c), then put back on the mean and spread of x.
+  std::vector<int> depth(30);
+  for (int i = 0; i < 30; ++i) depth[std::size_t(i)] = i % 2 ? 5 : 2;
+  store(site(depth, 1901), 1901, 1930);
+  ic_(13, 1) = 0;
+  ASSERT_TRUE(units_->create_fresh(11, (dir_ / "site_out.txt").string()));
+  run('s');
+  const auto x = crn;
+  ic_(13, 1) = 2;
+  robsum(count.data(), seg.data(), age.data(), crn.data(), w1.data(), w3.data(), sd.data(),
+         w5.data(), w6.data(), 1.0f, 0.0f, 's', se.data(), lo.data(), hi.data(), *tsi1_, ic_,
+         cmds_, *units_, boot_);
+  double m = 0;
+  for (int i = 0; i < 30; ++i) m += x[std::size_t(i)];
+  m /= 30;
+  std::vector<double> y(30);
+  double my = 0, sx = 0, sy = 0;
+  for (int i = 0; i < 30; ++i) {
+    y[std::size_t(i)] = (x[std::size_t(i)] - m) * std::sqrt(double(depth[std::size_t(i)]));
+    my += y[std::size_t(i)] / 30;
+  }
+  for (int i = 0; i < 30; ++i) {
+    sx += (x[std::size_t(i)] - m) * (x[std::size_t(i)] - m);
+    sy += (y[std::size_t(i)] - my) * (y[std::size_t(i)] - my);
+  }
+  for (int i = 0; i < 30; ++i)
+    EXPECT_NEAR(crn[std::size_t(i)], (y[std::size_t(i)] - my) / std::sqrt(sy) * std::sqrt(sx) + m,
+                2e-6)
+        << i;
+
+  // A raw-data chronology keeps its variance whatever the option says.
+  cmds_.set(20, 21, "n ");
+  ic_(13, 1) = 1;
+  ASSERT_TRUE(units_->create_fresh(11, (dir_ / "site_out.txt").string()));
+  run('n');
+  for (std::size_t i = 0; i < 30; ++i) EXPECT_EQ(crn[i], x[i]) << i;
+  const auto raw = report();
+  ASSERT_GE(raw.size(), 2u);
+  EXPECT_EQ(raw[1],
+            " |---------------- gaussian mean raw data chronology statistics ----------------|");
+}
+
+TEST_F(Robsum, SplineStabilizationLinesAndLimits) {
+  // 40 years of 7 or 3 series with bootstrap limits, then the same with the
+  // spline method over half the span (-50: a 20-year spline).
+  cmds_.set(20, 21, "s ");
+  ic_(12, 3) = 1;
+  std::vector<int> depth(40);
+  for (int i = 0; i < 40; ++i) depth[std::size_t(i)] = i < 12 || i > 30 ? 3 : 7;
+  store(site(depth, 1801), 1801, 1840);
+  run('s');
+  const auto crn0 = crn, lo0 = lo, hi0 = hi;
+
+  ic_(13, 1) = -50;
+  ic_(17, 1) = 4;
+  ASSERT_TRUE(units_->create_fresh(11, (dir_ / "site_out.txt").string()));
+  run('s');
+  // The limits move with their year's mean and keep their width.
+  bool moved = false;
+  for (std::size_t i = 0; i < 40; ++i) {
+    moved = moved || std::fabs(crn[i] - crn0[i]) > 1e-3f;
+    EXPECT_NEAR(lo[i] - crn[i], lo0[i] - crn0[i], 2e-6) << i;
+    EXPECT_NEAR(hi[i] - crn[i], hi0[i] - crn0[i], 2e-6) << i;
+  }
+  EXPECT_TRUE(moved);
+
+  // After the per-year table (header block of 4 lines, 40 years) come the
+  // stabilization lines, then the statistics.
+  const auto lines = report();
+  ASSERT_GE(lines.size(), 54u);
+  EXPECT_EQ(lines[43].substr(0, 8), "  1840  ");
+  const std::vector<std::string> stab{
+      "",
+      "                 *** variance stabilized with spline curve fit ***",
+      "",
+      "                  *** series before variance stabilization ***",
+      "",
+      "",
+      "             *** curve fit and series after variance stabilization ***",
+      "                        spline curve fit used:    20  years",
+      "",
+      " |----------------- robust mean standard chronology statistics -----------------|",
+  };
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 44, lines.begin() + 54), stab);
 }
 
 }  // namespace
