@@ -9,6 +9,9 @@
 
 namespace tovrin {
 
+namespace {
+
+// The menu screen for the table and mask as they stand.
 void menu_screen(const ICommands& t, std::span<const char> mask, Console& con) {
   static const Format kTitle(
       "(/1x,'|************** tovrin run time menu and ','current options settings **************|'/)");
@@ -72,6 +75,8 @@ void menu_screen(const ICommands& t, std::span<const char> mask, Console& con) {
   con.write(k22, {t(20, 3), d(22)});
   con.write(k23, {t(20, 4), d(23)});
 }
+
+}  // namespace
 
 void menu(ICommands& t, std::span<char> mask, Console& con) {
   static const Format kPrompt("(/1x,'enter the option to change (<ret> = go)',t45,'==> ',$)");

@@ -16,7 +16,4 @@ namespace tovrin {
 // number outside 0 to 20 asks again without showing the menu again.
 void menu(ICommands& t, std::span<char> mask, Console& con);
 
-// Write the menu screen for the table and mask as they stand.
-void menu_screen(const ICommands& t, std::span<const char> mask, Console& con);
-
 }  // namespace tovrin
