@@ -1,9 +1,7 @@
 #include "options/mlf.h"
 
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "options/batch.h"
@@ -41,13 +39,7 @@ std::string trimmed(std::string_view name) {
 }
 
 // True when the two names reach the same file.
-bool same_file(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  if (fs::path(a).lexically_normal() == fs::path(b).lexically_normal()) return true;
-  std::error_code ea, eb, ee;
-  if (!fs::exists(a, ea) || !fs::exists(b, eb)) return false;
-  return fs::equivalent(a, b, ee) && !ee;
-}
+bool same_file(const std::string& a, const std::string& b) { return file_key(a) == file_key(b); }
 
 // Stop before any log file is written when one would replace an input of the
 // run or the log file of an earlier data file.
