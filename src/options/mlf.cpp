@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "options/batch.h"
@@ -38,30 +39,34 @@ std::string trimmed(std::string_view name) {
   return std::string(name.substr(0, std::size_t(n)));
 }
 
-// True when the two names reach the same file.
-bool same_file(const std::string& a, const std::string& b) { return file_key(a) == file_key(b); }
-
 // Stop before any log file is written when one would replace an input of the
-// run or the log file of an earlier data file.
+// run or the log file of an earlier data file. Names are compared by their
+// file keys, each worked out once.
 void check_log_names(const std::vector<Field<40>>& names, const std::string& list_name, Console& con) {
-  std::vector<std::string> data, logs;
-  for (const auto& n : names) {
-    data.push_back(trimmed(n.view()));
-    logs.push_back(log_file_name(n.view()));
+  std::vector<std::string> data;
+  std::unordered_map<std::string, std::size_t> data_keys, log_keys;  // key -> first name with it
+  for (std::size_t j = 0; j < names.size(); ++j) {
+    data.push_back(trimmed(names[j].view()));
+    data_keys.emplace(file_key(data[j]), j);
   }
+  const std::string list_key = list_name.empty() ? std::string() : file_key(list_name);
   for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string log = log_file_name(names[i].view());
+    const std::string key = file_key(log);
     std::string clash;
-    for (std::size_t j = 0; j < names.size() && clash.empty(); ++j)
-      if (same_file(logs[i], data[j])) clash = "data file #" + std::to_string(j + 1) + " " + data[j];
-    if (clash.empty() && !list_name.empty() && same_file(logs[i], list_name)) clash = "the list file " + list_name;
-    for (std::size_t j = 0; j < i && clash.empty(); ++j)
-      if (same_file(logs[i], logs[j])) clash = "the log file of data file #" + std::to_string(j + 1) + " " + data[j];
+    if (const auto d = data_keys.find(key); d != data_keys.end())
+      clash = "data file #" + std::to_string(d->second + 1) + " " + data[d->second];
+    else if (!list_key.empty() && key == list_key)
+      clash = "the list file " + list_name;
+    else if (const auto l = log_keys.find(key); l != log_keys.end())
+      clash = "the log file of data file #" + std::to_string(l->second + 1) + " " + data[l->second];
     if (!clash.empty()) {
       con.line("");
-      con.line(" *** the log file " + logs[i] + " of data file #" + std::to_string(i + 1) + " " + data[i]);
+      con.line(" *** the log file " + log + " of data file #" + std::to_string(i + 1) + " " + data[i]);
       con.line(" *** would replace " + clash + ".");
       con.stop(" *** rename the data file; no log files written.", 1);
     }
+    log_keys.emplace(key, i);
   }
 }
 
