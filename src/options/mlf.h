@@ -7,10 +7,15 @@
 
 namespace tovrin {
 
-// PLACEHOLDER: the options menu and the log-file maker are not built yet; this
-// says so on the console and writes nothing, so the log files already on disk
-// are used. When it is built, each log-file name (log_file_name) must be
-// refused when its file_key is that of a listed data file or the list file.
+// For every data-file name of the list file on unit 9 (read from where it
+// stands, up to its end or a line whose first 10 characters are blank):
+// create the log file (base name + "_log.txt") on unit 21, show the options
+// menu (for every name when the same-commands answer of `cmd` is n or N, for
+// the first only when it is y or Y), write line 1 "data file #..." and the
+// option lines, and close it. Before any log file is made, every log-file name
+// is checked: one that would replace a data file of the list, the list file or
+// the log file of an earlier name stops the program with a message, and so
+// does a log file that cannot be created.
 void mlf(ICommands& t, Commands& cmd, Units& units);
 
 }  // namespace tovrin

@@ -41,7 +41,7 @@ TEST_F(Dialogue, ExitsAndTheRunWideFilesTheyLeave) {
   Commands cmd;
   menu_defaults(opts, cmd.mask());
   write_log("a.rwl", 1, opts, cmd.view(9, 16));
-  EXPECT_EQ(run({"", "list.txt", "title", "n", "n"}), 0);
+  EXPECT_EQ(run({"", "list.txt", "title", "n", "", "n"}), 0);  // the options menu left at once
   EXPECT_EQ(run_wide_files(*this, dir_), 0);
   EXPECT_TRUE(exists("a_log.txt") || exists("a.rwl_log.txt"));
   EXPECT_TRUE(shown(" continue with run? <y>/n/h                 ==> "));
@@ -107,10 +107,10 @@ TEST_F(Dialogue, TypingModeWithdrawsTheLastName) {
 TEST_F(Dialogue, BackAndHelpBetweenLaterQuestions) {
   write("list.txt", "a.rwl\nb.rwl\n");
   // title: h shows help 3 and the count again; batch: b back to the title, h help 4,
-  // other answers ask again; same commands: b back to batch, h help 5; continue: h help 6,
-  // b back to same commands, y to the loop
-  EXPECT_EQ(run({"", "list.txt", "h", "title", "b", "again", "h", "q", "n", "b", "n", "h", "x", "",
-                 "h", "x", "b", "n", "y", ""}),
+  // other answers ask again; same commands: b back to batch, h help 5; the options menu once;
+  // continue: h help 6, b back to same commands, n: the options menu for each file, y to the loop
+  EXPECT_EQ(run({"", "list.txt", "h", "title", "b", "again", "h", "q", "n", "b", "n", "h", "x", "", "",
+                 "h", "x", "b", "n", "", "", "y", ""}),
             1);
   EXPECT_TRUE(shown("\n you can enter in a general run title here. it\n"));
   EXPECT_TRUE(shown("\n this option allows the program to be run in\n"));
@@ -120,7 +120,8 @@ TEST_F(Dialogue, BackAndHelpBetweenLaterQuestions) {
   EXPECT_EQ(count_shown(" run in batch mode from log file? y/<n>/h   ==> "), 5);
   EXPECT_EQ(count_shown(" use same commands for all runs? <y>/n/h    ==> "), 5);
   EXPECT_EQ(count_shown(" the log files have been created now.\n"), 4);
-  EXPECT_EQ(count_shown("options menu not available yet"), 2);
+  EXPECT_EQ(count_shown("tovrin run time menu"), 3);
+  EXPECT_EQ(count_shown("  batch command files created\n"), 2);
   // the loop then stops at the missing data file a.rwl
   EXPECT_TRUE(shown("\n data file not found:  a.rwl                                   \n"));
   EXPECT_TRUE(shown("\n check file names in:  list.txt                                \n"));
@@ -128,9 +129,9 @@ TEST_F(Dialogue, BackAndHelpBetweenLaterQuestions) {
   // with one name the same-commands question is never asked; "b" at the
   // continue question makes the log files again
   write("one.txt", "a.rwl\n");
-  EXPECT_EQ(run({"", "one.txt", "title", "", "b", "/"}), 0);
+  EXPECT_EQ(run({"", "one.txt", "title", "", "", "b", "", "/"}), 0);
   EXPECT_FALSE(shown("use same commands"));
-  EXPECT_EQ(count_shown("options menu not available yet"), 2);
+  EXPECT_EQ(count_shown("tovrin run time menu"), 2);
 }
 
 }  // namespace
