@@ -1,42 +1,19 @@
 // Console and file units.
 #include "series/io.h"
+#include "test_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
-#include <unistd.h>
 
 namespace tovrin {
 namespace {
 
 namespace fs = std::filesystem;
 
-class UnitsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("tovrin_io_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-  static std::string slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  fs::path dir_, old_;
-  ScriptConsole con_;
-};
+// Each test owns a temporary folder; Units made in a test use con_.
+using UnitsTest = testing::TempDirTest;
 
 TEST_F(UnitsTest, CreateFreshReplacesAnOldFile) {
   { std::ofstream("out.txt") << "old contents\n"; }
