@@ -1,0 +1,175 @@
+// Series statistics after a detrending and the block-mean text plot.
+#include "detrend/fitreports.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+#include <string_view>
+
+#include "series/stats.h"
+
+namespace tovrin {
+
+void sstat(const Tsi1& t, float* stats, int32_t nc, int32_t series_capacity, Units& units,
+           int32_t unit, int32_t printout) {
+  static const Format kTitle{
+      "(/t2,'|-------------------- statistics of ','single tree-ring series -------------------|')"};
+  static const Format kHead{
+      "(/t2,'series   ident   frst   last   ','year    mean   stdev   skew   kurt   sens   ac(1)')"};
+  static const Format kRow{"(t2,i5,2x,a8,i6,2i7,2f8.3,3f7.3,f8.3)"};
+  static const Format kSummary{
+      "(/t2,'|---------------- summary of single ','tree-ring series statistics ---------------|'/)"};
+  static const Format kSumHead{"(t33,'year    mean   stdev   skew   kurt   sens   ','ac(1)')"};
+  static const std::array<Format, 8> kSumRows{
+      Format{"(t2,'arithmetic mean',t33,i4,2f8.3,3f7.3,f8.3)"},
+      Format{"(t2,'standard deviation',t33,i4,2f8.3,3f7.3,f8.3)"},
+      Format{"(t2,'median (50th quantile)',t33,i4,2f8.3,3f7.3,f8.3)"},
+      Format{"(t2,'interquartile range',t33,i4,2f8.3,3f7.3,f8.3)"},
+      Format{"(t2,'minimum value',t33,i4,2f8.3,3f7.3,f8.3)"},
+      Format{"(t2,'lower hinge (25th quantile)',t33,i4,2f8.3,3f7.3,f8.3)"},
+      Format{"(t2,'upper hinge (75th quantile)',t33,i4,2f8.3,3f7.3,f8.3)"},
+      Format{"(t2,'maximum value',t33,i4,2f8.3,3f7.3,f8.3)"}};
+
+  auto at = [&](int row, int col) -> float& {
+    return stats[std::size_t(col - 1) * std::size_t(series_capacity) + std::size_t(row - 1)];
+  };
+
+  if (printout > 1) units.write(unit, kTitle, {});
+  const int32_t first = t.d(nc + 1, ify);
+  for (int32_t j = 1; j <= nc; ++j) {
+    const int32_t n = t.d(j, ily) - t.d(j, ify) + 1;
+    const float* x = t.series(j) + (t.d(j, ify) - first);
+    float ave, adev, sdev, var, skew, curt, sens, ac1;
+    moment(x, n, ave, adev, sdev, var, skew, curt, sens, ac1);
+    at(j, 1) = float(n);
+    at(j, 2) = ave;
+    at(j, 3) = sdev;
+    at(j, 4) = skew;
+    at(j, 5) = curt;
+    at(j, 6) = sens;
+    at(j, 7) = ac1;
+    if (printout > 1) {
+      if (j == 1 || j % 20 == 0) units.write(unit, kHead, {});
+      units.write(unit, kRow,
+                  {j, t.ident(j), t.d(j, ify), t.d(j, ily), n, ave, sdev, skew, curt, sens, ac1});
+    }
+  }
+  if (nc <= 1) return;
+
+  units.write(unit, kSummary, {});
+  for (int k = 1; k <= 7; ++k) {
+    float* col = &at(1, k);
+    float ave, adev, sdev, var, skew, curt, sens, ac1;
+    moment(col, nc, ave, adev, sdev, var, skew, curt, sens, ac1);
+    float med, uh, lh, spread, lo, hi;
+    mfs(col, nc, med, uh, lh, spread, lo, hi);  // sorts the column
+    col[0] = ave;
+    col[1] = sdev;
+    col[2] = med;
+    col[3] = spread;
+    col[4] = lo;
+    col[5] = lh;
+    col[6] = uh;
+    col[7] = hi;
+  }
+  units.write(unit, kSumHead, {});
+  for (int r = 1; r <= 8; ++r) {
+    // the number of years: rounded in the mean row, truncated in the others
+    const float years = at(r, 1);
+    const int32_t iy = r == 1 ? int32_t(std::lround(years)) : int32_t(years);
+    units.write(unit, kSumRows[r - 1],
+                {iy, at(r, 2), at(r, 3), at(r, 4), at(r, 5), at(r, 6), at(r, 7)});
+  }
+}
+
+namespace {
+
+// Mean of the N values of block k (1-based) of x.
+float block_mean(const float* x, int32_t k, int32_t N) {
+  float s = 0.0f;
+  for (int32_t i = (k - 1) * N; i < k * N; ++i) s += x[i];
+  return s / float(N);
+}
+
+// Position of v on a strip that starts at `start` with scale s; the strip's
+// start when the scale is 0 (all block means equal), and never outside the strip.
+int32_t strip_position(float v, float lo, float s, float offset, int32_t start, int32_t end) {
+  if (!(s > 0.0f)) return start;
+  const float p = (v - lo) / s + offset;
+  if (!(p >= float(start))) return start;
+  if (p >= float(end + 1)) return end;
+  return int32_t(p);
+}
+
+}  // namespace
+
+void pltdec1(const float* y, const float* curve, const float* index, int32_t n,
+             int32_t first_year, int32_t N, Units& units, int32_t unit, int32_t mode,
+             int32_t flag) {
+  static const Format kHead1{
+      "(/t10,'***',i3,'-year means of ','measurements, curve fit (x), and indices ***')"};
+  static const Format kHead2{"(/t9,'msmt curve',t55,'index')"};
+  static const Format kHead3{"('  year',2(' means'),t55,'means'/)"};
+  static const Format kRow{"(t2,i5,2f6.2,t54,f6.2,t21,33a1,t62,21a1)"};
+
+  int32_t out;
+  if (mode < 5)
+    out = unit;
+  else if (flag == 2)
+    out = kConsoleUnit;
+  else
+    return;
+
+  units.write(out, kHead1, {N});
+  units.write(out, kHead2, {});
+  units.write(out, kHead3, {});
+
+  const int32_t y0 = (first_year / N) * N;
+  int32_t blocks = (n + first_year - y0) / N;
+  if ((n + first_year - y0) % N == 0) --blocks;
+  if ((first_year + n - 1) % 10 == 0) --blocks;
+  // a block that would reach past n ends the list
+  if (blocks > n / N) blocks = n / N;
+  if (blocks < 0) blocks = 0;
+
+  float ymax = -999999.0f, ymin = 999999.0f, imax = -999999.0f, imin = 999999.0f;
+  for (int32_t k = 1; k <= blocks; ++k) {
+    const float ym = block_mean(y, k, N);
+    const float cm = block_mean(curve, k, N);
+    const float im = block_mean(index, k, N);
+    ymax = std::max({ymax, ym, cm});
+    ymin = std::min({ymin, ym, cm});
+    imax = std::max(imax, im);
+    imin = std::min(imin, im);
+  }
+  const float sy = (ymax - ymin) * 0.03125f;
+  const float si = (imax - imin) / 20.0f;
+
+  std::array<char, 54> line;
+  std::array<std::string_view, 54> cells;
+  for (std::size_t p = 0; p < 54; ++p) cells[p] = std::string_view(&line[p], 1);
+  for (int32_t k = 1; k <= blocks; ++k) {
+    const float ym = block_mean(y, k, N);
+    const float cm = block_mean(curve, k, N);
+    const float im = block_mean(index, k, N);
+    const int32_t label = y0 + (k - 1) * N;
+    const int32_t tens = (label / 10) % 10;
+    const char digit = tens >= 0 ? char('0' + tens) : '*';  // a year before 0 has no digit
+    line.fill(' ');
+    // the index value 1.0, left out when it lies off the index strip
+    if (si > 0.0f) {
+      const float p = (1.0f - imin) / si + 34.5f;
+      if (p >= 34.0f && p < 55.0f) line[std::size_t(p) - 1] = '|';
+    }
+    line[std::size_t(strip_position(im, imin, si, 34.5f, 34, 54)) - 1] = digit;
+    const int32_t py = strip_position(ym, ymin, sy, 1.5f, 1, 33);
+    line[std::size_t(py) - 1] = digit;
+    const int32_t pc = strip_position(cm, ymin, sy, 1.5f, 1, 33);
+    if (pc != py) line[std::size_t(pc) - 1] = 'x';
+    const std::span<const std::string_view> left(cells.data(), 33), right(cells.data() + 33, 21);
+    units.write(out, kRow, {label, ym, cm, im, left, right});
+  }
+}
+
+}  // namespace tovrin

@@ -1,0 +1,30 @@
+// Reports of a detrending: the statistics of every series and the text plot
+// of block means of one series with its growth curve and indices.
+#pragma once
+
+#include <cstdint>
+
+#include "series/blocks.h"
+#include "series/io.h"
+
+namespace tovrin {
+
+// Descriptive statistics of every series of the series matrix into columns
+// 1-7 of the per-series statistics table (column k of row j at
+// stats[(k-1)*series_capacity + (j-1)]): years, mean, standard deviation,
+// skewness, kurtosis, mean sensitivity, lag-1 autocorrelation. With more than
+// one series, rows 1-8 of those columns then take the summary over all series
+// (mean, standard deviation, median, hinge spread, minimum, lower hinge, upper
+// hinge, maximum) and the rest of each column is left sorted. printout above
+// 1 lists every series on the unit; the summary is always written.
+void sstat(const Tsi1& t, float* stats, int32_t nc, int32_t series_capacity, Units& units,
+           int32_t unit, int32_t printout);
+
+// Block means of N years of the measurements y, the growth curve and the
+// indices, listed with their marks in two scaled strips. mode below 5 writes
+// to unit; mode 5 or above writes to the console when flag is 2, else nothing.
+void pltdec1(const float* y, const float* curve, const float* index, int32_t n,
+             int32_t first_year, int32_t N, Units& units, int32_t unit, int32_t mode,
+             int32_t flag);
+
+}  // namespace tovrin

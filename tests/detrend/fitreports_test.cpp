@@ -1,0 +1,211 @@
+// Series statistics listing and the block-mean text plot.
+#include "detrend/fitreports.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace tovrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream ss(text);
+  std::string line;
+  while (std::getline(ss, line)) out.push_back(line);
+  return out;
+}
+
+class ReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("tovrin_rep_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    units_ = std::make_unique<Units>(con_);
+    ASSERT_TRUE(units_->create_fresh(11, "report.txt"));
+  }
+  void TearDown() override {
+    units_.reset();
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  std::vector<std::string> report() {
+    units_->close(11);
+    std::ifstream in("report.txt", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return split_lines(ss.str());
+  }
+  fs::path dir_, old_;
+  ScriptConsole con_;
+  std::unique_ptr<Units> units_;
+};
+
+// ------------------------------------------------------------------- sstat
+
+class SstatTest : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    t_ = std::make_unique<Tsi1>();
+    // span 1900-1906; three series placed on the rows of their years
+    const std::vector<std::vector<float>> s = {{1, 2, 3, 4, 5}, {2, 2, 4, 4}, {1, 1, 1, 1, 1, 7}};
+    const int first[3] = {1901, 1903, 1900};
+    const char* ids[3] = {"AAA01", "BBB02", "CCC03"};
+    for (int j = 1; j <= 3; ++j) {
+      t_->d(j, ify) = first[j - 1];
+      t_->d(j, ily) = first[j - 1] + int(s[j - 1].size()) - 1;
+      t_->ident(j).set(ids[j - 1]);
+      for (std::size_t i = 0; i < s[j - 1].size(); ++i)
+        t_->at(first[j - 1] - 1900 + 1 + int(i), j) = s[j - 1][i];
+    }
+    t_->nc = 3;
+    t_->d(4, ify) = 1900;
+    t_->d(4, ily) = 1906;
+  }
+  std::unique_ptr<Tsi1> t_;
+  std::vector<float> stats_ = std::vector<float>(std::size_t(kMaxSeries) * 12, 0.0f);
+  float st(int row, int col) const { return stats_[std::size_t(col - 1) * kMaxSeries + row - 1]; }
+};
+
+// Expected figures worked out in double precision from the textbook moments:
+//   1 2 3 4 5:   mean 3, sd sqrt(2.5), skew 0, kurt 34/(6.25*5)*150/24 = 6.8,
+//                sens (1/1.5+1/2.5+1/3.5+1/4.5)/4 = .3937, ac1 (2+0+0+2)/2/5 = .4
+//   2 2 4 4:     mean 3, sd sqrt(4/3), kurt 4/(16/9*4)*80/6 = 7.5, sens (2/3)/3, ac1 1/4
+//   1 1 1 1 1 7: mean 2, sd sqrt(6), skew 120/(6^1.5*6)*sqrt(30)/4*(8.5/6+1) = 4.503,
+//                kurt 12.25, sens 1.5/5, ac1 -1/30
+// The summary rows are the mean, sd, median, hinge spread, minimum, lower
+// and upper hinge (mean of the two middle values of each half of 3) and maximum.
+TEST_F(SstatTest, ListsEverySeriesAndTheSummary) {
+  sstat(*t_, stats_.data(), 3, kMaxSeries, *units_, 11, 2);
+  const std::vector<std::string> want = {
+      "",
+      " |-------------------- statistics of single tree-ring series -------------------|",
+      "",
+      " series   ident   frst   last   year    mean   stdev   skew   kurt   sens   ac(1)",
+      "     1  AAA01     1901   1905      5   3.000   1.581  0.000  6.800  0.394   0.400",
+      "     2  BBB02     1903   1906      4   3.000   1.155  0.000  7.500  0.222   0.250",
+      "     3  CCC03     1900   1905      6   2.000   2.449  4.503 12.250  0.300  -0.033",
+      "",
+      " |---------------- summary of single tree-ring series statistics ---------------|",
+      "",
+      "                                year    mean   stdev   skew   kurt   sens   ac(1)",
+      " arithmetic mean                   5   2.667   1.728  1.501  8.850  0.305   0.206",
+      " standard deviation                1   0.577   0.660  2.600  2.965  0.086   0.220",
+      " median (50th quantile)            5   3.000   1.581  0.000  7.500  0.300   0.250",
+      " interquartile range               1   0.500   0.647  2.252  2.725  0.086   0.217",
+      " minimum value                     4   2.000   1.155  0.000  6.800  0.222  -0.033",
+      " lower hinge (25th quantile)       4   2.500   1.368  0.000  7.150  0.261   0.108",
+      " upper hinge (75th quantile)       5   3.000   2.015  2.252  9.875  0.347   0.325",
+      " maximum value                     6   3.000   2.449  4.503 12.250  0.394   0.400",
+  };
+  EXPECT_EQ(report(), want);
+  // rows 1-8 hold the summary; the years' lower hinge 4.5 is stored as a real
+  EXPECT_FLOAT_EQ(st(1, 2), 8.0f / 3.0f);
+  EXPECT_FLOAT_EQ(st(6, 1), 4.5f);
+  EXPECT_FLOAT_EQ(st(8, 5), 12.25f);
+}
+
+TEST_F(SstatTest, PrintoutOneWritesOnlyTheSummaryAndOneSeriesNoSummary) {
+  sstat(*t_, stats_.data(), 3, kMaxSeries, *units_, 11, 1);
+  auto lines = report();
+  ASSERT_EQ(lines.size(), 12u);
+  EXPECT_EQ(lines[1], " |---------------- summary of single tree-ring series statistics ---------------|");
+
+  ASSERT_TRUE(units_->create_fresh(11, "report.txt"));
+  t_->nc = 1;
+  t_->d(2, ify) = 1900;
+  t_->d(2, ily) = 1906;
+  sstat(*t_, stats_.data(), 1, kMaxSeries, *units_, 11, 1);
+  EXPECT_TRUE(report().empty());
+  EXPECT_FLOAT_EQ(st(1, 1), 5.0f);  // row 1 keeps the series' own figures
+  EXPECT_FLOAT_EQ(st(1, 2), 3.0f);
+}
+
+TEST_F(SstatTest, HeadingRepeatsBeforeEveryTwentiethSeries) {
+  // 41 copies of series 1
+  for (int j = 1; j <= 41; ++j) {
+    t_->d(j, ify) = 1901;
+    t_->d(j, ily) = 1905;
+    t_->ident(j).set("X");
+    for (int r = 2; r <= 6; ++r) t_->at(r, j) = float(r - 1);
+  }
+  t_->d(42, ify) = 1900;
+  t_->d(42, ily) = 1906;
+  sstat(*t_, stats_.data(), 41, kMaxSeries, *units_, 11, 2);
+  const auto lines = report();
+  std::vector<int> before;  // series number of the row after each heading
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    if (lines[i].rfind(" series   ident", 0) == 0) before.push_back(std::stoi(lines[i + 1].substr(1, 5)));
+  EXPECT_EQ(before, (std::vector<int>{1, 20, 40}));
+}
+
+// ----------------------------------------------------------------- pltdec1
+
+const std::vector<std::string> kPltHead = {
+    "",
+    "         ***  5-year means of measurements, curve fit (x), and indices ***",
+    "",
+    "        msmt curve                                    index",
+    "  year means means                                    means",
+    "",
+};
+
+TEST_F(ReportTest, BlockMeansOfThreeBlocks) {
+  // 1901-1920, N = 5: y0 = 1900, 21/5 = 4 blocks, the last year 1920 is a
+  // multiple of 10, so 3 blocks labelled 1900, 1905, 1910.
+  // Block means: measurements 2.0 1.5 1.0, curve 1.8 1.5 1.2, index 1.1 1.0 0.9.
+  // Measurement scale (2 - 1)/32: 2.0 -> int(33.5) = 33, 1.8 -> int(27.1) = 27,
+  // 1.5 -> 17, 1.0 -> 1, 1.2 -> int(7.9) = 7. Index scale 0.2/20: 1.1 -> 54,
+  // 1.0 -> 44 (also the '|'), 0.9 -> 34. Columns: position p of the first strip
+  // at 20 + p, of the second at 28 + p.
+  std::vector<float> y, c, x;
+  const float ym[3] = {2.0f, 1.5f, 1.0f}, cm[3] = {1.8f, 1.5f, 1.2f}, im[3] = {1.1f, 1.0f, 0.9f};
+  for (int b = 0; b < 4; ++b)
+    for (int i = 0; i < 5; ++i) {
+      y.push_back(b < 3 ? ym[b] : 9.0f);  // the fourth block is never shown
+      c.push_back(b < 3 ? cm[b] : 9.0f);
+      x.push_back(b < 3 ? im[b] : 9.0f);
+    }
+  pltdec1(y.data(), c.data(), x.data(), 20, 1901, 5, *units_, 11, 4, 0);
+  std::vector<std::string> want = kPltHead;
+  want.push_back("  1900  2.00  1.80                            x     0  1.10            |         0");
+  want.push_back("  1905  1.50  1.50                  0                  1.00            0          ");
+  want.push_back("  1910  1.00  1.20  1     x                            0.90  1         |          ");
+  EXPECT_EQ(report(), want);
+}
+
+TEST_F(ReportTest, OneBlockPutsTheMarksAtTheStripStarts) {
+  // 1901-1910, N = 5: 11/5 = 2, last year 1910 a multiple of 10 -> 1 block.
+  // One block: every mean is its own extreme, both scales are 0.
+  std::vector<float> y(10, 1.5f), c(10, 1.5f), x(10, 1.02f);
+  pltdec1(y.data(), c.data(), x.data(), 10, 1901, 5, *units_, 11, 4, 0);
+  std::vector<std::string> want = kPltHead;
+  want.push_back("  1900  1.50  1.50  0                                  1.02  0                    ");
+  EXPECT_EQ(report(), want);
+}
+
+TEST_F(ReportTest, BlockMeansToTheConsoleOrNowhere) {
+  std::vector<float> y(10, 1.0f), c(10, 1.0f), x(10, 1.0f);
+  pltdec1(y.data(), c.data(), x.data(), 10, 1901, 5, *units_, 11, 5, 1);
+  EXPECT_EQ(con_.output(), "");
+  pltdec1(y.data(), c.data(), x.data(), 10, 1901, 5, *units_, 11, 5, 2);
+  EXPECT_EQ(split_lines(con_.output()).size(), kPltHead.size() + 1);
+  EXPECT_TRUE(report().empty());
+}
+
+}  // namespace
+}  // namespace tovrin
