@@ -1,9 +1,11 @@
 #include "detrend/curves.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
 #include "detrend/amoeba.h"
+#include "detrend/smoothers.h"
 #include "detrend/spline.h"
 #include "series/blocks.h"
 #include "series/fmt.h"
@@ -55,6 +57,18 @@ void simplex_fit(const float* start, int32_t ndim, int32_t mode, int32_t N, int3
   for (int32_t j = 0; j < kSimplexCols; ++j) fitted[j] = simplex[j * kSimplexRows];
 }
 
+// Friedman's super smoother of y on the abscissae 1..n with unit weights.
+void super_smooth(int32_t n, const float* y, float* curve, float span, float alpha) {
+  std::array<float, kMaxYears> x, w, copy;
+  std::array<float, std::size_t(kMaxYears) * 7> scratch;
+  for (int32_t i = 0; i < n; ++i) {
+    x[i] = float(i + 1);
+    w[i] = 1.0f;
+    copy[i] = y[i];
+  }
+  supsmu(n, x.data(), copy.data(), w.data(), 1, span, alpha, curve, scratch.data());
+}
+
 // First differences of y[0..n-1], rescaled to the level and spread of the
 // ratios of the shortened series to its spline of (n-1)/3 years.
 void first_differences(float* y, float* curve, float* work1, float* work2, int32_t& n,
@@ -82,10 +96,8 @@ void first_differences(float* y, float* curve, float* work1, float* work2, int32
 }  // namespace
 
 void detrend1(float* y, float* curve_out, float* work1, float* work2, int32_t N, int32_t& n,
-              float* record, int32_t& option, int32_t /*capacity*/, int32_t /*series_capacity*/,
-              int32_t& /*parameter*/, Console& con) {
-  static const Format kNoSmoother{
-      "(1x,'>> growth-curve option',i3,' is not available, straight line fitted instead')"};
+              float* record, int32_t& option, int32_t capacity, int32_t /*series_capacity*/,
+              int32_t& parameter, Console& con) {
   static const Format kShortDiff{
       "(1x,'>> first differences need 5 values or more, not',i3,': horizontal line through mean')"};
 
@@ -169,17 +181,33 @@ void detrend1(float* y, float* curve_out, float* work1, float* work2, int32_t N,
       record[6] = 8.0f;
       return;
     }
-    case -3:
-    case -4:
-    case -5:
-      // The running median, lowess and super smoother are not built yet. When
-      // they are, a window the smoother cannot use (below 1 after a percentage
-      // of a short series) must clamp or fall back here, never leave the
-      // previous series' curve in place.
-      con.write(kNoSmoother, {option});
-      line_fit(N, n, y, curve_out, record);
-      option = 4;
+    case -5: {
+      // super smoother: cross-validated spans from 40 values on, else span 0.3
+      const float span = n >= 40 ? 0.0f : 0.3f;
+      super_smooth(n, y, curve_out, span, float(parameter));
       return;
+    }
+    case -4:
+    {
+      // lowess: the window in years as a fraction of the series length, raised
+      // by the last bit where the product with n would fall short of the window
+      float f = float(parameter) / float(n);
+      for (int k = 0; k < 4 && parameter >= 1 && int32_t(f * float(n)) < parameter; ++k)
+        f = std::nextafter(f, 2.0f * f);
+      lowess(y, curve_out, n, f);
+      return;
+    }
+    case -3: {
+      // repeated running median of a copy of y. A window below 1 (a small
+      // percentage of a short series) or above n cannot be used and would
+      // leave the previous series' curve in place: it is clamped to 1 .. n.
+      if (parameter < 1) parameter = 1;
+      if (parameter > n) parameter = n;
+      for (int32_t i = 0; i < n; ++i) work1[i] = y[i];
+      int32_t passes = 0, err = 0;
+      msmoor(work1, curve_out, work2, n, parameter, passes, err, capacity, con);
+      return;
+    }
     case -1:
       if (n < 5) {
         // Too short for differences and their spline: the mean line instead.

@@ -9,7 +9,9 @@
 //   8     general exponential (Hugershoff with b = 1), by the simplex
 //   -1    first differences
 //   >= 10 cubic smoothing spline of that period; <= -10 of that percent of n
-//   -3, -4, -5 (running median, lowess, super smoother) fall back to a line.
+//   -3    repeated running median of an odd window (clamped to 1..n)
+//   -4    robust lowess, span fraction window / n
+//   -5    super smoother, bass control alpha = the parameter
 //
 // Curve coefficient record: 7 reals a, b, c, 0, d, p (or iteration count),
 // and a seventh value (sum of y for options 1 and 2; 7 or 8 for the Hugershoff

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "detrend/smoothers.h"
 #include "detrend/spline.h"
 #include "series/blocks.h"
 #include "series/io.h"
@@ -24,7 +26,8 @@ struct Fit {
   int32_t option = 0, n = 0, param = 0;
   ScriptConsole con;
 
-  Fit(int32_t opt, std::vector<float> series) : y(std::move(series)), option(opt) {
+  Fit(int32_t opt, std::vector<float> series, int32_t parameter = 0)
+      : y(std::move(series)), option(opt), param(parameter) {
     n = int32_t(y.size());
     y.resize(kMaxYears, 0.0f);
     for (float& r : rec) r = 55.0f;
@@ -273,16 +276,54 @@ TEST(Detrend1, SplineCodes) {
   EXPECT_TRUE(all_finite(g.curve.data(), 5));
 }
 
-TEST(Detrend1, SmoothersNotYetAvailableFallBackToALine) {
-  std::vector<float> y(40);
-  for (int i = 0; i < 40; ++i) y[i] = 3.0f - 0.02f * float(i + 1);
-  for (int opt : {-3, -4, -5}) {
-    Fit f(opt, y);
-    EXPECT_EQ(f.option, 4);
-    EXPECT_NEAR(f.rec[2], -0.02f, 1e-6f);
-    EXPECT_EQ(f.con.output(), " >> growth-curve option" + std::string(opt == -3 ? " -3" : opt == -4 ? " -4" : " -5") +
-                                  " is not available, straight line fitted instead\n");
+TEST(Detrend1, SmootherOptions) {
+  // a straight line comes back from every smoother, the option unchanged
+  // (the running median of width 9 flattens the first and last 4 values to
+  // the nearest full-window median)
+  std::vector<float> line(60);
+  for (int i = 0; i < 60; ++i) line[i] = 3.0f - 0.02f * float(i + 1);
+  for (int32_t opt : {-3, -4, -5}) {
+    Fit f(opt, line, 9);
+    EXPECT_EQ(f.option, opt);
+    for (int i = 0; i < 60; ++i) {
+      const int k = opt == -3 ? std::clamp(i, 4, 55) : i;
+      // (lowess: robustness weights of residuals at rounding level add noise of 1e-4)
+      EXPECT_NEAR(f.curve[i], line[k], opt == -4 ? 1e-4f : 1e-5f) << opt << " " << i;
+    }
+    EXPECT_EQ(f.con.output(), "");
   }
+  // lowess: a window of 7 years on 23 values fits 7 points at a time (7/23 in
+  // 32-bit reals times 23 falls just below 7), the same as a fraction of 7.5/23
+  std::vector<float> y(23);
+  for (int i = 0; i < 23; ++i) y[i] = float(2.0 + 0.4 * std::sin(1.3 * i) + 0.02 * i);
+  Fit lw(-4, y, 7);
+  std::vector<float> want(23);
+  lowess(y.data(), want.data(), 23, 7.5f / 23.0f);
+  for (int i = 0; i < 23; ++i) EXPECT_EQ(lw.curve[i], want[i]) << i;
+  // running median: an even window becomes odd in the caller's variable; a
+  // window below 1 is taken as 1, the curve is the series, not a stale one
+  Fit rm(-3, y, 4);
+  EXPECT_EQ(rm.param, 3);
+  Fit r0(-3, y, 0);
+  EXPECT_EQ(r0.param, 1);
+  for (int i = 0; i < 23; ++i) EXPECT_EQ(r0.curve[i], y[i]);
+  EXPECT_EQ(r0.con.output(), "");
+  // super smoother on 23 values: one running-lines smooth of span 0.3, i.e.
+  // half window int(0.15*23 + 0.5) = 3; the centre value is the least-squares
+  // line over values 9..15 at value 12
+  Fit ss(-5, y, 0);
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (int k = 9; k <= 15; ++k) {
+    sx += k;
+    sy += y[k - 1];
+  }
+  for (int k = 9; k <= 15; ++k) {
+    sxx += (k - sx / 7) * (k - sx / 7);
+    sxy += (k - sx / 7) * (y[k - 1] - sy / 7);
+  }
+  EXPECT_NEAR(ss.curve[11], sy / 7 + sxy / sxx * (12 - sx / 7), 1e-5);
+  // every value the smoother wrote is finite and none is stale
+  for (int i = 0; i < 23; ++i) EXPECT_NE(ss.curve[i], 77.0f);
 }
 
 TEST(Detrend1, FirstDifferences) {
