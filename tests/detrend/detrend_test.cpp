@@ -1,0 +1,259 @@
+// The detrending pass over small fixtures.
+#include "detrend/detrend.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace tovrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream ss(text);
+  std::string line;
+  while (std::getline(ss, line)) out.push_back(line);
+  return out;
+}
+
+// A pass with its blocks and work arrays in a temporary folder.
+class DetrendTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("tovrin_det_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    units_ = std::make_unique<Units>(con_);
+    ASSERT_TRUE(units_->create_fresh(11, "site_out.txt"));
+    t_ = std::make_unique<Tsi1>();
+    cmds_.set(27, 66, "site.txt");
+    ic_.pass = 1;
+    ic_(6, 1) = 1;
+    ic_(8, 1) = 1;
+    ic_(12, 1) = 2;
+    ic_(17, 1) = 1;
+  }
+  void TearDown() override {
+    units_.reset();
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  // Series j from `first` with the given values; the span is set by finish().
+  void add(const char* id, int first, const std::vector<float>& v) {
+    const int j = ++t_->nc;
+    t_->ident(j).set(id);
+    t_->d(j, ify) = first;
+    t_->d(j, ily) = first + int(v.size()) - 1;
+    series_.push_back(v);
+  }
+  void finish(int span_first, int span_last) {
+    const int nc = t_->nc;
+    t_->d(nc + 1, ify) = span_first;
+    t_->d(nc + 1, ily) = span_last;
+    for (int j = 1; j <= nc; ++j)
+      for (std::size_t i = 0; i < series_[j - 1].size(); ++i)
+        t_->at(t_->d(j, ify) - span_first + 1 + int(i), j) = series_[j - 1][i];
+  }
+  void run() {
+    detrend(curve_.data(), w1_.data(), w3_.data(), w4_.data(), w5_.data(), record_, iw_.data(),
+            stats_.data(), *t_, ic_, cmds_, *units_);
+  }
+  std::vector<std::string> report() {
+    units_->close(11);
+    std::ifstream in("site_out.txt", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return split_lines(ss.str());
+  }
+
+  fs::path dir_, old_;
+  ScriptConsole con_;
+  std::unique_ptr<Units> units_;
+  std::unique_ptr<Tsi1> t_;
+  ICommands ic_;
+  Commands cmds_;
+  std::vector<std::vector<float>> series_;
+  std::vector<float> curve_ = std::vector<float>(kMaxYears), w1_ = curve_, w3_ = curve_,
+                     w4_ = curve_, w5_ = curve_;
+  std::vector<int32_t> iw_ = std::vector<int32_t>(kMaxYears);
+  std::vector<float> stats_ = std::vector<float>(std::size_t(kMaxSeries) * 12);
+  float record_[7] = {};
+};
+
+// line a + b t plus a saw c (+1 -1 -1 +1 ...) that is orthogonal to 1 and t
+// over every 4 values, so the least-squares line of the values is a + b t.
+std::vector<float> saw_line(int n, double a, double b, double c) {
+  std::vector<float> v(n);
+  const int s[4] = {1, -1, -1, 1};
+  for (int i = 0; i < n; ++i) v[i] = float(a + b * (i + 1) + c * s[i % 4]);
+  return v;
+}
+
+TEST_F(DetrendTest, LinesWithFallbackCurveTableAndIndices) {
+  // pass option 5 (line of slope <= 0): the rising series falls back to its mean (6)
+  ic_(4, 1) = 5;
+  ic_(17, 1) = 2;
+  add("SER01", 1901, saw_line(20, 3.0, -0.05, 0.25));
+  add("SER02", 1907, saw_line(24, 1.0, 0.02, 0.05));
+  add("SER03", 1911, saw_line(20, 2.0, -0.04, 0.1));
+  finish(1901, 1930);
+  run();
+
+  const std::vector<std::string> want = {
+      "",
+      " |--------------- growth curve used for detrending tree-ring data --------------|",
+      "   option",
+      "     -5: variable span smoother         f(i) = variable span smooth",
+      "     -4: lowess robust smoother         f(i) = lowess robust smooth",
+      "     -3: median smoothing               f(i) = median sharp/smooth",
+      "    -2:  regional curve detrending      f(i) = one age-aligned curve",
+      "    -1:  first-differences              f(i) = y(i) - y(i-1)",
+      "     1:  neg expon curve, no = opt 4    f(i) = a*exp(-b*t(i)) + d    (d>0)",
+      "     2:  neg expon curve, no = opt 5    f(i) = a*exp(-b*t(i)) + d    (d>0)",
+      "     3:  neg expon curve  (general)     f(i) = a*exp(-b*t(i)) + d   (any d)",
+      "     4:  linear regression (any slope)  f(i) = +/-c*t(i) + d",
+      "     5:  linear regression (neg slope)  f(i) = -c*t(i) + d   ",
+      "     6:  horizontal line through mean   f(i) = mean(y(i)) = d",
+      "     7:  hugershoff growth function     f(i) = a*t(i+p)**b * exp(-c*t(i+p)) + d",
+      "     8:  general exponential (b = 1)    f(i) = a*t(i+p)**b * exp(-c*t(i+p)) + d",
+      "    >9:  cubic smoothing spline         fixed 50 pct variance cutoff",
+      "   <-9:  cubic smoothing spline         pct n 50 pct variance cutoff",
+      "",
+      "   (a, b, c are coefficients, d is intercept or asymptote, p is pith offset)",
+      "",
+      " series   ident     option       a           b           c           d         p",
+      // the lines 3 - 0.05 t and 2 - 0.04 t; the rising series' mean 1 + 0.02*12.5
+      "     1   SER01         5     0.000000    0.000000   -0.050000    3.000000       0",
+      "     2   SER02         5   --> curve fit option failed and changed to:     6",
+      "     2   SER02         6     0.000000    0.000000    0.000000    1.250000       0",
+      "     3   SER03         5     0.000000    0.000000   -0.040000    2.000000       0",
+      "",
+      " |-------------------- statistics of single tree-ring series -------------------|",
+  };
+  const auto got = report();
+  ASSERT_GE(got.size(), want.size());
+  EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + long(want.size())), want);
+
+  // indices: each value over its line (full precision: no scratch files)
+  const double a[3] = {3.0, 1.25, 2.0}, b[3] = {-0.05, 0.0, -0.04};
+  const int first[3] = {1901, 1907, 1911};
+  for (int j = 1; j <= 3; ++j) {
+    const auto& v = series_[j - 1];
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      const double want_index = v[i] / (a[j - 1] + b[j - 1] * double(i + 1));
+      EXPECT_NEAR(t_->at(first[j - 1] - 1900 + int(i), j), want_index, 2e-6) << j << " " << i;
+    }
+  }
+  EXPECT_EQ(t_->d(1, idt), 5);
+  EXPECT_EQ(t_->d(2, idt), 6);
+  EXPECT_EQ(t_->d(3, idt), 5);
+  EXPECT_EQ(t_->at(1, 2), kMissing);  // rows outside a series stay missing
+  EXPECT_EQ(con_.output(), "\n first detrending of individual tree-ring series\n\n");
+  EXPECT_FALSE(fs::exists("site_crv1.txt"));
+  EXPECT_FALSE(fs::exists("index.tmp"));
+}
+
+TEST_F(DetrendTest, ScratchFilesRoundIndicesAndGiveTheMeanCurve) {
+  // pass 2 with horizontal mean lines; option 19 = 1 asks for the mean of the curves
+  ic_.pass = 2;
+  ic_(5, 1) = 6;
+  ic_(19, 1) = 1;
+  add("AA", 1901, {1.0f, 2.0f, 3.0f, 4.0f});               // mean 2.5
+  add("BB", 1903, {0.7f, 0.8f, 0.9f, 1.0f, 1.1f, 1.2f});   // mean 0.95
+  finish(1901, 1908);
+  run();
+  // curves 2.5 (1901-1904) and 0.95 (1903-1908): arithmetic means per year
+  const float want_mean[8] = {2.5f, 2.5f, 1.725f, 1.725f, 0.95f, 0.95f, 0.95f, 0.95f};
+  for (int i = 0; i < 8; ++i) EXPECT_NEAR(t_->mean_curve[i], want_mean[i], 1e-6) << i;
+  EXPECT_EQ(ic_(12, 1), 2);  // the mean type is restored
+  // indices back from the scratch file, rounded to 4 decimals:
+  // 1/2.5 = .4, 0.7/0.95 = .736842 -> .7368, 1.1/0.95 = 1.157895 -> 1.1579
+  EXPECT_FLOAT_EQ(t_->at(1, 1), 0.4f);
+  EXPECT_FLOAT_EQ(t_->at(3, 2), 0.7368f);
+  EXPECT_FLOAT_EQ(t_->at(7, 2), 1.1579f);
+  EXPECT_EQ(t_->at(2, 2), kMissing);
+  EXPECT_EQ(t_->at(5, 1), kMissing);
+  EXPECT_EQ(t_->ident(2).view(), "BB      ");
+  // option 18 = 0: neither file stays
+  EXPECT_FALSE(fs::exists("site_crv2.txt"));
+  EXPECT_FALSE(fs::exists("index.tmp"));
+  EXPECT_EQ(con_.output(), "\n second detrending of individual tree-ring series\n\n");
+}
+
+// first differences of a series that needs no spline fit to judge: the
+// rescaled differences come back as indices of mean 1
+TEST_F(DetrendTest, FirstDifferencesMoveTheSpanWhenEverySeriesLostItsFirstYear) {
+  ic_(4, 1) = -1;
+  std::vector<float> a(30), b(25);
+  for (int i = 0; i < 30; ++i) a[i] = float(2.0 + 0.5 * std::sin(0.9 * i) - 0.02 * i);
+  for (int i = 0; i < 25; ++i) b[i] = float(1.5 + 0.3 * std::cos(1.1 * i));
+  add("A", 1901, a);
+  add("B", 1906, b);
+  finish(1901, 1930);
+  run();
+  // every series lost its first year: the span starts in 1902 and row 1 is 1902
+  EXPECT_EQ(t_->d(3, ify), 1902);
+  EXPECT_EQ(t_->d(3, ily), 1930);
+  EXPECT_EQ(t_->d(1, ify), 1902);
+  EXPECT_EQ(t_->d(2, ify), 1907);
+  double s = 0;
+  for (int r = 1; r <= 29; ++r) s += t_->at(r, 1);
+  EXPECT_NEAR(s / 29, 1.0, 1e-5);
+  EXPECT_NE(t_->at(1, 1), kMissing);
+  EXPECT_EQ(t_->at(30, 1), kMissing);  // the former last row
+  EXPECT_EQ(t_->at(5, 2), kMissing);   // 1906 has no difference
+  EXPECT_NE(t_->at(6, 2), kMissing);   // 1907
+  EXPECT_EQ(t_->d(1, idt), -1);
+}
+
+// The short series (4 values) cannot be differenced and keeps its mean line
+// (option 6) and its first year; the span must not move, whichever series
+// comes last.
+void short_and_long(DetrendTest& f, bool short_first) {
+  f.ic_(4, 1) = -1;
+  std::vector<float> longer(20);
+  for (int i = 0; i < 20; ++i) longer[i] = float(1.0 + 0.2 * std::sin(0.8 * i));
+  const std::vector<float> shorter = {1.0f, 2.0f, 3.0f, 2.0f};
+  if (short_first) {
+    f.add("SHORT", 1901, shorter);
+    f.add("LONG", 1901, longer);
+  } else {
+    f.add("LONG", 1901, longer);
+    f.add("SHORT", 1901, shorter);
+  }
+  f.finish(1901, 1920);
+  f.run();
+  const int js = short_first ? 1 : 2, jl = 3 - js;
+  EXPECT_EQ(f.t_->d(3, ify), 1901);
+  EXPECT_EQ(f.t_->d(js, idt), 6);
+  EXPECT_EQ(f.t_->d(jl, idt), -1);
+  EXPECT_EQ(f.t_->d(jl, ify), 1902);
+  EXPECT_FLOAT_EQ(f.t_->at(1, js), 0.5f);  // 1.0 / mean 2.0, still in 1901
+  EXPECT_FLOAT_EQ(f.t_->at(4, js), 1.0f);  // 2.0 / 2.0 in 1904
+  EXPECT_EQ(f.t_->at(1, jl), kMissing);
+  EXPECT_NE(f.t_->at(2, jl), kMissing);
+}
+
+TEST_F(DetrendTest, FirstDifferencesKeepTheSpanWhenTheShortSeriesComesFirst) {
+  short_and_long(*this, true);
+}
+
+TEST_F(DetrendTest, FirstDifferencesKeepTheSpanWhenTheShortSeriesComesLast) {
+  short_and_long(*this, false);
+}
+
+}  // namespace
+}  // namespace tovrin
