@@ -193,6 +193,85 @@ TEST_F(DetrendTest, ScratchFilesRoundIndicesAndGiveTheMeanCurve) {
   EXPECT_EQ(con_.output(), "\n second detrending of individual tree-ring series\n\n");
 }
 
+TEST_F(DetrendTest, SmootherWindowsAndSplineLengthsInTheTable) {
+  // windows as the pass prepares them on 100 values: -30 (percent) -> 30,
+  // for the running median lowered to 29; 150 -> 100, which the running
+  // median makes odd (99); a spline of -50 percent -> 50 years
+  ic_(17, 1) = 2;
+  std::vector<float> y(100);
+  for (int i = 0; i < 100; ++i) y[i] = float(2.0 + 0.3 * std::sin(0.37 * i) - 0.01 * i);
+  struct Case {
+    int32_t option, parameter;
+    std::string row;
+  };
+  const Case cases[] = {
+      {-3, -30, "     1   M1        -3   29           median filter curve and window width"},
+      {-3, 150, "     1   M1        -3   99           median filter curve and window width"},
+      {-4, -30, "     1   M1        -4   30           lowess robust curve and window width"},
+      {-4, 150, "     1   M1        -4  100           lowess robust curve and window width"},
+      {-5, 5, "     1   M1        -5    5           friedman super smoother curve and alpha"},
+      {-50, 0, "     1   M1        -50   50         smoothing spline curve and window width"},
+      {30, 0, "     1   M1         30   30         smoothing spline curve and window width"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(units_->create_fresh(11, "site_out.txt"));
+    t_->nc = 0;
+    series_.clear();
+    ic_(4, 1) = c.option;
+    ic_(4, 2) = c.parameter;
+    add("M1", 1901, y);
+    finish(1901, 2000);
+    run();
+    const auto lines = report();
+    ASSERT_GT(lines.size(), 23u);
+    EXPECT_EQ(lines[21], " series   ident     option       a           b           c           d         p");
+    EXPECT_EQ(lines[22], c.row) << c.option << " " << c.parameter;
+    if (c.option == -5) {
+      EXPECT_EQ(record_[4], 5.0f);
+    } else {
+      EXPECT_EQ(record_[6], float(std::stoi(c.row.substr(22, 5)))) << c.option;
+    }
+    EXPECT_EQ(t_->d(1, idt), c.option);
+  }
+}
+
+TEST_F(DetrendTest, BlockMeansAfterEveryRowWithPrintoutFour) {
+  ic_(4, 1) = 6;
+  ic_(17, 1) = 4;
+  add("P1", 1901, std::vector<float>(20, 1.0f));
+  add("P2", 1901, std::vector<float>(20, 2.0f));
+  finish(1901, 1920);
+  run();
+  const auto lines = report();
+  int heads = 0, blocks = 0;
+  for (const auto& l : lines) {
+    heads += l.rfind(" series   ident     option", 0) == 0;
+    blocks += l == "         ***  5-year means of measurements, curve fit (x), and indices ***";
+  }
+  EXPECT_EQ(heads, 2);
+  EXPECT_EQ(blocks, 2);
+}
+
+TEST_F(DetrendTest, CurveReachingZeroEndsTheRun) {
+  // line of any slope through 2.05 - 0.1 t: 0.05 at t = 20, -0.05 at t = 21 (1921)
+  ic_(4, 1) = 4;
+  con_.add("");
+  add("NEG01", 1901, saw_line(24, 2.05, -0.1, 0.01));
+  finish(1901, 1924);
+  try {
+    run();
+    ADD_FAILURE() << "no stop";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.status, 1);
+  }
+  EXPECT_EQ(con_.output(),
+            "\n first detrending of individual tree-ring series\n\n"
+            "\n *** series: NEG01     growth curve goes negative! ***\n"
+            " year:   1921   -0.050\n"
+            " hit <ret> to display the dirty dog!\n\n"
+            "*** negative growth curve value ***\n");
+}
+
 // first differences of a series that needs no spline fit to judge: the
 // rescaled differences come back as indices of mean 1
 TEST_F(DetrendTest, FirstDifferencesMoveTheSpanWhenEverySeriesLostItsFirstYear) {
