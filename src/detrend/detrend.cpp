@@ -11,6 +11,7 @@
 #include "detrend/curves.h"
 #include "detrend/fitreports.h"
 #include "series/fmt.h"
+#include "series/sis.h"
 #include "series/text.h"
 
 namespace tovrin {
@@ -66,19 +67,10 @@ void read_blocks(Units& units, int unit, Tsi1& t) {
   }
 }
 
-// The growth curves in the series matrix as a series save in option 18's layout.
-void save_curves(Tsi1& t, float* work, int32_t* iwork, const ICommands& ic, Units& units) {
-  (void)t;
-  (void)work;
-  (void)iwork;
-  (void)ic;
-  (void)units;
-}
-
 }  // namespace
 
 void detrend(float* curve, float* work1, float* work3, float* work4, float* work5, float* record,
-             int32_t* iwork2, float* stats, Tsi1& t, ICommands& ic, Commands& cmds,
+             int32_t* iwork2, SeriesStats& stats, Tsi1& t, ICommands& ic, Commands& cmds,
              Units& units) {
   static const Format kFirst{"(/1x,'first detrending of individual tree-ring ','series'/)"};
   static const Format kSecond{"(/1x,'second detrending of individual tree-ring ','series'/)"};
@@ -332,7 +324,8 @@ void detrend(float* curve, float* work1, float* work3, float* work4, float* work
           units.write(kWork, kHeaderLine, {h});
         }
       }
-      save_curves(t, work1, iwork2, ic, units);
+      std::array<int32_t, kMaxSeries + 4> list;
+      sis(t, work1, iwork2, list.data(), std::string(85, ' '), "crv", units, ic);
       units.close(kWork, true);
     }
 
@@ -341,7 +334,7 @@ void detrend(float* curve, float* work1, float* work3, float* work4, float* work
     units.close(kScratch, false);
   }
 
-  sstat(t, stats, nc, kMaxSeries, units, kReport, opt17);
+  sstat(t, stats, nc, units, kReport, opt17);
 }
 
 }  // namespace tovrin

@@ -14,7 +14,7 @@ namespace tovrin {
 // indices. At the end of the pass the curves can be saved to
 // "<base>_crv1.txt" / "<base>_crv2.txt" (option 18) and averaged into the mean
 // curve of t (option 19 of 1 or 3), and the statistics of the indices are
-// reported (columns 1-7 of stats, 1500 x 12, leading dimension kMaxSeries).
+// reported (columns 1-7 of stats).
 //   curve    growth curve of the current series (kMaxYears, out)
 //   work1    copy of the series before its fit; one year's values for the mean
 //   work3, work4, work5  fit work, weights of the mean, third plot curve
@@ -24,6 +24,6 @@ namespace tovrin {
 // no series starts in the span's first year any more, the span (detail row
 // nc+1) and the series matrix move up one year.
 void detrend(float* curve, float* work1, float* work3, float* work4, float* work5, float* record,
-             int32_t* iwork2, float* stats, Tsi1& t, ICommands& ic, Commands& cmds, Units& units);
+             int32_t* iwork2, SeriesStats& stats, Tsi1& t, ICommands& ic, Commands& cmds, Units& units);
 
 }  // namespace tovrin

@@ -11,8 +11,8 @@
 
 namespace tovrin {
 
-void sstat(const Tsi1& t, float* stats, int32_t nc, int32_t series_capacity, Units& units,
-           int32_t unit, int32_t printout) {
+void sstat(const Tsi1& t, SeriesStats& stats, int32_t nc, Units& units, int32_t unit,
+           int32_t printout) {
   static const Format kTitle{
       "(/t2,'|-------------------- statistics of ','single tree-ring series -------------------|')"};
   static const Format kHead{
@@ -31,9 +31,7 @@ void sstat(const Tsi1& t, float* stats, int32_t nc, int32_t series_capacity, Uni
       Format{"(t2,'upper hinge (75th quantile)',t33,i4,2f8.3,3f7.3,f8.3)"},
       Format{"(t2,'maximum value',t33,i4,2f8.3,3f7.3,f8.3)"}};
 
-  auto at = [&](int row, int col) -> float& {
-    return stats[std::size_t(col - 1) * std::size_t(series_capacity) + std::size_t(row - 1)];
-  };
+  auto at = [&](int row, int col) -> float& { return stats.at(row, col); };
 
   if (printout > 1) units.write(unit, kTitle, {});
   const int32_t first = t.d(nc + 1, ify);

@@ -10,15 +10,14 @@
 namespace tovrin {
 
 // Descriptive statistics of every series of the series matrix into columns
-// 1-7 of the per-series statistics table (column k of row j at
-// stats[(k-1)*series_capacity + (j-1)]): years, mean, standard deviation,
+// 1-7 of the per-series statistics table: years, mean, standard deviation,
 // skewness, kurtosis, mean sensitivity, lag-1 autocorrelation. With more than
 // one series, rows 1-8 of those columns then take the summary over all series
 // (mean, standard deviation, median, hinge spread, minimum, lower hinge, upper
 // hinge, maximum) and the rest of each column is left sorted. printout above
 // 1 lists every series on the unit; the summary is always written.
-void sstat(const Tsi1& t, float* stats, int32_t nc, int32_t series_capacity, Units& units,
-           int32_t unit, int32_t printout);
+void sstat(const Tsi1& t, SeriesStats& stats, int32_t nc, Units& units, int32_t unit,
+           int32_t printout);
 
 // Block means of N years of the measurements y, the growth curve and the
 // indices, listed with their marks in two scaled strips. mode below 5 writes

@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
+
+#include "series/trread.h"
 
 namespace tovrin {
 namespace {
@@ -69,7 +72,13 @@ class DetrendTest : public ::testing::Test {
   }
   void run() {
     detrend(curve_.data(), w1_.data(), w3_.data(), w4_.data(), w5_.data(), record_, iw_.data(),
-            stats_.data(), *t_, ic_, cmds_, *units_);
+            stats_, *t_, ic_, cmds_, *units_);
+  }
+  static std::string slurp(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
   }
   std::vector<std::string> report() {
     units_->close(11);
@@ -89,7 +98,7 @@ class DetrendTest : public ::testing::Test {
   std::vector<float> curve_ = std::vector<float>(kMaxYears), w1_ = curve_, w3_ = curve_,
                      w4_ = curve_, w5_ = curve_;
   std::vector<int32_t> iw_ = std::vector<int32_t>(kMaxYears);
-  std::vector<float> stats_ = std::vector<float>(std::size_t(kMaxSeries) * 12);
+  SeriesStats stats_;
   float record_[7] = {};
 };
 
@@ -164,6 +173,44 @@ TEST_F(DetrendTest, LinesWithFallbackCurveTableAndIndices) {
   EXPECT_EQ(con_.output(), "\n first detrending of individual tree-ring series\n\n");
   EXPECT_FALSE(fs::exists("site_crv1.txt"));
   EXPECT_FALSE(fs::exists("index.tmp"));
+}
+
+TEST_F(DetrendTest, CurveFileInColumnsAndWithHeaderLines) {
+  // the three series of the curve-table case, all marked for saving
+  ic_(4, 1) = 5;
+  add("SER01", 1901, saw_line(20, 3.0, -0.05, 0.25));
+  add("SER02", 1907, saw_line(24, 1.0, 0.02, 0.05));
+  add("SER03", 1911, saw_line(20, 2.0, -0.04, 0.1));
+  finish(1901, 1930);
+  for (int j = 1; j <= 3; ++j) t_->d(j, ics) = 1;
+  ic_(18, 1) = 6;  // TAB-separated columns
+  run();
+  const auto lines = split_lines(slurp("site_crv1.txt"));
+  ASSERT_EQ(lines.size(), 31u);
+  EXPECT_EQ(lines[0], " year\tSER01   \tSER02   \tSER03   ");
+  // 1901: 3 - 0.05; 1911: 3 - 0.05*11, the mean 1.25, 2 - 0.04; 1930: -, 1.25, 2 - 0.8
+  EXPECT_EQ(lines[1], "  1901\t  2.9500\t -9.9900\t -9.9900");
+  EXPECT_EQ(lines[11], "  1911\t  2.4500\t  1.2500\t  1.9600");
+  EXPECT_EQ(lines[30], "  1930\t -9.9900\t  1.2500\t  1.2000");
+  // the indices come back from the scratch file rounded to 4 decimals:
+  // 1911 of SER01 (t = 11, saw -1) is 3 - .55 - .25 = 2.2 over 2.45 = .897959 -> .8980
+  EXPECT_FLOAT_EQ(t_->at(11, 1), 0.8980f);
+  EXPECT_FALSE(fs::exists("index.tmp"));
+}
+
+TEST_F(DetrendTest, CurveFileInATucsonLayoutStartsWithTheTaggedHeaderLines) {
+  ic_(4, 1) = 6;
+  ic_(18, 1) = 2;
+  for (auto& h : cmds_.header) h.set("HEADER TEXT");
+  add("SER01", 1901, saw_line(20, 3.0, -0.05, 0.25));
+  finish(1901, 1920);
+  t_->d(1, ics) = 1;
+  run();
+  const auto tucson = split_lines(slurp("site_crv1.txt"));
+  ASSERT_GT(tucson.size(), 3u);
+  const std::string tagged = "HEADER TEXT" + std::string(68, ' ') + " crv1 ";
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(tucson[k], tagged) << k;
+  EXPECT_EQ(tucson[3].substr(0, 6), "SER01 ");
 }
 
 TEST_F(DetrendTest, ScratchFilesRoundIndicesAndGiveTheMeanCurve) {
@@ -332,6 +379,75 @@ TEST_F(DetrendTest, FirstDifferencesKeepTheSpanWhenTheShortSeriesComesFirst) {
 
 TEST_F(DetrendTest, FirstDifferencesKeepTheSpanWhenTheShortSeriesComesLast) {
   short_and_long(*this, false);
+}
+
+TEST_F(DetrendTest, NegativeExponentialPassOverAWholeSite) {
+  // the 35 series of co021.rwl, read by the data-file reader and aligned on
+  // the span as the run driver does
+  ASSERT_TRUE(units_->open_existing(10, std::string(TOVRIN_FIXTURES) + "/co021.rwl"));
+  ASSERT_TRUE(units_->create_fresh(11, "site_out.txt"));
+  cmds_.set(20, 21, "mr");
+  cmds_.at(18) = 'n';
+  Ident idw;
+  Field<85> title;
+  float largest = 0;
+  int32_t gaps = 0;
+  trread(*t_, w1_.data(), iw_.data(), idw, title.span(), largest, stats_, gaps, *units_, ic_, cmds_);
+  ASSERT_EQ(t_->nc, 35);
+  const int nc = t_->nc, span_first = t_->d(nc + 1, ify);
+  for (int j = 1; j <= nc; ++j) {
+    const int r0 = t_->d(j, ify) - span_first;  // rows to move down
+    const int n = t_->d(j, ily) - t_->d(j, ify) + 1;
+    float* c = t_->series(j);
+    for (int i = n - 1; i >= 0; --i) c[i + r0] = c[i];
+    for (int i = 0; i < r0; ++i) c[i] = kMissing;
+    t_->d(j, ics) = 1;
+  }
+  ASSERT_TRUE(units_->create_fresh(11, "site_out.txt"));
+  con_.clear_output();
+  cmds_.set(27, 66, "co021.txt");
+  ic_(4, 1) = 1;
+  ic_(17, 1) = 2;
+  ic_(18, 1) = 1;
+  ic_(19, 1) = 1;
+  run();
+
+  const auto lines = report();
+  // one table row per series (the fallbacks after their failed-fit lines)
+  int rows = 0, failed = 0;
+  for (const auto& l : lines) {
+    if (l.find("statistics of single tree-ring series") != std::string::npos) break;
+    // "(t2,i5,3x,a8,i7,1x,4f12.6,i8)": 81 columns, the series number first
+    if (l.size() == 81 && l.substr(1, 5).find_first_not_of(' ') != std::string::npos &&
+        l.substr(1, 5).find_first_not_of(" 0123456789") == std::string::npos)
+      ++rows;
+    failed += l.find("--> curve fit option failed") != std::string::npos;
+  }
+  EXPECT_EQ(rows, 35);
+  int option1 = 0;
+  for (int j = 1; j <= nc; ++j) {
+    EXPECT_TRUE(t_->d(j, idt) == 1 || t_->d(j, idt) == 4) << j;
+    option1 += t_->d(j, idt) == 1;
+  }
+  EXPECT_EQ(nc - option1, failed);
+  // ratio indices average about 1 in every series
+  for (int j = 1; j <= nc; ++j) {
+    const int r0 = t_->d(j, ify) - span_first + 1, n = t_->d(j, ily) - t_->d(j, ify) + 1;
+    double m = 0;
+    for (int i = 0; i < n; ++i) m += t_->at(r0 + i, j);
+    EXPECT_NEAR(m / n, 1.0, 0.1) << j;
+  }
+  // the curve file: three tagged header lines and every series in ring-width lines
+  const auto crv = split_lines(slurp("co021_crv1.txt"));
+  ASSERT_GT(crv.size(), 3u);
+  EXPECT_EQ(crv[0].substr(79, 5), " crv1");
+  std::set<std::string> ids;
+  for (std::size_t k = 3; k < crv.size(); ++k) ids.insert(crv[k].substr(0, 6));
+  EXPECT_EQ(ids.size(), 35u);
+  // the mean curve spans the whole site
+  const int years = t_->d(nc + 1, ily) - span_first + 1;
+  for (int i = 0; i < years; ++i) EXPECT_GT(t_->mean_curve[std::size_t(i)], 0.0f) << i;
+  EXPECT_FALSE(fs::exists("index.tmp"));
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ class SstatTest : public ReportTest {
     t_->d(4, ily) = 1906;
   }
   std::unique_ptr<Tsi1> t_;
-  std::vector<float> stats_ = std::vector<float>(std::size_t(kMaxSeries) * 12, 0.0f);
-  float st(int row, int col) const { return stats_[std::size_t(col - 1) * kMaxSeries + row - 1]; }
+  SeriesStats stats_;
+  float st(int row, int col) const { return stats_.at(row, col); }
 };
 
 // Expected figures worked out in double precision from the textbook moments:
@@ -90,7 +90,7 @@ class SstatTest : public ReportTest {
 // The summary rows are the mean, sd, median, hinge spread, minimum, lower
 // and upper hinge (mean of the two middle values of each half of 3) and maximum.
 TEST_F(SstatTest, ListsEverySeriesAndTheSummary) {
-  sstat(*t_, stats_.data(), 3, kMaxSeries, *units_, 11, 2);
+  sstat(*t_, stats_, 3, *units_, 11, 2);
   const std::vector<std::string> want = {
       "",
       " |-------------------- statistics of single tree-ring series -------------------|",
@@ -120,7 +120,7 @@ TEST_F(SstatTest, ListsEverySeriesAndTheSummary) {
 }
 
 TEST_F(SstatTest, PrintoutOneWritesOnlyTheSummaryAndOneSeriesNoSummary) {
-  sstat(*t_, stats_.data(), 3, kMaxSeries, *units_, 11, 1);
+  sstat(*t_, stats_, 3, *units_, 11, 1);
   auto lines = report();
   ASSERT_EQ(lines.size(), 12u);
   EXPECT_EQ(lines[1], " |---------------- summary of single tree-ring series statistics ---------------|");
@@ -129,7 +129,7 @@ TEST_F(SstatTest, PrintoutOneWritesOnlyTheSummaryAndOneSeriesNoSummary) {
   t_->nc = 1;
   t_->d(2, ify) = 1900;
   t_->d(2, ily) = 1906;
-  sstat(*t_, stats_.data(), 1, kMaxSeries, *units_, 11, 1);
+  sstat(*t_, stats_, 1, *units_, 11, 1);
   EXPECT_TRUE(report().empty());
   EXPECT_FLOAT_EQ(st(1, 1), 5.0f);  // row 1 keeps the series' own figures
   EXPECT_FLOAT_EQ(st(1, 2), 3.0f);
@@ -145,7 +145,7 @@ TEST_F(SstatTest, HeadingRepeatsBeforeEveryTwentiethSeries) {
   }
   t_->d(42, ify) = 1900;
   t_->d(42, ily) = 1906;
-  sstat(*t_, stats_.data(), 41, kMaxSeries, *units_, 11, 2);
+  sstat(*t_, stats_, 41, *units_, 11, 2);
   const auto lines = report();
   std::vector<int> before;  // series number of the row after each heading
   for (std::size_t i = 0; i + 1 < lines.size(); ++i)
