@@ -310,7 +310,7 @@ void detrend(float* curve, float* work1, float* work3, float* work4, float* work
         }
       }
       ic(12, 1) = saved;
-      // (the plot of all curves with their mean is drawn by the plot stage)
+      // (the plot of all curves with their mean is not drawn yet)
     }
 
     units.close(kWork, false);

@@ -198,6 +198,23 @@ TEST_F(ReportTest, OneBlockPutsTheMarksAtTheStripStarts) {
   EXPECT_EQ(report(), want);
 }
 
+TEST_F(ReportTest, IndexOneOffTheStripIsLeftOut) {
+  // 1971-1985, N = 5: 16/5 = 3 blocks (1985 is no multiple of 10), labelled
+  // 1970, 1975, 1980. Measurement means 3 2 1, curve 2 2 2: scale 2/32,
+  // positions 33 17 1, the curve at 17. Index means 1.5 1.75 2.0: scale
+  // 0.5/20, positions 34 44 54; the value 1.0 would sit at int(-20 + 34.5) = 14,
+  // inside the measurement strip, and is left out.
+  std::vector<float> y, c(15, 2.0f), x;
+  for (float v : {3.0f, 2.0f, 1.0f}) y.insert(y.end(), 5, v);
+  for (float v : {1.5f, 1.75f, 2.0f}) x.insert(x.end(), 5, v);
+  pltdec1(y.data(), c.data(), x.data(), 15, 1971, 5, *units_, 11, 4, 0);
+  std::vector<std::string> want = kPltHead;
+  want.push_back("  1970  3.00  2.00                  x               7  1.50  7                    ");
+  want.push_back("  1975  2.00  2.00                  7                  1.75            7          ");
+  want.push_back("  1980  1.00  2.00  8               x                  2.00                      8");
+  EXPECT_EQ(report(), want);
+}
+
 TEST_F(ReportTest, BlockMeansToTheConsoleOrNowhere) {
   std::vector<float> y(10, 1.0f), c(10, 1.0f), x(10, 1.0f);
   pltdec1(y.data(), c.data(), x.data(), 10, 1901, 5, *units_, 11, 5, 1);
