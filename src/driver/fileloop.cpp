@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "driver/stages.h"
 #include "options/batch.h"
 #include "options/gmh.h"
 #include "options/wlf.h"
@@ -103,39 +104,6 @@ void option_listing(Run& run, int unit) {
   u.write(unit, k23, {o(20, 4), d(23)});
 }
 
-void read_detail(Run& run, const std::string& name) {
-  static const Format kFailed(
-      "(/1x,'*** batch detail data file either not found or'/1x,'*** error in reading in data. defaults are used.')");
-  static const Format kOpened("(/1x,'batch detail file opened:  ',a)");
-  static const Format kProcessed("(t2,'batch detail file processed: ',t35,a/)");
-  static const Format kRecord("(i4,2x,a8,10i6)");
-  Units& units = run.units;
-  Console& con = units.console();
-  if (!units.open_existing(kWorkUnit, name)) {
-    con.write(kFailed, {});
-    return;
-  }
-  con.write(kOpened, {shown40(name)});
-  units.write(kReportUnit, kProcessed, {shown40(name)});
-  std::string line;
-  for (int i = 0; i < 8; ++i) {
-    if (units.read_line(kWorkUnit, line) != ReadOutcome::done) break;
-  }
-  // one record per row, in file order; a record with num 0 is the last
-  for (int j = 1; j <= kMaxSeries; ++j) {
-    int32_t num = 0;
-    std::span<int32_t> row(&run.tsi1.d(j, 1), 10);
-    const ReadOutcome r = units.read(kWorkUnit, kRecord, {num, run.tsi1.ident(j), row});
-    if (r == ReadOutcome::eof) break;
-    if (r == ReadOutcome::malformed) {
-      con.write(kFailed, {});
-      break;
-    }
-    if (num == 0) break;
-  }
-  units.close(kWorkUnit, true);
-}
-
 void file_loop(Run& run) {
   static const Format kBanner(
       "(25x,'**********************************'"
@@ -154,7 +122,6 @@ void file_loop(Run& run) {
   static const Format kRerun("(1x,'*** re-run program in interactive mode'/1x,'*** to create the proper log file.')");
   static const Format kClash("(/1x,'*** output file ',a,' would replace ',a)");
   static const Format kClashHint("(1x,'*** rename the data file; nothing was written for it.')");
-  static const Format kSkipped("(/1x,'==> ',a,': raw-data stage and later stages not available yet (skipped)')");
 
   Units& units = run.units;
   Console& con = units.console();
@@ -250,6 +217,7 @@ void file_loop(Run& run) {
       run.pith[std::size_t(j - 1)] = 0;
       run.tsi1.ident(j) = Ident();
     }
+    run.detail_rows = 0;
     if (cmd.batch()) read_detail(run, base + "_detail.txt");
 
     // format codes by the data type
@@ -264,8 +232,9 @@ void file_loop(Run& run) {
     run.plot_on = run.snap(19, 1);
     option_listing(run, kReportUnit);
 
-    // PLACEHOLDER: the raw-data stage and the stages after it come later.
-    con.write(kSkipped, {data});
+    raw_stage(run);
+    later_stages(run);
+    write_detail(run);
   }
 }
 

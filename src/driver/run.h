@@ -51,6 +51,33 @@ struct Run {
   // batch mode its detail file) was read; the stages test these values.
   ICommands snap;
   int32_t plot_on = 0;  // plots wanted: option 19, set to 0 when the user wants no more
+
+  // Work series of the stages (kMaxYears each): 1 reals, 2 integers (the gap
+  // mask), 3 to 5 reals (scratch of gap filling and release detection).
+  std::vector<float> work1 = std::vector<float>(kMaxYears, 0.0f);
+  std::vector<int32_t> iwork2 = std::vector<int32_t>(kMaxYears, 0);
+  std::vector<float> work3 = std::vector<float>(kMaxYears, 0.0f);
+  std::vector<float> work4 = std::vector<float>(kMaxYears, 0.0f);
+  std::vector<float> work5 = std::vector<float>(kMaxYears, 0.0f);
+  std::vector<int32_t> save_list = std::vector<int32_t>(kMaxSeries + 4, 0);  // the saved-series list
+  SeriesStats stats;           // per-series statistics of the stages
+  float largest_mean = 0.0f;   // largest series mean of the raw data
+  int32_t gap_series = 0;      // series with missing values, as read
+
+  // Chronology span of the current data file: first and last year, years.
+  int32_t first_year = 0;
+  int32_t last_year = 0;
+  int32_t nyears = 0;
+  Ident crn_ident;                         // names every chronology of the data file
+  Field<85> data_title;                    // the data file's title line
+  std::array<Field<85>, 3> header_copy;    // header lines for the series saves, with the last tag
+  int32_t release_plot = 0;                // release-detection plots wanted
+
+  // The batch detail file as read: its rows in file order (one per series of
+  // the data file, switched-off ones included), kept to write them back in place.
+  int32_t detail_rows = 0;
+  std::vector<int32_t> detail_in = std::vector<int32_t>(std::size_t(kMaxSeries) * 10, 0);
+  std::vector<Ident> idents_in = std::vector<Ident>(kMaxSeries);
 };
 
 // Put the plotting library's font folder into PLPLOT_LIB and PGPLOT_DIR. The
@@ -71,7 +98,14 @@ void dialogue(Run& run);  // returns when the data-file loop is to start
 // the mask copy.
 void option_listing(Run& run, int unit);
 
-// Read the batch detail file of the current data file into the detail table.
-void read_detail(Run& run, const std::string& name);
+// Read the batch detail file of the current data file into the detail table,
+// rows 1, 2, ... in file order (never beyond row kMaxSeries); returns the
+// number of rows it filled.
+int32_t read_detail(Run& run, const std::string& name);
+
+// Write the batch detail file (base name + "_detail.txt") of the current data
+// file: one record per series of the data file in its file position; series
+// that a batch run left out keep the record they were read with (icu 0).
+void write_detail(Run& run);
 
 }  // namespace tovrin

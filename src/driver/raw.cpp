@@ -1,0 +1,162 @@
+// The raw-data stage: every series of the data file read, aligned on the
+// first year of the chronology span and saved; gaps filled; growth releases
+// looked for.
+#include <algorithm>
+#include <string>
+
+#include "driver/pending.h"
+#include "driver/stages.h"
+#include "options/query.h"
+#include "options/wlf.h"
+#include "series/trread.h"
+
+namespace tovrin {
+
+namespace {
+
+bool blank6(std::string_view s) { return s.substr(0, 6).find_first_not_of(' ') == std::string_view::npos; }
+
+// Put text into a header line from column `col` on.
+void put_at(Field<85>& line, std::size_t col, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) line[col + i] = text[i];
+}
+
+// One answer line; "/" or end of input ends the program.
+std::string answer_of(Console& con) {
+  std::string a;
+  if (!con.get_line(a) || (!a.empty() && a[0] == '/')) con.stop("", 0);
+  return a;
+}
+
+// A number question asked until the answer is an integer from lo to hi. An
+// empty answer (or one starting with a blank) has no default here: it asks again.
+int32_t ask_number(Console& con, const Format& prompt, int32_t lo, int32_t hi) {
+  for (;;) {
+    con.write(prompt, {});
+    const std::string a = answer_of(con);
+    if (a.empty() || a[0] == ' ') continue;
+    Field<10> f;
+    f.set(a);
+    int32_t v = 0;
+    if (read_answer_number(f.span(), v) && v >= lo && v <= hi) return v;
+  }
+}
+
+// Growth-release detection of every series, with the settings dialogue after
+// each one while release plots are shown.
+void release_detection(Run& run) {
+  static const Format kChange("(/1x,'change release detection settings? y/<n>',t45,'==> ',$)");
+  Tsi1& t = run.tsi1;
+  Console& con = run.units.console();
+  run.release_plot = run.snap(20, 5);
+  for (int32_t j = 1; j <= t.nc; ++j) {
+    int32_t window = run.snap(20, 2), percent = run.snap(20, 3), se_limit = run.snap(20, 4);
+    char prefilter = 'N';
+    for (;;) {
+      // the whole series afresh for every run, never one shortened by a prefilter
+      int32_t first = t.d(j, ify);
+      int32_t n = t.d(j, ily) - first + 1;
+      const int32_t offset = first - run.first_year;
+      std::copy_n(t.series(j) + offset, std::max(n, 0), run.work1.data());
+      nowacki_pending(run.work1.data(), t.ident(j), first, n, window, percent, se_limit, prefilter, run.work3.data(),
+                      run.work4.data(), run.work5.data(), kMaxYears, run.release_plot, con);
+      if (run.release_plot <= 0) break;
+      con.write(kChange, {});
+      std::string a;
+      if (!con.get_line(a) || a.empty() || (a[0] != 'y' && a[0] != 'Y')) break;
+      release_settings(con, window, percent, se_limit, prefilter);
+    }
+  }
+}
+
+}  // namespace
+
+void release_settings(Console& con, int32_t& window, int32_t& percent, int32_t& se_limit, char& prefilter) {
+  static const Format kWindow("(1x,'running mean window width (5-50)',t45,'==> ',$)");
+  static const Format kPercent("(1x,'percent growth change threshold (5-200)',t45,'==> ',$)");
+  static const Format kSe("(1x,'standard error threshold (0-5)',t45,'==> ',$)");
+  static const Format kPrefilter("(1x,'prefilter with 3-point binomial? y/<n>',t45,'==> ',$)");
+  window = ask_number(con, kWindow, 5, 50);
+  percent = ask_number(con, kPercent, 5, 200);
+  se_limit = ask_number(con, kSe, 0, 5);
+  for (;;) {
+    con.write(kPrefilter, {});
+    const std::string a = answer_of(con);
+    const char c = a.empty() ? ' ' : a[0];
+    if (c == ' ' || c == 'n' || c == 'N') {
+      prefilter = 'N';
+      return;
+    }
+    if (c == 'y' || c == 'Y') {
+      prefilter = 'Y';
+      return;
+    }
+  }
+}
+
+void raw_stage(Run& run) {
+  static const Format kHeading(
+      "(/t2,'|======================== raw data ','statistical analyses =======================|')");
+  static const Format kFillNow("(/1x,'fill in missing data gaps now')");
+  Units& units = run.units;
+  Tsi1& t = run.tsi1;
+
+  units.write(kReportUnit, kHeading, {});
+  // the chronology ident serves as the reader's scratch ident
+  trread(t, run.work1.data(), run.iwork2.data(), run.crn_ident, run.data_title.span(), run.largest_mean, run.stats,
+         run.gap_series, units, run.icom, run.cmd);
+  const int32_t nc = t.nc;
+
+  // the chronology span, and the year columns cleared over it
+  run.first_year = t.d(nc + 1, ify);
+  run.last_year = t.d(nc + 1, ily);
+  run.nyears = run.last_year - run.first_year + 1;
+  const int32_t rows = std::min(run.nyears, kMaxYears);
+  for (int k = 1; k <= 12 && rows >= 1; ++k) std::fill_n(run.tsi2.column(k), rows, kMissing);
+
+  // every series moved so that row 1 is the first year of the span; from the
+  // last value backwards, so that nothing is overwritten before it moved
+  for (int32_t j = 1; j <= nc; ++j) {
+    float* x = t.series(j);
+    const int32_t length = t.d(j, ily) - t.d(j, ify) + 1;
+    const int32_t offset = std::clamp(t.d(j, ify) - run.first_year, 0, kMaxYears);
+    for (int32_t i = length; i >= 1; --i) x[offset + i - 1] = x[i - 1];
+    std::fill_n(x, offset, kMissing);
+  }
+
+  const std::string base = base_name(run.cmd.name_view());
+  run.crn_ident.set(std::string_view(base).substr(0, 6));
+
+  // a title and three header lines for every file written later
+  Field<85>& title = run.data_title;
+  auto& h = run.cmd.header;
+  if (blank6(title.view())) title.set(base + " -- no data title -- ");
+  if (blank6(h[0].view())) {
+    h[0].set(title.view().substr(0, 80));
+    put_at(h[0], 59, "1st itrdb line missing");
+  }
+  if (blank6(h[1].view())) {
+    h[1].set(h[0].view().substr(0, 58));
+    put_at(h[1], 59, "2nd itrdb line missing");
+  }
+  if (blank6(h[2].view())) {
+    h[2].set(h[0].view().substr(0, 58));
+    put_at(h[2], 59, "3rd itrdb line missing");
+  }
+  run.header_copy = h;
+
+  series_save(run, kSaveRaw);
+
+  if (run.gap_series > 0) {
+    units.console().write(kFillNow, {});
+    if (fillin_pending(run)) series_save(run, kSaveGap);
+  }
+
+  if (run.snap(20, 1) > 1 && nc >= 1) release_detection(run);
+
+  // the raw series plot and the raw-data group statistics
+  if ((run.snap(19, 1) == 1 || run.snap(19, 1) == 3) && run.snap(12, 1) == 0) stage_pending(run, "raw-data series plot");
+  if (nc > 1) stage_pending(run, "raw-data group statistics (rbar, common period analysis, running rbar)");
+}
+
+}  // namespace tovrin
