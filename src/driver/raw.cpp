@@ -76,22 +76,18 @@ void release_settings(Console& con, int32_t& window, int32_t& percent, int32_t& 
   static const Format kPercent("(1x,'percent growth change threshold (5-200)',t45,'==> ',$)");
   static const Format kSe("(1x,'standard error threshold (0-5)',t45,'==> ',$)");
   static const Format kPrefilter("(1x,'prefilter with 3-point binomial? y/<n>',t45,'==> ',$)");
-  window = ask_number(con, kWindow, 5, 50);
-  percent = ask_number(con, kPercent, 5, 200);
-  se_limit = ask_number(con, kSe, 0, 5);
-  for (;;) {
+  const int32_t w = ask_number(con, kWindow, 5, 50);
+  const int32_t p = ask_number(con, kPercent, 5, 200);
+  const int32_t s = ask_number(con, kSe, 0, 5);
+  char f = ' ';
+  while (f == ' ') {
     con.write(kPrefilter, {});
     const std::string a = answer_of(con);
     const char c = a.empty() ? ' ' : a[0];
-    if (c == ' ' || c == 'n' || c == 'N') {
-      prefilter = 'N';
-      return;
-    }
-    if (c == 'y' || c == 'Y') {
-      prefilter = 'Y';
-      return;
-    }
+    if (c == ' ' || c == 'n' || c == 'N') f = 'N';
+    if (c == 'y' || c == 'Y') f = 'Y';
   }
+  window = w, percent = p, se_limit = s, prefilter = f;
 }
 
 void raw_stage(Run& run) {

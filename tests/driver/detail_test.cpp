@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "driver/run.h"
+#include "driver/stages.h"
 
 namespace tovrin {
 namespace {
@@ -68,6 +69,44 @@ TEST_F(DetailRead, FaultyRecordStopsWithTheMessage) {
   EXPECT_NE(console.output().find("\n *** batch detail data file either not found or\n"
                                   " *** error in reading in data. defaults are used.\n"),
             std::string::npos);
+}
+
+}  // namespace
+}  // namespace tovrin
+
+namespace tovrin {
+namespace {
+
+TEST_F(DetailRead, NeverBeyondTheLastRowOfTheTable) {
+  // 1501 records: the reader fills rows 1 to 1500 and leaves row 1501 alone
+  tsi1->d(kMaxSeries + 1, ify) = 4242;
+  tsi1->d(kMaxSeries + 1, cpa) = 4343;
+  std::string records;
+  char buf[96];
+  for (int j = 1; j <= kMaxSeries + 1; ++j) {
+    std::snprintf(buf, sizeof buf, "%4d  S%-7d%6d%6d%6d%6d%6d%6d%6d%6d%6d%6d\n", j, j, 1000 + j, 1100 + j, 0, 0, 0,
+                  0, 0, 1, 1, j);
+    records += buf;
+  }
+  read(records);
+  EXPECT_EQ(run.detail_rows, kMaxSeries);
+  EXPECT_EQ(tsi1->d(kMaxSeries, ify), 1000 + kMaxSeries);
+  EXPECT_EQ(tsi1->ident(kMaxSeries).view(), "S1500   ");
+  EXPECT_EQ(tsi1->d(kMaxSeries + 1, ify), 4242);
+  EXPECT_EQ(tsi1->d(kMaxSeries + 1, cpa), 4343);
+}
+
+TEST(ReleaseSettings, EndOfInputEndsTheProgram) {
+  ScriptConsole con({"7", "30"});
+  int32_t w = 0, p = 0, s = 0;
+  char f = 'N';
+  try {
+    release_settings(con, w, p, s, f);
+    FAIL() << "no stop";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.status, 0);
+  }
+  EXPECT_EQ(w, 0);  // nothing is stored before all answers are in
 }
 
 }  // namespace

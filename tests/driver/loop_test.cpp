@@ -132,13 +132,21 @@ TEST_F(Loop, MainReportHeadAndOptionListing) {
       Cols().put(2, "std error threshold").field(21, 5, "0").text50("!standard error limit threshold").s,
   };
   expected.insert(expected.end(), listing.begin(), listing.end());
-  EXPECT_EQ(lines("nm046.rwl_out.txt"), expected);
+  // the raw-data stage follows the listing
+  expected.push_back("");
+  expected.push_back(" |======================== raw data statistical analyses =======================|");
+  auto head_of = [&](std::vector<std::string> v) {
+    v.resize(std::min(v.size(), expected.size()));
+    return v;
+  };
+  EXPECT_EQ(head_of(lines("nm046.rwl_out.txt")), expected);
   EXPECT_EQ(lines("nm046.rwl_out.txt")[37], " percent growth chan  150" + std::string(16, ' ') +
                                                 pad("!percent growth change threshold", 50));
 
   // the second data file: base name less ".txt", its own listing
-  const auto second = lines("second_out.txt");
+  const auto second = head_of(lines("second_out.txt"));
   ASSERT_EQ(second.size(), expected.size());
+  EXPECT_EQ(second.back(), expected.back());
   EXPECT_EQ(second[11], Cols().put(2, "data file processed: ").put(35, pad("second.txt", 40)).s);
   EXPECT_EQ(second[12], Cols().put(2, "log file processed: ").put(35, pad("second_log.txt", 40)).s);
   EXPECT_EQ(second[19], Cols().put(2, "second detrending").field(21, 5, "0").field(26, 7, "0").field(33, 6, "0")
@@ -192,7 +200,8 @@ TEST_F(Loop, FailuresEndTheRunWithStatusOne) {
     EXPECT_TRUE(shown(c.message)) << console_;
     EXPECT_TRUE(shown(" |====== tovrin: run ended early ======|\n hit return to quit\n"));
     // the first data file keeps its outputs
-    EXPECT_EQ(lines("nm046.rwl_out.txt").size(), 14u + 25u);
+    EXPECT_EQ(lines("nm046.rwl_out.txt")[14u + 25u + 1u].substr(0, 28), " |======================== raw");
+    EXPECT_TRUE(exists("nm046.rwl_detail.txt"));
     for (const char* f : {"second_out.txt", "second_tabs.txt", "second_crns.txt", "second_errs.txt"}) {
       const bool stays = std::find_if(c.second_outputs.begin(), c.second_outputs.end(),
                                       [&](const char* s) { return std::string(s) == f; }) != c.second_outputs.end();
@@ -229,7 +238,7 @@ TEST_F(Loop, ListEndsAndInteractiveModeUsesTheLogFilesOnDisk) {
   EXPECT_EQ(run({"", "list.txt", "title", "n", "", ""}), 0);
   EXPECT_TRUE(exists("nm046.rwl_out.txt"));
   EXPECT_FALSE(exists("second_out.txt"));
-  EXPECT_TRUE(shown("nm046.rwl: raw-data stage and later stages not available yet (skipped)"));
+  EXPECT_TRUE(shown("\n batch detail file saved: nm046.rwl_detail.txt"));
   EXPECT_FALSE(exists("crns_raw.txt"));  // one data file processed
 }
 
@@ -254,7 +263,7 @@ TEST_F(Loop, OutputOverAnInputIsRefused) {
   write("list.txt", "x_out.txt\nx_out.txt\n");
   EXPECT_EQ(batch_run(), 1);
   EXPECT_TRUE(shown(" *** output file x_out_out.txt would replace x_out_out.txt\n"));
-  EXPECT_EQ(lines("x_out_out.txt").size(), 14u + 25u);
+  EXPECT_GT(lines("x_out_out.txt").size(), 14u + 25u);
 }
 
 TEST_F(Loop, BatchModeReadsTheDetailFile) {

@@ -1,0 +1,244 @@
+// The raw-data stage through the real program in batch mode: the span and the
+// raw series save, the default title and header lines, the detail file with
+// series switched off, the release-detection dialogue and a real data file.
+#include <cstdio>
+
+#include "run_fixture.h"
+
+namespace tovrin {
+namespace {
+
+// One Tucson ring-width series, values in hundredths of a millimetre.
+std::string tucson(const std::string& id, int first, const std::vector<int>& v) {
+  // the values and the end mark 999, a decade to a line
+  std::vector<int> w = v;
+  w.push_back(999);
+  std::string s;
+  char buf[32];
+  for (std::size_t i = 0; i < w.size();) {
+    const int year = first + int(i);
+    std::snprintf(buf, sizeof buf, "%-8.8s%4d", id.c_str(), year % 10000);
+    s += buf;
+    do {
+      std::snprintf(buf, sizeof buf, "%6d", w[i]);
+      s += buf;
+      ++i;
+    } while (i < w.size() && (first + int(i)) % 10 != 0);
+    s += "\r\n";
+  }
+  return s;
+}
+
+std::vector<int> ramp(int start, int n) {
+  std::vector<int> v;
+  for (int i = 0; i < n; ++i) v.push_back(start + i);
+  return v;
+}
+
+std::string padded(const std::string& s, std::size_t n) {
+  std::string t = s;
+  t.resize(n, ' ');
+  return t;
+}
+
+class Raw : public RunTest {
+ protected:
+  // A data file and its log file with the defaults and the changes given.
+  void data_file(const std::string& name, const std::string& content, const std::function<void(ICommands&)>& set) {
+    write(name, content);
+    write("list.txt", name + "\n");
+    Commands cmd;
+    ICommands t;
+    menu_defaults(t, cmd.mask());
+    set(t);
+    write_log(name, 1, t, cmd.view(9, 16));
+  }
+  int batch_run(std::vector<std::string> more = {}) {
+    std::vector<std::string> a = {"", "list.txt", "raw stage test", "y"};
+    a.insert(a.end(), more.begin(), more.end());
+    a.push_back("");
+    return run(a);
+  }
+};
+
+TEST_F(Raw, SpanAndTabSeparatedRawSave) {
+  data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 51)) + tucson("TSTB", 1920, ramp(200, 71)),
+            [](ICommands& t) { t(18, 1) = 6; });
+  ASSERT_EQ(batch_run(), 0);
+  EXPECT_TRUE(shown("\n      2 series from   1900 to   1990      91 years"));
+  const auto raw = lines("two.rwl_raw.txt");
+  ASSERT_EQ(raw.size(), 1u + 91u);  // a header and the years 1900 to 1990
+  EXPECT_EQ(raw[0], " year\tTSTA    \tTSTB    ");
+  for (int y = 1900; y <= 1990; ++y) {
+    // series A holds (y - 1900 + 100)/100 in 1900-1950, series B (y - 1920 + 200)/100 in 1920-1990
+    char a[16], b[16], row[64];
+    if (y <= 1950) std::snprintf(a, sizeof a, "%8.4f", (y - 1900 + 100) / 100.0);
+    else std::snprintf(a, sizeof a, " -9.9900");
+    if (y >= 1920) std::snprintf(b, sizeof b, "%8.4f", (y - 1920 + 200) / 100.0);
+    else std::snprintf(b, sizeof b, " -9.9900");
+    std::snprintf(row, sizeof row, "%6d\t%s\t%s", y, a, b);
+    EXPECT_EQ(raw[std::size_t(y - 1899)], row) << y;
+  }
+  // the report has the stage heading; no gaps, so no gap filling
+  EXPECT_NE(text("two.rwl_out.txt").find("\n |======================== raw data statistical analyses "
+                                         "=======================|\n"),
+            std::string::npos);
+  EXPECT_FALSE(shown("fill in missing data gaps now"));
+  EXPECT_FALSE(exists("two.rwl_gap.txt"));
+}
+
+TEST_F(Raw, DefaultTitleAndHeaderLinesWithTheRawTag) {
+  data_file("ab.txt", tucson("TSTA", 1900, ramp(100, 12)), [](ICommands& t) { t(18, 1) = 1; });
+  ASSERT_EQ(batch_run(), 0);
+  const auto raw = lines("ab_raw.txt");
+  ASSERT_GE(raw.size(), 4u);
+  // the title is the base name and " -- no data title -- "; line 1 is the title
+  // with the first note in columns 59-80, lines 2 and 3 its first 58 columns
+  // with theirs; the tag "  raw" in columns 81-85
+  const std::string title58 = padded("ab -- no data title -- ", 58);
+  EXPECT_EQ(raw[0], title58 + "1st itrdb line missing" + "  raw");
+  EXPECT_EQ(raw[1], title58 + "2nd itrdb line missing" + "  raw");
+  EXPECT_EQ(raw[2], title58 + "3rd itrdb line missing" + "  raw");
+  EXPECT_EQ(raw[3].substr(0, 12), "TSTA    1900");
+}
+
+TEST_F(Raw, IndexLayoutTagsAndGapsWithoutFilling) {
+  // a gap (a negative value) in the series: the fill step is announced and
+  // skipped, the raw save keeps the value as read, no "_gap.txt" is made
+  std::vector<int> v = ramp(100, 12);
+  v[3] = -1;
+  data_file("gaps.rwl", tucson("TSTA", 1900, v), [](ICommands& t) { t(18, 1) = 6; });
+  ASSERT_EQ(batch_run(), 0);
+  EXPECT_TRUE(shown("\n fill in missing data gaps now\n ==> gap filling"));
+  EXPECT_FALSE(exists("gaps.rwl_gap.txt"));
+  EXPECT_EQ(lines("gaps.rwl_raw.txt")[4], "  1903\t -0.0100");
+}
+
+TEST_F(Raw, DetailFileKeepsSeriesSwitchedOffInTheirPlace) {
+  data_file("three.rwl",
+            tucson("TSTA", 1900, ramp(100, 20)) + tucson("TSTB", 1910, ramp(100, 20)) +
+                tucson("TSTC", 1920, ramp(100, 20)),
+            [](ICommands&) {});
+  // an interactive-made detail file as the first run writes it
+  ASSERT_EQ(batch_run(), 0);
+  const std::vector<std::string> head = {
+      " num = number of series             ident = series identification",
+      " ify = first year of time series      ily = last year of time series",
+      " yfp = years from pith for rcs        itn = transform (>3 = power*1000)",
+      " idt = series detrending options      ips = series ar model order options",
+      " isb = stabilize variance options     icu = use (1) or do not use (0)",
+      " ics = save (1) or do not save (0)    cpa = common period analysis series",
+      "                   -- do not delete these lines --",
+      " num  ident      ify   ily   yfp   itn   idt   ips   isb   icu   ics   cpa",
+  };
+  auto expected = head;
+  // "(i4,2x,a8,10i6)": the defaults of each series
+  expected.push_back("   1  TSTA      1900  1919     0     0     0     0     0     1     1     1");
+  expected.push_back("   2  TSTB      1910  1929     0     0     0     0     0     1     1     2");
+  expected.push_back("   3  TSTC      1920  1939     0     0     0     0     0     1     1     3");
+  EXPECT_EQ(lines("three.rwl_detail.txt"), expected);
+  EXPECT_TRUE(shown("\n batch detail file saved: three.rwl_detail.txt" + std::string(20, ' ') + "\n"));
+
+  // the user switches series 2 off and gives the others their own settings
+  std::string edited;
+  for (const auto& l : head) edited += l + "\n";
+  edited += "   1  TSTA      1900  1919    11     0    21    31     0     1     1     1\n"
+            "   2  TSTB      1910  1929    12     0    22    32     0     0     1     2\n"
+            "   3  TSTC      1920  1939    13     0    23    33     0     1     0     3\n";
+  write("three.rwl_detail.txt", edited);
+  ASSERT_EQ(batch_run(), 0);
+  EXPECT_TRUE(shown("\n      2 series from   1900 to   1939      40 years"));
+  const auto first = lines("three.rwl_detail.txt");
+  ASSERT_EQ(first.size(), 11u);
+  EXPECT_EQ(first[8], "   1  TSTA      1900  1919    11     0    21    31     0     1     1     1");
+  // the series switched off keeps its record and its place
+  EXPECT_EQ(first[9], "   2  TSTB      1910  1929    12     0    22    32     0     0     1     2");
+  EXPECT_EQ(first[10].substr(0, 62), "   3  TSTC      1920  1939    13     0    23    33     0     1");
+  EXPECT_EQ(first[10].substr(62, 6), "     0");
+
+  // a second batch run reads it back: every series keeps its settings
+  ASSERT_EQ(batch_run(), 0);
+  const auto second = lines("three.rwl_detail.txt");
+  EXPECT_EQ(second, first);
+}
+
+TEST_F(Raw, ReleaseDetectionSettingsDialogue) {
+  data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)) + tucson("TSTB", 1920, ramp(200, 30)),
+            [](ICommands& t) { t(20, 1) = 2, t(20, 2) = 10, t(20, 3) = 25, t(20, 4) = 1, t(20, 5) = 1; });
+  // series A: change the settings (an answer out of range and an empty one
+  // ask again), run it again, then keep them; series B: keep them
+  ASSERT_EQ(batch_run({"y", "4", "", "5", "201", "50", "x", "0", "q", "y", "n", ""}), 0);
+  // a prompt stays on its line with "==> " from column 45
+  auto prompt = [](const std::string& q) { return padded(" " + q, 44) + "==> "; };
+  EXPECT_EQ(count_shown("\n" + prompt("change release detection settings? y/<n>")), 3);
+  EXPECT_EQ(count_shown(prompt("running mean window width (5-50)")), 3);
+  EXPECT_EQ(count_shown(prompt("percent growth change threshold (5-200)")), 2);
+  EXPECT_EQ(count_shown(prompt("standard error threshold (0-5)")), 2);
+  EXPECT_EQ(count_shown(prompt("prefilter with 3-point binomial? y/<n>")), 2);
+  EXPECT_EQ(count_shown("==> release detection of TSTA     not available yet (skipped)"), 2);
+  EXPECT_EQ(count_shown("==> release detection of TSTB     not available yet (skipped)"), 1);
+
+  // no release plots: no question, each series examined once
+  data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)) + tucson("TSTB", 1920, ramp(200, 30)),
+            [](ICommands& t) { t(20, 1) = 3, t(20, 2) = 10, t(20, 3) = 25, t(20, 4) = 1, t(20, 5) = 0; });
+  ASSERT_EQ(batch_run(), 0);
+  EXPECT_EQ(count_shown("change release detection settings?"), 0);
+  EXPECT_EQ(count_shown("==> release detection of"), 2);
+  // option 20 = 1: no release detection here
+  data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)), [](ICommands& t) { t(20, 1) = 1, t(20, 2) = 10, t(20, 3) = 25, t(20, 4) = 1, t(20, 5) = 1; });
+  ASSERT_EQ(batch_run(), 0);
+  EXPECT_FALSE(shown("release detection of"));
+}
+
+TEST_F(Raw, LaterStagesAnnouncedInOrder) {
+  data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)) + tucson("TSTB", 1920, ramp(200, 30)),
+            [](ICommands& t) { t(3, 1) = 1, t(20, 1) = 1; });
+  ASSERT_EQ(batch_run(), 0);
+  const std::vector<std::string> order = {
+      "raw-data group statistics", "transformation stage", "raw chronology", "detrending stage",
+      "standard chronology",       "autoregression stage", "residual chronology", "endogenous outliers",
+      "tov chronology",            "year table",           "batch detail file saved", "end of run"};
+  std::size_t at = 0;
+  for (const auto& s : order) {
+    const std::size_t p = console_.find(s, at);
+    ASSERT_NE(p, std::string::npos) << s;
+    at = p;
+  }
+  // no mean chronology and no autoregression: those stages are not announced
+  data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)),
+            [](ICommands& t) { t(12, 1) = 0, t(9, 1) = 0, t(4, 1) = 0; });
+  ASSERT_EQ(batch_run(), 0);
+  for (const char* s : {"raw chronology", "detrending stage", "standard chronology", "autoregression stage",
+                        "residual chronology", "tov chronology", "group statistics"})
+    EXPECT_FALSE(shown(std::string(s) + " not available")) << s;
+  EXPECT_TRUE(shown("year table"));
+}
+
+TEST_F(Raw, RealDataFileInBatchMode) {
+  copy_fixture("ca533.rwl", "ca533.rwl");
+  write("list.txt", "ca533.rwl\n");
+  Commands cmd;
+  ICommands t;
+  menu_defaults(t, cmd.mask());
+  t(18, 1) = 1;
+  write_log("ca533.rwl", 1, t, cmd.view(9, 16));
+  ASSERT_EQ(batch_run(), 0);
+  EXPECT_TRUE(shown("\n     34 series from    626 to   1983    1358 years\n"));
+  const std::string report = text("ca533.rwl_out.txt");
+  EXPECT_NE(report.find(" |======================== raw data statistical analyses"), std::string::npos);
+  EXPECT_NE(report.find("     1   CAM011   1530   1983    454"), std::string::npos);
+  // the raw save: three header lines, then the first series as read, in thousandths
+  const auto raw = lines("ca533.rwl_raw.txt");
+  ASSERT_GT(raw.size(), 3u);
+  EXPECT_EQ(raw[0].substr(80), "  raw");
+  EXPECT_EQ(raw[3].substr(0, 72), "CAM011  1530  1040   890  1030   700   690  1150  1010  1090   770  1360");
+  const auto detail = lines("ca533.rwl_detail.txt");
+  ASSERT_EQ(detail.size(), 8u + 34u);
+  EXPECT_EQ(detail[8], "   1  CAM011    1530  1983     0     0     0     0     0     1     1     1");
+  EXPECT_TRUE(shown(" |====== tovrin: end of run ======|\n hit return to quit\n"));
+  // one data file: the run-wide files go
+  for (const char* f : kRunWide) EXPECT_FALSE(exists(f)) << f;
+}
+
+}  // namespace
+}  // namespace tovrin
