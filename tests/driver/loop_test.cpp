@@ -200,7 +200,7 @@ TEST_F(Loop, FailuresEndTheRunWithStatusOne) {
     EXPECT_TRUE(shown(c.message)) << console_;
     EXPECT_TRUE(shown(" |====== tovrin: run ended early ======|\n hit return to quit\n"));
     // the first data file keeps its outputs
-    EXPECT_EQ(lines("nm046.rwl_out.txt")[14u + 25u + 1u].substr(0, 28), " |======================== raw");
+    EXPECT_EQ(lines("nm046.rwl_out.txt")[14u + 25u + 1u].substr(0, 30), " |======================== raw");
     EXPECT_TRUE(exists("nm046.rwl_detail.txt"));
     for (const char* f : {"second_out.txt", "second_tabs.txt", "second_crns.txt", "second_errs.txt"}) {
       const bool stays = std::find_if(c.second_outputs.begin(), c.second_outputs.end(),
