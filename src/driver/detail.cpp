@@ -91,7 +91,7 @@ void write_detail(Run& run) {
       if (kept == t.nc) break;
       const int32_t j = ++kept;
       // first differences advanced the first year by one
-      if (run.snap(4, 1) == -1) --t.d(j, ify);
+      if (run.snap(4, 1) == -1 && run.first_differenced) --t.d(j, ify);
       units.write(kDetailUnit, kRecord, {p, t.ident(j), std::span<const int32_t>(&t.d(j, 1), 10)});
     } else {
       units.write(kDetailUnit, kRecord,

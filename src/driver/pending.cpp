@@ -29,6 +29,8 @@ namespace {
 // PLACEHOLDER stages, one function each, in the order they run.
 void transformation_stage(Run& run) { stage_pending(run, "transformation stage"); }
 void raw_chronology(Run& run) { stage_pending(run, "raw chronology"); }
+// The real stage sets run.first_differenced when first differences (option 4
+// = -1) advanced the first years, so that the detail file writes them back.
 void detrending_stage(Run& run) {
   stage_pending(run, run.snap(4, 1) == -2 ? "regional curve standardization" : "detrending stage");
 }

@@ -98,6 +98,7 @@ void raw_stage(Run& run) {
   Tsi1& t = run.tsi1;
 
   units.write(kReportUnit, kHeading, {});
+  run.first_differenced = false;
   // the chronology ident serves as the reader's scratch ident
   trread(t, run.work1.data(), run.iwork2.data(), run.crn_ident, run.data_title.span(), run.largest_mean, run.stats,
          run.gap_series, units, run.icom, run.cmd);

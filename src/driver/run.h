@@ -72,6 +72,9 @@ struct Run {
   Field<85> data_title;                    // the data file's title line
   std::array<Field<85>, 3> header_copy;    // header lines for the series saves, with the last tag
   int32_t release_plot = 0;                // release-detection plots wanted
+  // First differences (option 4 = -1) advanced each series' first year by
+  // one; the detail file writes it back one lower. Set by the detrending stage.
+  bool first_differenced = false;
 
   // The batch detail file as read: its rows in file order (one per series of
   // the data file, switched-off ones included), kept to write them back in place.

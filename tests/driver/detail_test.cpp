@@ -111,3 +111,33 @@ TEST(ReleaseSettings, EndOfInputEndsTheProgram) {
 
 }  // namespace
 }  // namespace tovrin
+
+namespace tovrin {
+namespace {
+
+TEST_F(DetailRead, FirstDifferencesWrittenBackOneYearEarlier) {
+  cmd.set(27, 66, (dir / "abc.txt").string());
+  tsi1->nc = 1;
+  for (int c = 1; c <= 10; ++c) tsi1->d(1, c) = 0;
+  tsi1->d(1, ify) = 1801, tsi1->d(1, ily) = 1900, tsi1->d(1, idt) = -1, tsi1->d(1, icu) = 1, tsi1->d(1, ics) = 1;
+  tsi1->ident(1).set("A001");
+  run.snap(4, 1) = -1;
+  auto record = [&] {
+    std::ifstream in(dir / "abc_detail.txt");
+    std::string l;
+    for (int i = 0; i < 9; ++i) std::getline(in, l);
+    return l;
+  };
+  // the detrending advanced the first year from 1800 to 1801
+  run.first_differenced = true;
+  write_detail(run);
+  EXPECT_EQ(record(), "   1  A001      1800  1900     0     0    -1     0     0     1     1     0");
+  EXPECT_EQ(tsi1->d(1, ify), 1800);
+  // no first differences taken: the first year as it stands
+  run.first_differenced = false;
+  write_detail(run);
+  EXPECT_EQ(record(), "   1  A001      1800  1900     0     0    -1     0     0     1     1     0");
+}
+
+}  // namespace
+}  // namespace tovrin
