@@ -33,10 +33,11 @@ std::string curve_file_name(const Commands& cmds, int32_t pass) {
   return base + (pass == 2 ? "_crv2.txt" : "_crv1.txt");
 }
 
-// Create a scratch file fresh; a file that cannot be created ends the run.
+// Create a file of the pass fresh; a file that cannot be created, or that
+// would replace an input or another output of the run, ends the run.
 void create_or_stop(Units& units, int unit, const std::string& name) {
   static const Format kCannot{"(/1x,'*** cannot create file: ',a)"};
-  if (units.create_fresh(unit, name)) return;
+  if (units.create_output(unit, name)) return;
   units.console().write(kCannot, {name});
   units.console().stop(" ", 1);
 }

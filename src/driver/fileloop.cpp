@@ -2,7 +2,6 @@
 // read back, the head of the main report with the option listing, and the end
 // of the run.
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -28,8 +27,6 @@ std::string shown40(const std::string& name) {
   if (s.size() < 40) s.resize(40, ' ');
   return s;
 }
-
-bool same_file(const std::string& a, const std::string& b) { return file_key(a) == file_key(b); }
 
 // The names of the list from where it stands to its end; the list is rewound after.
 std::vector<std::string> listed_names(Units& units) {
@@ -128,17 +125,14 @@ void file_loop(Run& run) {
   Commands& cmd = run.cmd;
 
   // the files of the run that no output may replace: the list file, the data
-  // files with their log and detail files, the run-wide chronology files, and
-  // every output made so far
-  std::map<std::string, std::string> taken;
-  auto take = [&](const std::string& name) { taken.emplace(file_key(name), name); };
-  take(trimmed(run.list_name.view()));
+  // files with their log and detail files, and the run-wide chronology files
+  units.protect(trimmed(run.list_name.view()));
   for (const auto& n : listed_names(units)) {
-    take(n);
-    take(log_file_name(n));
-    take(base_name(n) + "_detail.txt");
+    units.protect(n);
+    units.protect(log_file_name(n));
+    units.protect(base_name(n) + "_detail.txt");
   }
-  for (auto f : kRunWideFiles) take(std::string(f));
+  for (auto f : kRunWideFiles) units.protect(f);
 
   std::string line;
   for (;;) {
@@ -150,18 +144,19 @@ void file_loop(Run& run) {
     const std::string data = trimmed(name40);
     const std::string base = base_name(name40);
 
-    // outputs never replace an input or another output of this run
+    // outputs never replace an input or another output of this run: check
+    // all four before any is created
     const std::string outs[4] = {base + "_out.txt", base + "_tabs.txt", base + "_crns.txt", base + "_errs.txt"};
     for (const auto& o : outs) {
-      const auto other = taken.find(file_key(o));
-      if (other == taken.end()) continue;
-      con.write(kClash, {o, other->second});
+      const std::string other = units.clash(o);
+      if (other.empty()) continue;
+      con.write(kClash, {o, other});
       con.write(kClashHint, {});
       run.failed = true;
       end_of_run(run);
     }
     for (auto f : kRunWideFiles) {
-      if (!same_file(data, std::string(f))) continue;
+      if (file_key(data) != file_key(std::string(f))) continue;
       con.write(kClash, {std::string(f), data});
       con.write(kClashHint, {});
       run.failed = true;
@@ -170,8 +165,7 @@ void file_loop(Run& run) {
 
     const int units4[4] = {kReportUnit, kTableUnit, kCrnsUnit, kErrsUnit};
     for (int i = 0; i < 4; ++i) {
-      if (!units.create_fresh(units4[i], outs[i])) con.stop(" *** cannot create the file " + outs[i]);
-      take(outs[i]);
+      if (!units.create_output(units4[i], outs[i])) con.stop(" *** cannot create the file " + outs[i]);
       if (i == 0) {
         units.write(kReportUnit, kBanner, {});
         units.write(kReportUnit, kRule, {});

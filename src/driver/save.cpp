@@ -16,7 +16,7 @@ void series_save(Run& run, const SaveStage& stage) {
   Units& units = run.units;
   const std::string name = base_name(run.cmd.name_view()) + std::string(stage.suffix);
   if (stage.blank_title) std::fill(run.data_title.c.begin() + 72, run.data_title.c.end(), ' ');
-  if (!units.create_fresh(kWorkUnit, name)) units.console().stop(" *** cannot create the file " + name);
+  if (!units.create_output(kWorkUnit, name)) units.console().stop(" *** cannot create the file " + name);
   if (layout >= 1 && layout <= 3) {
     for (auto& h : run.header_copy) {
       // the tag overwrites its own columns only; the rest keeps the last tag

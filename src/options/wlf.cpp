@@ -21,14 +21,6 @@ std::string base_name(std::string_view name) { return std::string(name.substr(0,
 
 std::string log_file_name(std::string_view name) { return base_name(name) + "_log.txt"; }
 
-std::string file_key(const std::string& name) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path p = fs::weakly_canonical(fs::absolute(name, ec), ec);
-  if (ec) p = fs::absolute(name, ec).lexically_normal();
-  return p.string();
-}
-
 std::string left_int(int32_t value) {
   static const std::vector<Format> kInt = [] {
     std::vector<Format> v;

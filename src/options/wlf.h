@@ -19,10 +19,6 @@ std::string base_name(std::string_view name);
 // The log file of a data file: base name + "_log.txt", never cut.
 std::string log_file_name(std::string_view name);
 
-// The key of a file name: its absolute path with links resolved as far as the
-// path exists, so that two names of one file get one key. Log files and the
-// per-file outputs must never take the key of another file of the run.
-std::string file_key(const std::string& name);
 
 // The left-justified text of a value (narrowest integer format, no leading blank).
 std::string left_int(int32_t value);

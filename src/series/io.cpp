@@ -1,6 +1,7 @@
 #include "series/io.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
@@ -126,6 +127,14 @@ struct Units::File : LineSource {
   }
 };
 
+std::string file_key(const std::string& name) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(fs::absolute(name, ec), ec);
+  if (ec) p = fs::absolute(name, ec).lexically_normal();
+  return p.string();
+}
+
 Units::Units(Console& console) : console_(console) {}
 
 Units::~Units() { close_all(); }
@@ -168,7 +177,35 @@ void Units::close(int unit, bool keep) {
   if (it == files_.end()) return;
   std::string n = it->second->name;
   files_.erase(it);  // closes the file
-  if (!keep) std::remove(n.c_str());
+  if (!keep) {
+    std::remove(n.c_str());
+    outputs_.erase(file_key(n));
+  }
+}
+
+void Units::protect(std::string_view name) {
+  std::string n(name);
+  protected_.emplace(file_key(n), n);
+}
+
+std::string Units::clash(std::string_view name) const {
+  const std::string key = file_key(std::string(name));
+  if (auto it = protected_.find(key); it != protected_.end()) return it->second;
+  if (auto it = outputs_.find(key); it != outputs_.end()) return it->second;
+  return {};
+}
+
+bool Units::create_output(int unit, std::string_view name) {
+  static const Format kClash("(/1x,'*** output file ',a,' would replace ',a)");
+  const std::string other = clash(name);
+  if (!other.empty()) {
+    console_.write(kClash, {name, other});
+    return false;
+  }
+  if (!create_fresh(unit, name)) return false;
+  std::string n(name);
+  outputs_.emplace(file_key(n), n);
+  return true;
 }
 
 void Units::close_all() {

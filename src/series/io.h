@@ -21,6 +21,11 @@ namespace tovrin {
 
 inline constexpr int kConsoleUnit = 6;
 
+// One key per file on disk, however its name is written (relative or
+// absolute, through "..", "." or a link): two names with equal keys name the
+// same file.
+std::string file_key(const std::string& name);
+
 // A program stop: thrown after the stop's message was shown, caught in main.
 struct ProgramStop {
   int status;  // 0 normal end or bailout, 1 fatal stop
@@ -101,6 +106,17 @@ class Units {
   // The records of a unit as a line source for Format::read.
   LineSource& source(int unit);
 
+  // Guard of the run's files: no output replaces an input file of the run
+  // (list, data, log, detail files, the run-wide files) or an earlier output
+  // of the same run.
+  void protect(std::string_view name);
+  // The protected file or earlier output that a file of this name would
+  // replace; empty when there is none.
+  std::string clash(std::string_view name) const;
+  // Create a named output fresh; a name that would replace a protected file
+  // or an earlier output is refused with a console line (false).
+  bool create_output(int unit, std::string_view name);
+
   bool is_open(int unit) const;
   std::string name(int unit) const;
   // Flush every open file to disk (before another program or test reads it).
@@ -111,6 +127,8 @@ class Units {
   File& file(int unit);
   Console& console_;
   std::map<int, std::unique_ptr<File>> files_;
+  std::map<std::string, std::string> protected_;  // file key -> name as given
+  std::map<std::string, std::string> outputs_;    // outputs of this run
 };
 
 }  // namespace tovrin

@@ -240,5 +240,21 @@ TEST_F(Raw, RealDataFileInBatchMode) {
   for (const char* f : kRunWide) EXPECT_FALSE(exists(f)) << f;
 }
 
+// A series save named like another listed data file is refused before it is
+// written; the data file keeps its contents.
+TEST_F(Raw, SaveNeverReplacesAnotherDataFile) {
+  const std::string second = tucson("XYZ02", 1950, ramp(100, 20));
+  data_file("a.rwl", tucson("ABC01", 1900, ramp(100, 51)), [](ICommands& t) { t(18, 1) = 6; });
+  write("a.rwl_raw.txt", second);
+  write("list.txt", "a.rwl\na.rwl_raw.txt\n");
+  Commands cmd;
+  ICommands t;
+  menu_defaults(t, cmd.mask());
+  write_log("a.rwl_raw.txt", 2, t, cmd.view(9, 16));
+  EXPECT_EQ(batch_run(), 1);
+  EXPECT_TRUE(shown("output file a.rwl_raw.txt would replace a.rwl_raw.txt"));
+  EXPECT_EQ(text("a.rwl_raw.txt"), second);
+}
+
 }  // namespace
 }  // namespace tovrin

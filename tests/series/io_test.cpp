@@ -101,6 +101,24 @@ TEST_F(UnitsTest, OpeningAUnitThatHoldsAFileClosesAndKeepsIt) {
   EXPECT_EQ(con_.output(), "to the console\n");
 }
 
+TEST_F(UnitsTest, OutputsNeverReplaceProtectedFilesOrEarlierOutputs) {
+  { std::ofstream("site.rwl") << "ring widths\n"; }
+  Units u(con_);
+  u.protect("site.rwl");
+  // the same file however its name is written
+  EXPECT_FALSE(u.create_output(14, "./sub/../site.rwl"));
+  EXPECT_EQ(con_.output(), "\n *** output file ./sub/../site.rwl would replace site.rwl\n");
+  EXPECT_EQ(slurp("site.rwl"), "ring widths\n");
+  ASSERT_TRUE(u.create_output(14, "site_raw.txt"));
+  u.close(14);
+  EXPECT_EQ(u.clash("site_raw.txt"), "site_raw.txt");  // an earlier output of the run
+  EXPECT_FALSE(u.create_output(15, "site_raw.txt"));
+  // a deleted output may be made again (scratch files of a pass)
+  ASSERT_TRUE(u.create_output(16, "index.tmp"));
+  u.close(16, false);
+  EXPECT_TRUE(u.create_output(16, "index.tmp"));
+}
+
 TEST(ConsoleTest, PromptsPausesStopsAndEndOfInput) {
   ScriptConsole con({"12", ""});
   con.write(Format("(' number of series',t45,'==> ',$)"), {});
