@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "chronology/bootstrap.h"
 #include "series/blocks.h"
 #include "series/io.h"
 
@@ -53,23 +54,29 @@ struct Run {
   int32_t plot_on = 0;  // plots wanted: option 19, set to 0 when the user wants no more
 
   // Work series of the stages (kMaxYears each): 1 reals, 2 integers (the gap
-  // mask), 3 to 5 reals (scratch of gap filling and release detection).
+  // mask), 3 to 7 reals.
   std::vector<float> work1 = std::vector<float>(kMaxYears, 0.0f);
   std::vector<int32_t> iwork2 = std::vector<int32_t>(kMaxYears, 0);
   std::vector<float> work3 = std::vector<float>(kMaxYears, 0.0f);
   std::vector<float> work4 = std::vector<float>(kMaxYears, 0.0f);
   std::vector<float> work5 = std::vector<float>(kMaxYears, 0.0f);
+  std::vector<float> work6 = std::vector<float>(kMaxYears, 0.0f);
+  std::vector<float> work7 = std::vector<float>(kMaxYears, 0.0f);
+  std::vector<float> curve = std::vector<float>(kMaxYears, 0.0f);  // growth curve of the current series
+  std::array<float, 7> record{};  // curve coefficient record of the current series
   std::vector<int32_t> save_list = std::vector<int32_t>(kMaxSeries + 4, 0);  // the saved-series list
   SeriesStats stats;           // per-series statistics of the stages
   float largest_mean = 0.0f;   // largest series mean of the raw data
   int32_t gap_series = 0;      // series with missing values, as read
+  float rbar = 0.0f;           // rbar of the last group statistics
 
-  // Chronology span of the current data file: first and last year, years.
+  // Chronology span of the current data file: first and last year, years
+  // (first differences move the first year up and shorten the span).
   int32_t first_year = 0;
   int32_t last_year = 0;
   int32_t nyears = 0;
   Ident crn_ident;                         // names every chronology of the data file
-  Field<85> data_title;                    // the data file's title line
+  Field<85> data_title;                    // the data file's title line; its last columns carry the chronology label
   std::array<Field<85>, 3> header_copy;    // header lines for the series saves, with the last tag
   int32_t release_plot = 0;                // release-detection plots wanted
   // First differences (option 4 = -1) advanced each series' first year by
@@ -81,6 +88,21 @@ struct Run {
   int32_t detail_rows = 0;
   std::vector<int32_t> detail_in = std::vector<int32_t>(std::size_t(kMaxSeries) * 10, 0);
   std::vector<Ident> idents_in = std::vector<Ident>(kMaxSeries);
+
+  // Chronology steps: the per-year series count of the last chronology, the
+  // standard error series and bootstrap limits (kept for the whole run), the
+  // bootstrap's work storage, the bootstrap plot span that the raw chronology
+  // fixes for the data file (k0 years left out at the start, np years
+  // splined, from year first_plotted).
+  std::vector<int32_t> depth = std::vector<int32_t>(kMaxYears, 0);
+  std::vector<float> se = std::vector<float>(kMaxYears, 0.0f);
+  std::vector<float> lo = std::vector<float>(kMaxYears, 0.0f);
+  std::vector<float> hi = std::vector<float>(kMaxYears, 0.0f);
+  std::vector<uint8_t> no_limit = std::vector<uint8_t>(kMaxYears, 0);  // years the bootstrap left without limits
+  BootWork boot;
+  int32_t k0 = 0;
+  int32_t np = 0;
+  int32_t first_plotted = 0;
 };
 
 // Put the plotting library's font folder into PLPLOT_LIB and PGPLOT_DIR. The

@@ -1,0 +1,263 @@
+// The raw and standard chronology steps with their bootstrap and write
+// sub-steps.
+#include "driver/chronsteps.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "chronology/robsum.h"
+#include "detrend/spline.h"
+#include "driver/pending.h"
+#include "options/wlf.h"
+#include "series/fmt.h"
+#include "series/text.h"
+#include "series/trrw.h"
+
+namespace tovrin {
+
+namespace {
+
+// What sets one chronology kind apart from the others.
+struct KindInfo {
+  char code;                    // chronology kind code handed to robsum
+  int column;                   // its year column
+  std::string_view label;       // 8 characters, into columns 78-85 of the data title
+  std::string_view stab_label;  // 13 characters, into columns 73-85 when stabilized
+  std::string_view tag;         // header tag, columns 81-85 of each header line
+  std::string_view word;        // kind word
+  int crn_unit;                 // run-wide chronology file
+  int err_unit;                 // run-wide error series file
+  std::string_view suffix;      // bootstrap limits file
+  std::string_view limits_head; // its header line
+};
+
+const KindInfo& info(CrnKind kind) {
+  static const KindInfo kInfo[3] = {
+      {'n', 4, " raw crn", " raw crn", "  raw", "raw", kRunWideFirst, kRunWideFirst + 5, "_raw_95%cl.txt",
+       "  year    nc     raw    2.5%   97.5%     spl    2.5%   97.5%"},
+      {'s', 5, " std crn", " stab std crn", "  std", "std", kRunWideFirst + 1, kRunWideFirst + 6,
+       "_std_95%cl.txt", "  year    nc     std    2.5%   97.5%     spl    2.5%   97.5%"},
+      {'r', 6, " res crn", " stab res crn", "  res", "res", kRunWideFirst + 2, kRunWideFirst + 7,
+       "_res_95%cl.txt", "  year    nc     res    2.5%   97.5%     spl    2.5%   97.5%"},
+  };
+  return kInfo[static_cast<int>(kind)];
+}
+
+// Put text into a field from column first1 on.
+template <std::size_t N>
+void put_at(Field<N>& f, std::size_t first1, std::string_view text) {
+  for (std::size_t i = 0; i < text.size() && first1 + i <= N; ++i) f[first1 + i] = text[i];
+}
+
+// Start of a chronology step: the stored kind code, the header lines as the
+// raw-data stage left them, the heading, and the mean of the series into the
+// kind's year column with the depth, segment lengths and ages.
+void build(Run& run, CrnKind kind, const Format& heading) {
+  const KindInfo& k = info(kind);
+  const char code[2] = {k.code, ' '};
+  run.cmd.set(20, 21, std::string_view(code, 2));
+  run.cmd.header = run.header_copy;
+  run.units.write(kReportUnit, heading, {});
+  robsum(run.depth.data(), run.tsi2.column(2), run.tsi2.column(3), run.tsi2.column(k.column), run.work1.data(),
+         run.work3.data(), run.work4.data(), run.work5.data(), run.work6.data(), run.largest_mean, run.rbar, k.code,
+         run.se.data(), run.lo.data(), run.hi.data(), run.tsi1, run.icom, run.cmd, run.units, run.boot);
+}
+
+// The bootstrap band over its splined version, drawn when (12,2) is above 0;
+// true when it was drawn.
+// PLACEHOLDER: the plot routines come later; until then no plot is drawn, and
+// so the spline dialogue is not asked.
+bool boot_plot(Run& run) {
+  if (run.snap(12, 2) > 0) stage_pending(run, "bootstrap plot");
+  return false;
+}
+
+// The splines of the mean curve into work series 1 and of the limits of the
+// years k0+1 .. k0+np into work series 3 and 4; the years without limits take
+// the splined chronology as splined limits and the chronology as limits.
+void boot_splines(Run& run, int32_t stiffness) {
+  Console& con = run.units.console();
+  const int32_t n = run.nyears;
+  float p = 0.0f;
+  spline(n, run.tsi1.mean_curve.data(), run.work1.data(), p, stiffness, con);
+  // the raw chronology's span of limits, kept within this chronology's years
+  // (first differences make the later chronologies shorter)
+  const int32_t k0 = run.k0;
+  const int32_t np = std::min(run.np, n - k0);
+  if (np > 0) {
+    spline(np, run.lo.data() + k0, run.work3.data() + k0, p, stiffness, con);
+    spline(np, run.hi.data() + k0, run.work4.data() + k0, p, stiffness, con);
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    if (!run.no_limit[std::size_t(i)]) continue;
+    run.work3[std::size_t(i)] = run.work4[std::size_t(i)] = run.work1[std::size_t(i)];
+    run.lo[std::size_t(i)] = run.hi[std::size_t(i)] = run.tsi1.mean_curve[std::size_t(i)];
+  }
+}
+
+}  // namespace
+
+bool spline_dialogue(Console& con, int32_t& stiffness) {
+  static const Format kChange{"(/1x,'change the spline? y/<n>',t45,'==> ',$)"};
+  static const Format kNew{"(1x,'enter the new spline smoothing in years',t45,'==> ',$)"};
+  static const Format kTooStiff{"(/1x,'--> spline cutoff must be .ge. 5 years'/)"};
+  std::string line;
+  for (;;) {
+    con.write(kChange, {});
+    if (!con.get_line(line)) con.stop("", 0);  // end of input: as "/"
+    const char c = line.empty() ? ' ' : line[0];
+    if (c == ' ' || c == 'n' || c == 'N') return false;
+    if (c == 'y' || c == 'Y') break;
+  }
+  for (;;) {
+    con.write(kNew, {});
+    if (!con.get_line(line)) con.stop("", 0);
+    int32_t v = 0;
+    if (read_ints(line, std::span<int32_t>(&v, 1)) != ReadOutcome::done) continue;
+    if (v < 5) {
+      con.write(kTooStiff, {});
+      continue;
+    }
+    stiffness = v;
+    return true;
+  }
+}
+
+void boot_substep(Run& run, CrnKind kind) {
+  static const Format kNoStiffness{
+      "(/1x,'--> bootstrap spline stiffness of',i6,' years is not above 0: 20 years used')"};
+  static const Format kStiffness{"(i5)"};
+  static const Format kHead{"(a60)"};
+  static const Format kRow{"(2i6,6f8.3)"};
+  const KindInfo& k = info(kind);
+  Units& units = run.units;
+  Console& con = units.console();
+  const int32_t n = run.nyears;
+
+  // A stiffness that is no period in years (a log file may hold one) would
+  // make every spline fail: take the usual 20 years and say so.
+  if (run.snap(12, 4) <= 0) {
+    con.write(kNoStiffness, {run.snap(12, 4)});
+    units.write(kReportUnit, kNoStiffness, {run.snap(12, 4)});
+    run.snap(12, 4) = 20;
+    run.icom(12, 4) = 20;
+  }
+  int32_t stiffness = run.snap(12, 4);
+
+  // The raw chronology fixes the years with limits: without the leading and
+  // trailing years whose lower limit is 0 (no limit).
+  if (kind == CrnKind::raw) {
+    int32_t lead = 0, trail = 0;
+    while (lead < n && run.lo[std::size_t(lead)] == 0.0f) ++lead;
+    while (trail < n && run.lo[std::size_t(n - 1 - trail)] == 0.0f) ++trail;
+    run.k0 = lead;
+    run.np = n - lead - trail;
+    run.first_plotted = run.first_year + lead;
+  }
+  // the years without limits, taken before the splines fill them in, so that
+  // a redraw with another stiffness treats the same years
+  for (int32_t i = 0; i < n; ++i) run.no_limit[std::size_t(i)] = run.lo[std::size_t(i)] == 0.0f;
+  std::fill_n(run.work3.begin(), n, 0.0f);
+  std::fill_n(run.work4.begin(), n, 0.0f);
+
+  for (;;) {
+    boot_splines(run, stiffness);
+    if (kind != CrnKind::raw || !boot_plot(run)) break;
+    if (!spline_dialogue(con, stiffness)) break;
+    run.snap(12, 4) = stiffness;
+    run.icom(12, 4) = stiffness;
+  }
+
+  Field<60> head;
+  head.set(k.limits_head);
+  const std::string s = kStiffness.write({stiffness});
+  put_at(head, 37, std::string_view(s).substr(0, 5));
+  const std::string name = base_name(run.cmd.name_view()) + std::string(k.suffix);
+  if (!units.create_fresh(kWorkUnit, name)) con.stop(" *** cannot create the file " + name);
+  units.write(kWorkUnit, kHead, {head});
+  for (int32_t i = 0; i < n; ++i) {
+    const std::size_t r = std::size_t(i);
+    units.write(kWorkUnit, kRow,
+                {run.first_year + i, int32_t(run.tsi2.at(i + 1, 1)), run.tsi1.mean_curve[r], run.lo[r], run.hi[r],
+                 run.work1[r], run.work3[r], run.work4[r]});
+  }
+  units.close(kWorkUnit, true);
+}
+
+void write_substep(Run& run, CrnKind kind) {
+  static const Format kLine{"(a)"};
+  const KindInfo& k = info(kind);
+  Units& units = run.units;
+  Commands& cmd = run.cmd;
+
+  if (kind == CrnKind::raw) {
+    const std::string base = base_name(cmd.name_view());
+    run.crn_ident.set(std::string_view(base).substr(0, std::min<std::size_t>(6, base.size())));
+  }
+  if (kind != CrnKind::raw && run.snap(13, 1) != 0)
+    put_at(run.data_title, 73, k.stab_label);
+  else
+    put_at(run.data_title, 78, k.label);
+
+  const std::string_view out_code = cmd.view(22, 23);
+  if (out_code != "cr") {
+    for (auto& h : cmd.header) {
+      put_at(h, 81, k.tag);
+      for (int u : {kCrnsUnit, kErrsUnit, k.crn_unit, k.err_unit}) units.write(u, kLine, {h});
+    }
+  }
+  const std::string_view word = kind == CrnKind::raw && run.snap(3, 1) > 0 ? std::string_view("trn") : k.word;
+
+  // one series each to the per-file and the run-wide file
+  auto put = [&](float* values, std::string_view kw, int file_unit, int run_unit) {
+    for (int u : {file_unit, run_unit}) {
+      Ident id = run.crn_ident;
+      int32_t first = run.first_year, count = run.nyears, counter = 0;
+      Field<85> work;
+      trrw(id, first, count, values, run.depth.data(), counter, units, u, 0, out_code, work.span(), kw,
+           kMaxYears, cmd.header);
+    }
+  };
+  put(run.tsi2.column(k.column), word, kCrnsUnit, k.crn_unit);
+  put(run.se.data(), "err", kErrsUnit, k.err_unit);
+}
+
+void raw_chronology(Run& run) {
+  static const Format kHeading{
+      "(/t2,'|======================== raw data ','chronology statistics ======================|')"};
+  build(run, CrnKind::raw, kHeading);
+  for (int32_t i = 1; i <= run.nyears; ++i) {
+    run.tsi2.at(i, 1) = float(run.depth[std::size_t(i - 1)]);
+    run.tsi1.mean_curve[std::size_t(i - 1)] = run.tsi2.at(i, 4);
+  }
+  if (run.snap(12, 3) == 1) boot_substep(run, CrnKind::raw);
+  // PLACEHOLDER: the plot of the series with the chronology as mean comes with the plot routines.
+  if (run.snap(19, 1) == 1 || run.snap(19, 1) == 3) stage_pending(run, "series plot with the raw chronology");
+  write_substep(run, CrnKind::raw);
+}
+
+void standard_chronology(Run& run) {
+  static const Format kHeading{
+      "(/t2,'|======================== standard ','chronology statistics ======================|')"};
+  build(run, CrnKind::standard, kHeading);
+  for (int32_t i = 1; i <= run.nyears; ++i) {
+    const std::size_t r = std::size_t(i - 1);
+    run.tsi2.at(i, 1) = float(run.depth[r]);
+    if (run.depth[r] == 0) {
+      run.tsi2.at(i, 5) = 1.0f;
+      run.tsi1.mean_curve[r] = 1.0f;
+    } else {
+      run.tsi1.mean_curve[r] = run.tsi2.at(i, 5);
+    }
+  }
+  // PLACEHOLDER: with the adaptive power transformation (option 3 = 4) the
+  // chronology is adjusted back by `symmetry` with its final statistics; that
+  // comes with the transformation stage, which is skipped until then.
+  if (run.snap(12, 3) == 1) boot_substep(run, CrnKind::standard);
+  // PLACEHOLDER: the plot of the indices with the chronology as mean comes with the plot routines.
+  if (run.snap(19, 1) == 1 || run.snap(19, 1) == 3) stage_pending(run, "index plot with the standard chronology");
+  write_substep(run, CrnKind::standard);
+}
+
+}  // namespace tovrin

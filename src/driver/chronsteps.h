@@ -1,0 +1,43 @@
+// The chronology steps of a data file: the raw and the standard mean
+// chronology, each with its bootstrap limits and its place in the chronology
+// files.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/run.h"
+
+namespace tovrin {
+
+// The chronologies built by the steps here.
+enum class CrnKind { raw, standard, residual };
+
+// Raw chronology (option 12 not 0), after the raw-data and transformation
+// stages: the mean of the series into year column 4, the sample depth into
+// column 1, the mean curve, the bootstrap limits when (12,3) is 1, and the
+// chronology with its standard errors on the chronology files. The span is
+// run.y0 and run.n; the chronology files (units 13, 17, 30 to 39) and the main
+// report must be open.
+void raw_chronology(Run& run);
+
+// Standard chronology (options 12 and 4 not 0), after the detrending stage:
+// as the raw one, into year column 5, a year without series taking 1.0.
+void standard_chronology(Run& run);
+
+// Bootstrap sub-step of a chronology whose mean curve holds it: the splines
+// of the chronology and of its limits into work series 1, 3 and 4, and the
+// limits file (base name + "_raw_95%cl.txt" ...). The raw kind fixes the
+// years with limits (k0, np) for the data file; a stiffness (12,4) of 0 or
+// less becomes 20 with a message.
+void boot_substep(Run& run, CrnKind kind);
+
+// The question that changes the stiffness of the bootstrap splines. Returns
+// true with the new stiffness (5 or more) when the user asked for one.
+bool spline_dialogue(Console& con, int32_t& stiffness);
+
+// Write sub-step: the label in the data title, the tagged header lines and
+// the chronology with its standard error series on the per-file and the
+// run-wide chronology files.
+void write_substep(Run& run, CrnKind kind);
+
+}  // namespace tovrin
