@@ -3,6 +3,8 @@
 // its body by the real stage.
 #include "driver/pending.h"
 
+#include "driver/chronsteps.h"
+#include "driver/detrending.h"
 #include "driver/stages.h"
 
 namespace tovrin {
@@ -28,13 +30,6 @@ namespace {
 
 // PLACEHOLDER stages, one function each, in the order they run.
 void transformation_stage(Run& run) { stage_pending(run, "transformation stage"); }
-void raw_chronology(Run& run) { stage_pending(run, "raw chronology"); }
-// The real stage sets run.first_differenced when first differences (option 4
-// = -1) advanced the first years, so that the detail file writes them back.
-void detrending_stage(Run& run) {
-  stage_pending(run, run.snap(4, 1) == -2 ? "regional curve standardization" : "detrending stage");
-}
-void standard_chronology(Run& run) { stage_pending(run, "standard chronology"); }
 void autoregression_stage(Run& run) { stage_pending(run, "autoregression stage"); }
 void residual_chronology(Run& run) { stage_pending(run, "residual chronology"); }
 void endogenous_outliers(Run& run) { stage_pending(run, "endogenous outliers"); }
@@ -50,7 +45,14 @@ void later_stages(Run& run) {
   if (o(3, 1) > 0) transformation_stage(run);
   if (o(12, 1) != 0) raw_chronology(run);
   if (o(4, 1) != 0) detrending_stage(run);
-  if (o(12, 1) != 0 && o(4, 1) != 0) standard_chronology(run);
+  if (o(12, 1) != 0 && o(4, 1) != 0) {
+    // PLACEHOLDER: until regional curve standardization is built its series
+    // stay raw measurements, which make no standard chronology.
+    if (o(4, 1) == -2)
+      stage_pending(run, "standard chronology of the regional-curve indices");
+    else
+      standard_chronology(run);
+  }
   if (o(9, 1) > 0) autoregression_stage(run);
   if (o(9, 1) > 0 && o(12, 1) != 0) {
     residual_chronology(run);

@@ -151,10 +151,15 @@ TEST_F(Loop, MainReportHeadAndOptionListing) {
   EXPECT_EQ(second[12], Cols().put(2, "log file processed: ").put(35, pad("second_log.txt", 40)).s);
   EXPECT_EQ(second[19], Cols().put(2, "second detrending").field(21, 5, "0").field(26, 7, "0").field(33, 6, "0")
                             .text50("!2nd-no detrending performed").s);
-  for (const char* f : {"nm046.rwl_tabs.txt", "nm046.rwl_crns.txt", "nm046.rwl_errs.txt", "second_tabs.txt",
-                        "second_crns.txt", "second_errs.txt"}) {
+  for (const char* f : {"nm046.rwl_tabs.txt", "second_tabs.txt"}) {
     EXPECT_TRUE(exists(f)) << f;
     EXPECT_EQ(text(f), "") << f;
+  }
+  // the chronology files begin with the raw chronology's tagged header lines
+  for (const char* f : {"nm046.rwl_crns.txt", "nm046.rwl_errs.txt", "second_crns.txt", "second_errs.txt"}) {
+    const auto l = lines(f);
+    ASSERT_GT(l.size(), 3u) << f;
+    EXPECT_EQ(l[0].substr(58), "1st itrdb line missing  raw") << f;
   }
   // two data files processed: the run-wide files stay
   for (const char* f : kRunWide) EXPECT_TRUE(exists(f)) << f;

@@ -118,7 +118,7 @@ TEST_F(Raw, DetailFileKeepsSeriesSwitchedOffInTheirPlace) {
   data_file("three.rwl",
             tucson("TSTA", 1900, ramp(100, 20)) + tucson("TSTB", 1910, ramp(100, 20)) +
                 tucson("TSTC", 1920, ramp(100, 20)),
-            [](ICommands&) {});
+            [](ICommands& t) { t(4, 1) = 0; });  // no detrending: idt stays as read
   // an interactive-made detail file as the first run writes it
   ASSERT_EQ(batch_run(), 0);
   const std::vector<std::string> head = {
@@ -195,8 +195,9 @@ TEST_F(Raw, LaterStagesAnnouncedInOrder) {
             [](ICommands& t) { t(3, 1) = 1, t(20, 1) = 1; });
   ASSERT_EQ(batch_run(), 0);
   const std::vector<std::string> order = {
-      "raw-data group statistics", "transformation stage", "raw chronology", "detrending stage",
-      "standard chronology",       "autoregression stage", "residual chronology", "endogenous outliers",
+      "raw-data group statistics", "transformation stage", "calculate the robust raw data chronology",
+      "first detrending of individual tree-ring series", "calculate the robust standard tree-ring chronology",
+      "autoregression stage", "residual chronology", "endogenous outliers",
       "tov chronology",            "year table",           "batch detail file saved", "end of run"};
   std::size_t at = 0;
   for (const auto& s : order) {
@@ -234,7 +235,8 @@ TEST_F(Raw, RealDataFileInBatchMode) {
   EXPECT_EQ(raw[3].substr(0, 72), "CAM011  1530  1040   890  1030   700   690  1150  1010  1090   770  1360");
   const auto detail = lines("ca533.rwl_detail.txt");
   ASSERT_EQ(detail.size(), 8u + 34u);
-  EXPECT_EQ(detail[8], "   1  CAM011    1530  1983     0     0     0     0     0     1     1     1");
+  // idt: the negative exponential curve (option 4 = 1) that the first detrending used
+  EXPECT_EQ(detail[8], "   1  CAM011    1530  1983     0     0     1     0     0     1     1     1");
   EXPECT_TRUE(shown(" |====== tovrin: end of run ======|\n hit return to quit\n"));
   // one data file: the run-wide files go
   for (const char* f : kRunWide) EXPECT_FALSE(exists(f)) << f;
