@@ -1,0 +1,116 @@
+// Times whole batch runs of the program on one ring-width file (made by
+// capacity_rwl) with negative exponential detrending and the raw and standard
+// chronologies, once without and once with bootstrap limits. Each run is the
+// real program in a folder of its own; its wall time and peak memory are
+// taken from the finished process.
+//   crn_run <tovrin binary> [file] [runs]   (defaults capacity.rwl, 5)
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "options/batch.h"
+#include "options/defaults.h"
+#include "options/wlf.h"
+#include "series/io.h"
+
+namespace fs = std::filesystem;
+using namespace tovrin;
+
+namespace {
+
+// The folder of one variant: the data file, the list and the log file.
+void prepare(const fs::path& dir, const fs::path& data, bool limits) {
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy_file(data, dir / "capacity.rwl");
+  std::ofstream(dir / "list.txt") << "capacity.rwl\n";
+  std::ofstream(dir / "answers.txt") << "\nlist.txt\nbench run\ny\n\n";
+  Commands cmd;
+  ICommands t;
+  menu_defaults(t, cmd.mask());
+  t(4, 1) = 1;   // negative exponential curve
+  t(9, 1) = 0;   // no autoregression
+  t(12, 1) = 2;  // biweight robust mean
+  if (limits) t(12, 3) = 1, t(12, 4) = 20;
+  ScriptConsole con;
+  Units units(con);
+  if (!units.create_fresh(kLogUnit, (dir / log_file_name("capacity.rwl")).string())) {
+    std::fprintf(stderr, "cannot write the log file in %s\n", dir.c_str());
+    std::exit(1);
+  }
+  static const Format kHead("('data file #',i3,'  --  ',a)");
+  Field<40> n;
+  n.set("capacity.rwl");
+  units.write(kLogUnit, kHead, {1, n});
+  wlf(t, cmd.view(9, 16), units, kLogUnit);
+}
+
+struct Result {
+  double seconds;
+  long peak_kb;
+  int status;
+};
+
+Result run_once(const std::string& binary, const fs::path& dir) {
+  const auto t0 = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    const int in = open("answers.txt", O_RDONLY);
+    const int out = open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage ru{};
+  wait4(pid, &status, 0, &ru);
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return {s, ru.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: crn_run <tovrin binary> [file] [runs]\n");
+    return 1;
+  }
+  const std::string binary = fs::absolute(argv[1]).string();
+  const fs::path data = fs::absolute(argc > 2 ? argv[2] : "capacity.rwl");
+  const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+  for (bool limits : {false, true}) {
+    const fs::path dir = fs::absolute(limits ? "crn_run_limits" : "crn_run_plain");
+    prepare(dir, data, limits);
+    std::vector<double> times;
+    long peak = 0;
+    for (int r = 0; r < runs; ++r) {
+      const Result res = run_once(binary, dir);
+      if (res.status != 0) {
+        std::fprintf(stderr, "run ended with status %d (see %s/console.txt)\n", res.status, dir.c_str());
+        return 1;
+      }
+      times.push_back(res.seconds);
+      peak = std::max(peak, res.peak_kb);
+      std::printf("%s run %d: %.3f s, peak %.1f MB\n", limits ? "limits" : "plain ", r + 1, res.seconds,
+                  double(res.peak_kb) / 1024.0);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("%s: median %.3f s over %d runs, peak memory %.1f MB\n",
+                limits ? "with bootstrap limits   " : "without bootstrap limits", times[times.size() / 2], runs,
+                double(peak) / 1024.0);
+  }
+  return 0;
+}
