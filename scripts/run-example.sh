@@ -7,7 +7,9 @@ bin="$(cd "$(dirname "$0")/.." && pwd)/build/apps/tovrin"
 
 printf 'ca533.rwl\n' > example_files.txt
 
-# the default options, with the raw series saved in Tucson format (option 18 = 1)
+# the default options (negative exponential detrending, biweight mean), with
+# bootstrap limits splined at 20 years (option 12) and the raw series saved in
+# Tucson format (option 18 = 1)
 cat > ca533.rwl_log.txt <<'LOG'
 data file #  1  --  ca533.rwl                               
 1                  !tucson ring-width format                         
@@ -21,7 +23,7 @@ data file #  1  --  ca533.rwl
 1            0     !non-robust autoregressive modeling               
 0            0     !minimum aic pooled ar model order fit (no plots) 
 0                  !pooled ar order fit to all series                
-2   0   0    0     !robust (biweight) mean chronology                
+2   1   20   0     !robust mean with bootstrap limits                
 0                  !no variance stabilization performed              
 0     0            !no common period analysis performed              
 SSSTTCC            !site-tree-core separation mask                   
