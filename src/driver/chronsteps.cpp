@@ -174,7 +174,7 @@ void boot_substep(Run& run, CrnKind kind) {
   const std::string s = kStiffness.write({stiffness});
   put_at(head, 37, std::string_view(s).substr(0, 5));
   const std::string name = base_name(run.cmd.name_view()) + std::string(k.suffix);
-  if (!units.create_fresh(kWorkUnit, name)) con.stop(" *** cannot create the file " + name);
+  if (!units.create_output(kWorkUnit, name)) con.stop(" *** cannot create the file " + name);
   units.write(kWorkUnit, kHead, {head});
   for (int32_t i = 0; i < n; ++i) {
     const std::size_t r = std::size_t(i);
