@@ -44,7 +44,7 @@ void later_stages(Run& run) {
   const ICommands& o = run.snap;
   if (o(3, 1) > 0) transformation_stage(run);
   if (o(12, 1) != 0) raw_chronology(run);
-  if (o(4, 1) != 0) detrending_stage(run);
+  detrending_stage(run);  // sets the pass number to 0; runs when option 4 is not 0
   if (o(12, 1) != 0 && o(4, 1) != 0) {
     // PLACEHOLDER: until regional curve standardization is built its series
     // stay raw measurements, which make no standard chronology.
