@@ -184,6 +184,30 @@ TEST_F(CrnRun, BootstrapLimitsFiles) {
   EXPECT_NE(lines("nm046.rwl_std_95%cl.txt"), first);
 }
 
+// One or two detrending passes: each saves its indices, and every pass of
+// first differences takes a year off the front of the standard chronology.
+TEST_F(CrnRun, OneOrTwoDetrendingPasses) {
+  struct Case {
+    int first, second;
+    bool ind2;
+    const char* std_first_year;  // nm046.rwl begins in 1681
+  };
+  const Case cases[] = {{1, 0, false, "1681"}, {1, 6, true, "1681"}, {-1, 0, false, "1682"}, {-1, -1, true, "1683"}};
+  for (const auto& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    data_files({"nm046.rwl"}, [&](ICommands& t) { t(4, 1) = c.first, t(5, 1) = c.second, t(9, 1) = 0, t(18, 1) = 1; });
+    ASSERT_EQ(batch_run(), 0);
+    EXPECT_TRUE(exists("nm046.rwl_ind1.txt")) << c.first << " " << c.second;
+    EXPECT_EQ(exists("nm046.rwl_ind2.txt"), c.ind2) << c.first << " " << c.second;
+    EXPECT_EQ(text("nm046.rwl_out.txt").find("results of second detrending") != std::string::npos, c.ind2);
+    const auto crns = blocks(lines("nm046.rwl_crns.txt"));
+    ASSERT_EQ(crns.size(), 2u);
+    EXPECT_EQ(crns[0].lines[0].substr(6, 4), "1681");
+    EXPECT_EQ(crns[1].lines[0].substr(6, 4), c.std_first_year) << c.first << " " << c.second;
+  }
+}
+
 // ca533 with the arithmetic mean: the standard chronology's mean is close to
 // 1 and its sample depth in every year is the number of series covering it.
 TEST_F(CrnRun, ArithmeticMeanOnARealSite) {
