@@ -207,7 +207,7 @@ void write_substep(Run& run, CrnKind kind) {
       for (int u : {kCrnsUnit, kErrsUnit, k.crn_unit, k.err_unit}) units.write(u, kLine, {h});
     }
   }
-  const std::string_view word = kind == CrnKind::raw && run.snap(3, 1) > 0 ? std::string_view("trn") : k.word;
+  const std::string_view word = kind == CrnKind::raw && run.transformed ? std::string_view("trn") : k.word;
 
   // one series each to the per-file and the run-wide file
   auto put = [&](float* values, std::string_view kw, int file_unit, int run_unit) {

@@ -99,6 +99,7 @@ void raw_stage(Run& run) {
 
   units.write(kReportUnit, kHeading, {});
   run.first_differenced = false;
+  run.transformed = false;
   // the chronology ident serves as the reader's scratch ident
   trread(t, run.work1.data(), run.iwork2.data(), run.crn_ident, run.data_title.span(), run.largest_mean, run.stats,
          run.gap_series, units, run.icom, run.cmd);

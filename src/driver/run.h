@@ -82,6 +82,9 @@ struct Run {
   // First differences (option 4 = -1) advanced each series' first year by
   // one; the detail file writes it back one lower. Set by the detrending stage.
   bool first_differenced = false;
+  // The measurements were transformed (option 3): the raw chronology then
+  // carries the kind word "trn". Set by the transformation stage.
+  bool transformed = false;
 
   // The batch detail file as read: its rows in file order (one per series of
   // the data file, switched-off ones included), kept to write them back in place.

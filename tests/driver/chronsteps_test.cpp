@@ -275,11 +275,17 @@ TEST_F(ChronSteps, TransformedWordAndStabilizedLabel) {
   options_taken();
   run_.snap(13, 1) = 1;  // only the label is under test: no stabilization in robsum
   store(8);
+  // asked for, but not done: the chronology is of the measurements as read
   raw_chronology(run_);
-  const auto raw = file("site_crns.txt");
+  auto raw = file("site_crns.txt");
   ASSERT_EQ(raw.size(), 4u);
-  EXPECT_EQ(raw[0].substr(80), "  raw");
-  EXPECT_EQ(raw[3].substr(raw[3].size() - 5), "  trn");
+  EXPECT_EQ(raw[3].substr(raw[3].size() - 5), "  raw");
+  run_.transformed = true;
+  raw_chronology(run_);
+  raw = file("site_crns.txt");
+  ASSERT_EQ(raw.size(), 8u);
+  EXPECT_EQ(raw[4].substr(80), "  raw");
+  EXPECT_EQ(raw[7].substr(raw[7].size() - 5), "  trn");
   EXPECT_EQ(std::string(run_.data_title.view().substr(77)), " raw crn");
   standard_chronology(run_);
   EXPECT_EQ(std::string(run_.data_title.view().substr(72)), " stab std crn");
