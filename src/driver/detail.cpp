@@ -90,8 +90,9 @@ void write_detail(Run& run) {
     if (used_at(p)) {
       if (kept == t.nc) break;
       const int32_t j = ++kept;
-      // first differences advanced the first year by one
-      if (run.snap(4, 1) == -1 && run.first_differenced) --t.d(j, ify);
+      // first differences advanced the first years of the series they
+      // differenced (once a pass); the file gives them back as read
+      if (run.first_differenced) t.d(j, ify) = run.first_read[std::size_t(j - 1)];
       units.write(kDetailUnit, kRecord, {p, t.ident(j), std::span<const int32_t>(&t.d(j, 1), 10)});
     } else {
       units.write(kDetailUnit, kRecord,

@@ -37,7 +37,7 @@ void detrending_stage(Run& run) {
             run.record.data(), run.iwork2.data(), run.stats, t, run.icom, run.cmd, units);
 
     // the detail file gives the series their first years back
-    if (pass == 1 && method == -1) run.first_differenced = true;
+    if (method == -1) run.first_differenced = true;
 
     // First differences: the pass moved the span's first year up when no
     // series keeps it; the span and the raw chronology follow.

@@ -104,6 +104,7 @@ void raw_stage(Run& run) {
   trread(t, run.work1.data(), run.iwork2.data(), run.crn_ident, run.data_title.span(), run.largest_mean, run.stats,
          run.gap_series, units, run.icom, run.cmd);
   const int32_t nc = t.nc;
+  for (int32_t j = 1; j <= nc; ++j) run.first_read[std::size_t(j - 1)] = t.d(j, ify);
 
   // the chronology span, and the year columns cleared over it
   run.first_year = t.d(nc + 1, ify);

@@ -79,9 +79,11 @@ struct Run {
   Field<85> data_title;                    // the data file's title line; its last columns carry the chronology label
   std::array<Field<85>, 3> header_copy;    // header lines for the series saves, with the last tag
   int32_t release_plot = 0;                // release-detection plots wanted
-  // First differences (option 4 = -1) advanced each series' first year by
-  // one; the detail file writes it back one lower. Set by the detrending stage.
+  // First differences (option 4 or 5 = -1) advanced the first year of every
+  // series they differenced; the detail file writes back the first years as
+  // read. Set by the detrending stage.
   bool first_differenced = false;
+  std::vector<int32_t> first_read = std::vector<int32_t>(kMaxSeries, 0);  // first years as read
   // The measurements were transformed (option 3): the raw chronology then
   // carries the kind word "trn". Set by the transformation stage.
   bool transformed = false;

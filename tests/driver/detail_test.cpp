@@ -129,6 +129,7 @@ TEST_F(DetailRead, FirstDifferencesWrittenBackOneYearEarlier) {
     return l;
   };
   // the detrending advanced the first year from 1800 to 1801
+  run.first_read[0] = 1800;
   run.first_differenced = true;
   write_detail(run);
   EXPECT_EQ(record(), "   1  A001      1800  1900     0     0    -1     0     0     1     1     0");
@@ -137,6 +138,32 @@ TEST_F(DetailRead, FirstDifferencesWrittenBackOneYearEarlier) {
   run.first_differenced = false;
   write_detail(run);
   EXPECT_EQ(record(), "   1  A001      1800  1900     0     0    -1     0     0     1     1     0");
+}
+
+// Two passes of first differences advance the first year twice; a series of
+// four rings or fewer falls back to the mean and keeps its first year. Each
+// goes back to the first year it was read with.
+TEST_F(DetailRead, FirstYearsAsReadAfterTwoPassesAndAFallback) {
+  cmd.set(27, 66, (dir / "abc.txt").string());
+  tsi1->nc = 2;
+  for (int j = 1; j <= 2; ++j) {
+    for (int c = 1; c <= 10; ++c) tsi1->d(j, c) = 0;
+    tsi1->d(j, icu) = 1, tsi1->d(j, ics) = 1;
+  }
+  tsi1->d(1, ify) = 1802, tsi1->d(1, ily) = 1900, tsi1->d(1, idt) = -1;  // read from 1800
+  tsi1->d(2, ify) = 1850, tsi1->d(2, ily) = 1853, tsi1->d(2, idt) = 6;   // read from 1850
+  tsi1->ident(1).set("A001");
+  tsi1->ident(2).set("A002");
+  run.snap(4, 1) = -1, run.snap(5, 1) = -1;
+  run.first_read[0] = 1800, run.first_read[1] = 1850;
+  run.first_differenced = true;
+  write_detail(run);
+  std::ifstream in(dir / "abc_detail.txt");
+  std::string l;
+  for (int i = 0; i < 9; ++i) std::getline(in, l);
+  EXPECT_EQ(l, "   1  A001      1800  1900     0     0    -1     0     0     1     1     0");
+  std::getline(in, l);
+  EXPECT_EQ(l, "   2  A002      1850  1853     0     0     6     0     0     1     1     0");
 }
 
 }  // namespace
