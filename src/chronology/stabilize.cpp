@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "detrend/fitreports.h"
 #include "detrend/spline.h"
 #include "series/blocks.h"
 #include "series/fmt.h"
@@ -254,10 +255,11 @@ bool stabcrn(float* chron, const int32_t* count, int32_t n, int32_t first, float
     else
       units.write(kReport, kSpline, {});
   }
+  // Width of the block-mean text plots by the length of the chronology.
+  const int32_t width = n < 101 ? 5 : n < 501 ? 10 : n < 1001 ? 20 : n < 2001 ? 50 : 100;
   if (listing > 3) {
     units.write(kReport, kBefore, {});
-    // Placeholder: the block-means text plot of x, the curve and the
-    // chronology (width by n: 5, 10, 20, 50, 100 years) joins here.
+    pltdec1(x, curve, chron, n, first, width, units, kReport, 4, 0);
   }
 
   bool changed = false;
@@ -280,8 +282,7 @@ bool stabcrn(float* chron, const int32_t* count, int32_t n, int32_t first, float
     } else {
       units.write(kReport, kPeriod, {stiffness});
     }
-    // Placeholder: the block-means text plot of x, the curve and the
-    // stabilized chronology joins here.
+    pltdec1(x, curve, chron, n, first, width, units, kReport, 4, 0);
   }
   return changed;
 }

@@ -61,13 +61,13 @@ void acf_core(float* x, const int32_t* mask, int n, int m, float* ac, float* pac
   pac[0] = ac[0];
   phi[0] = ac[0];
   for (int k = 2; k <= lags; ++k) {
-    float num = ac[k - 1];
-    float den = 1.0f;
+    // Both sums are formed first, then taken from r(k) and from 1.
+    float s1 = 0.0f, s2 = 0.0f;
     for (int j = 1; j < k; ++j) {
-      num -= phi[j - 1] * ac[k - j - 1];
-      den -= phi[j - 1] * ac[j - 1];
+      s1 += phi[j - 1] * ac[k - j - 1];
+      s2 += phi[j - 1] * ac[j - 1];
     }
-    const float pk = num / den;
+    const float pk = (ac[k - 1] - s1) / (1.0f - s2);
     pac[k - 1] = pk;
     for (int j = 1; j < k; ++j) next[j - 1] = phi[j - 1] - pk * phi[k - j - 1];
     for (int j = 1; j < k; ++j) phi[j - 1] = next[j - 1];

@@ -581,23 +581,40 @@ TEST_F(Robsum, SplineStabilizationLinesAndLimits) {
   EXPECT_TRUE(moved);
 
   // After the per-year table (header block of 4 lines, 40 years) come the
-  // stabilization lines, then the statistics.
+  // stabilization lines with their block-mean plots, then the statistics.
+  // 1801-1840 in 5-year blocks: 41/5 = 8, 1840 a multiple of 10 -> 7 blocks.
   const auto lines = report();
   ASSERT_GE(lines.size(), 54u);
   EXPECT_EQ(lines[43].substr(0, 8), "  1840  ");
+  const std::string plot_head =
+      "         ***  5-year means of measurements, curve fit (x), and indices ***";
   const std::vector<std::string> stab{
       "",
       "                 *** variance stabilized with spline curve fit ***",
       "",
       "                  *** series before variance stabilization ***",
       "",
+      plot_head,
+  };
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 44, lines.begin() + 50), stab);
+  // plot: heading, blank, two column lines, blank, 7 rows
+  const std::size_t after = 50 + 4 + 7;
+  ASSERT_GE(lines.size(), after + 7);
+  EXPECT_EQ(lines[after - 1].substr(0, 6), "  1830");
+  const std::vector<std::string> stab2{
+      "",
       "",
       "             *** curve fit and series after variance stabilization ***",
       "                        spline curve fit used:    20  years",
       "",
-      " |----------------- robust mean standard chronology statistics -----------------|",
+      plot_head,
   };
-  EXPECT_EQ(std::vector<std::string>(lines.begin() + 44, lines.begin() + 54), stab);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + long(after), lines.begin() + long(after) + 6), stab2);
+  const std::size_t stats = after + 6 + 4 + 7;
+  ASSERT_GE(lines.size(), stats + 2);
+  EXPECT_EQ(lines[stats - 1].substr(0, 6), "  1830");
+  EXPECT_EQ(lines[stats + 1],
+            " |----------------- robust mean standard chronology statistics -----------------|");
 }
 
 }  // namespace

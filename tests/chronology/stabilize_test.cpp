@@ -233,6 +233,12 @@ class StabcrnTest : public ::testing::Test {
     std::vector<float> x;
     chronology(n, x, count);
     chron = x;
+    return run_on(count, code, rbar, listing, chron, changed);
+  }
+  // The same on a given chronology (in and out) with its sample depth.
+  std::string run_on(std::vector<int32_t>& count, int32_t code, float rbar, int32_t listing,
+                     std::vector<float>& chron, bool& changed) {
+    const int32_t n = int32_t(chron.size());
     ScriptConsole con;
     Units units(con);
     const std::string path = (dir_ / "out.txt").string();
@@ -266,10 +272,8 @@ TEST_F(StabcrnTest, ReportLines) {
       {100, 2, 0.3f, 1, rbar_done, true},  // 2 runs the rbar-weighted method only
       {100, 1, -0.2f, 2, rbar_not, false},
       {100, 1, 0.3f, 0, "", true},
-      {100, 1, 0.3f, 4, rbar_done + before + after, true},
+
       {100, 30, 0.3f, 1, spline, true},
-      {100, 30, 0.3f, 4, spline + before + after + "                        spline curve fit used:    30  years\n", true},
-      {300, -50, 0.3f, 4, spline + before + after + "                        spline curve fit used:   150  years\n", true},
   };
   for (const Case& c : cases) {
     std::vector<float> chron;
@@ -277,6 +281,52 @@ TEST_F(StabcrnTest, ReportLines) {
     EXPECT_EQ(run(c.n, c.code, c.rbar, c.listing, chron, changed), c.report) << "code " << c.code;
     EXPECT_EQ(changed, c.changed) << "code " << c.code;
   }
+}
+
+TEST_F(StabcrnTest, TextPlotsBeforeAndAfterAtListingFour) {
+  // Ten years 1801-1810 of constant depth: width 5 (n < 101); 11/5 = 2 blocks,
+  // the last year 1810 a multiple of 10 -> one block, 1801-1805, labelled 1800.
+  // Its chronology mean is (0.8 + 1.2 + 1.0 + 0.9 + 1.1)/5 = 1.00, the curve 1.
+  // One block: both scales 0, every mark at its strip's start, no "|".
+  // Constant depth leaves the chronology as it was, so the block after the
+  // stabilization shows the same numbers; the curve is set to 1 again.
+  const std::vector<std::string> plot = {
+      "",
+      "         ***  5-year means of measurements, curve fit (x), and indices ***",
+      "",
+      "        msmt curve                                    index",
+      "  year means means                                    means",
+      "",
+      "  1800  1.00  1.00  0                                  1.00  0                    "};
+  const std::string rbar_line = "           *** variance stabilized with gulmet rbar-weighted method ***";
+  const std::string before = "                  *** series before variance stabilization ***";
+  const std::string after = "             *** curve fit and series after variance stabilization ***";
+  std::vector<std::string> want = {"", rbar_line, "", before};
+  want.insert(want.end(), plot.begin(), plot.end());
+  for (const std::string& l : {std::string(), std::string(), after}) want.push_back(l);
+  want.insert(want.end(), plot.begin(), plot.end());
+
+  std::vector<float> chron = {0.8f, 1.2f, 1.0f, 0.9f, 1.1f, 0.7f, 1.3f, 1.0f, 1.0f, 1.0f};
+  std::vector<int32_t> count(10, 5);
+  bool changed = false;
+  std::stringstream text(run_on(count, 1, 0.3f, 4, chron, changed));
+  std::vector<std::string> got;
+  for (std::string l; std::getline(text, l);) got.push_back(l);
+  EXPECT_EQ(got, want);
+  EXPECT_TRUE(changed);
+
+  // The spline method: the period line stands before the plot after it.
+  // 300 years: width 10; value -50 runs a 150-year spline.
+  std::vector<float> x;
+  std::vector<int32_t> depth;
+  chronology(300, x, depth);
+  const std::string report = run_on(depth, -50, 0.3f, 4, x, changed);
+  const auto period = report.find("spline curve fit used:   150  years\n");
+  const auto head2 = report.find("*** 10-year means", report.find("series after"));
+  ASSERT_NE(period, std::string::npos);
+  ASSERT_NE(head2, std::string::npos);
+  EXPECT_LT(period, head2);
+  EXPECT_NE(report.find("*** 10-year means"), head2);  // one plot before as well
 }
 
 TEST_F(StabcrnTest, NegativeRbarLeavesTheChronology) {

@@ -89,5 +89,37 @@ TEST(Acf, WhiteNoiseBounds) {
   }
 }
 
+TEST(Acf, PartialAutocorrelationsSumBeforeTheySubtract) {
+  // Each partial autocorrelation is (r(k) - S1) / (1 - S2) with the two sums
+  // S1 = sum phi(j) r(k-j) and S2 = sum phi(j) r(j) formed first, in 32-bit
+  // reals. Redone here from the returned autocorrelations, element by
+  // element, on several series: the results agree to the last bit.
+  std::mt19937 gen(20261214);
+  std::normal_distribution<float> noise(0.0f, 1.0f);
+  for (int rep = 0; rep < 50; ++rep) {
+    std::vector<float> x(120);
+    float prev = 0.0f;
+    for (float& v : x) v = prev = 0.6f * prev + noise(gen);
+    std::vector<int32_t> mask(x.size(), 1);
+    float r[11], pac[11], bnd[11];
+    acf1(x.data(), mask.data(), int(x.size()), 10, r, pac, bnd);
+    float phi[11] = {r[0]};
+    ASSERT_EQ(pac[0], r[0]);
+    for (int k = 2; k <= 11; ++k) {
+      float s1 = 0.0f, s2 = 0.0f;
+      for (int j = 1; j < k; ++j) {
+        s1 += phi[j - 1] * r[k - j - 1];
+        s2 += phi[j - 1] * r[j - 1];
+      }
+      const float want = (r[k - 1] - s1) / (1.0f - s2);
+      ASSERT_EQ(pac[k - 1], want) << "series " << rep << " lag " << k;
+      float next[11];
+      for (int j = 1; j < k; ++j) next[j - 1] = phi[j - 1] - want * phi[k - j - 1];
+      for (int j = 1; j < k; ++j) phi[j - 1] = next[j - 1];
+      phi[k - 1] = want;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tovrin
