@@ -6,8 +6,10 @@
 #include <cmath>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "series/stats.h"
+#include "series/summary.h"
 
 namespace tovrin {
 
@@ -20,17 +22,6 @@ void sstat(const Tsi1& t, SeriesStats& stats, int32_t nc, Units& units, int32_t 
   static const Format kRow{"(t2,i5,2x,a8,i6,2i7,2f8.3,3f7.3,f8.3)"};
   static const Format kSummary{
       "(/t2,'|---------------- summary of single ','tree-ring series statistics ---------------|'/)"};
-  static const Format kSumHead{"(t33,'year    mean   stdev   skew   kurt   sens   ','ac(1)')"};
-  static const std::array<Format, 8> kSumRows{
-      Format{"(t2,'arithmetic mean',t33,i4,2f8.3,3f7.3,f8.3)"},
-      Format{"(t2,'standard deviation',t33,i4,2f8.3,3f7.3,f8.3)"},
-      Format{"(t2,'median (50th quantile)',t33,i4,2f8.3,3f7.3,f8.3)"},
-      Format{"(t2,'interquartile range',t33,i4,2f8.3,3f7.3,f8.3)"},
-      Format{"(t2,'minimum value',t33,i4,2f8.3,3f7.3,f8.3)"},
-      Format{"(t2,'lower hinge (25th quantile)',t33,i4,2f8.3,3f7.3,f8.3)"},
-      Format{"(t2,'upper hinge (75th quantile)',t33,i4,2f8.3,3f7.3,f8.3)"},
-      Format{"(t2,'maximum value',t33,i4,2f8.3,3f7.3,f8.3)"}};
-
   auto at = [&](int row, int col) -> float& { return stats.at(row, col); };
 
   if (printout > 1) units.write(unit, kTitle, {});
@@ -56,29 +47,10 @@ void sstat(const Tsi1& t, SeriesStats& stats, int32_t nc, Units& units, int32_t 
   if (nc <= 1) return;
 
   units.write(unit, kSummary, {});
-  for (int k = 1; k <= 7; ++k) {
-    float* col = &at(1, k);
-    float ave, adev, sdev, var, skew, curt, sens, ac1;
-    moment(col, nc, ave, adev, sdev, var, skew, curt, sens, ac1);
-    float med, uh, lh, spread, lo, hi;
-    mfs(col, nc, med, uh, lh, spread, lo, hi);  // sorts the column
-    col[0] = ave;
-    col[1] = sdev;
-    col[2] = med;
-    col[3] = spread;
-    col[4] = lo;
-    col[5] = lh;
-    col[6] = uh;
-    col[7] = hi;
-  }
-  units.write(unit, kSumHead, {});
-  for (int r = 1; r <= 8; ++r) {
-    // the number of years: rounded in the mean row, truncated in the others
-    const float years = at(r, 1);
-    const int32_t iy = r == 1 ? int32_t(std::lround(years)) : int32_t(years);
-    units.write(unit, kSumRows[r - 1],
-                {iy, at(r, 2), at(r, 3), at(r, 4), at(r, 5), at(r, 6), at(r, 7)});
-  }
+  std::vector<float> work(2 * std::size_t(kMaxSeries));
+  std::vector<int32_t> mask(kMaxSeries);
+  summarize(stats, nc, work.data(), mask.data());
+  summary_rows(stats, units, unit);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "series/compact.h"
 #include "series/rinfrn.h"
 #include "series/stats.h"
+#include "series/summary.h"
 #include "series/text.h"
 #include "series/trrw.h"
 
@@ -35,18 +36,6 @@ const Format kCountCon{"(/1x,i6,' series from',i7,' to',i7,i8,' years')"};
 const Format kCountReport{"(/t8,'number of series read in: ',i4,'   from',i7,'  to',i7,i8,' years')"};
 const Format kSummaryHead{"(/t2,'|---------------- summary of raw tree-ring ','series statistics ------------------|'/)"};
 const Format kSpanTooLong{"(/t2,'*** total series length exceeds maximum ','allowable length: ',i6,' > ',i6,' max ***')"};
-const Format kSummaryColumns{"(t33,'year    mean   stdev   skew   kurt   sens   ','ac(1)')"};
-const std::array<Format, 8> kSummaryRows = {
-    Format{"(t2,'arithmetic mean',t33,i4,2f8.3,3f7.3,f8.3)"},
-    Format{"(t2,'standard deviation',t33,i4,2f8.3,3f7.3,f8.3)"},
-    Format{"(t2,'median (50th quantile)',t33,i4,2f8.3,3f7.3,f8.3)"},
-    Format{"(t2,'interquartile range',t33,i4,2f8.3,3f7.3,f8.3)"},
-    Format{"(t2,'minimum value',t33,i4,2f8.3,3f7.3,f8.3)"},
-    Format{"(t2,'lower hinge (25th quantile)',t33,i4,2f8.3,3f7.3,f8.3)"},
-    Format{"(t2,'upper hinge (75th quantile)',t33,i4,2f8.3,3f7.3,f8.3)"},
-    Format{"(t2,'maximum value',t33,i4,2f8.3,3f7.3,f8.3)"},
-};
-
 const Format kMiaLine{"(i12,7x,a8,7x,'missing values found:',i4,' in',i4,' gaps')"};
 const Format kMiaGaps{"((13x,'/',4(i5,1x,i5,' /')))"};
 const Format kMiaRule{"(7x,68('-'))"};
@@ -60,27 +49,6 @@ Reader reader_of(std::string_view code) {
   if (c == "cr") return Reader::cr;
   if (c == "cd") return Reader::cd;
   return Reader::mr;
-}
-
-// Summary rows 1-8 of one statistics column over the nc series, leaving out
-// the series for which the statistic is undefined.
-void summarize(SeriesStats& stats, int k, int32_t nc, float* work, int32_t* mask) {
-  float* col = stats.column(k);
-  float* weight = work;
-  float* sorted = work + kMaxSeries;
-  int32_t defined = 0;
-  for (int32_t i = 0; i < nc; ++i) {
-    mask[i] = col[i] != kUndefined ? 1 : 0;
-    weight[i] = static_cast<float>(mask[i]);
-    defined += mask[i];
-  }
-  float ave, adev, sdev, var, skew, curt, sens, ac1;
-  moment1(col, mask, nc, ave, adev, sdev, var, skew, curt, sens, ac1);
-  float med = kUndefined, uh = kUndefined, lh = kUndefined, spread = kUndefined, lo = kUndefined,
-        hi = kUndefined;
-  if (defined > 0) mfs1(col, sorted, weight, nc, med, uh, lh, spread, lo, hi);
-  const float rows[8] = {ave, sdev, med, spread, lo, lh, uh, hi};
-  for (int r = 0; r < 8; ++r) col[r] = rows[r];
 }
 
 }  // namespace
@@ -243,16 +211,9 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
     con.pause("");
     con.stop("");
   }
-  for (int k = 1; k <= 7; ++k) summarize(stats, k, nc, work, iwork);
+  summarize(stats, nc, work, iwork);
   largest_mean = stats.at(8, 2);
-  units.write(rep, kSummaryColumns, {});
-  for (int r = 1; r <= 8; ++r) {
-    const float present = stats.at(r, 1);
-    const int32_t count = static_cast<int32_t>(r == 1 ? present + 0.5f : present);
-    units.write(rep, kSummaryRows[static_cast<std::size_t>(r - 1)],
-                {count, stats.at(r, 2), stats.at(r, 3), stats.at(r, 4), stats.at(r, 5), stats.at(r, 6),
-                 stats.at(r, 7)});
-  }
+  summary_rows(stats, units, rep);
 }
 
 }  // namespace tovrin

@@ -119,6 +119,21 @@ TEST_F(SstatTest, ListsEverySeriesAndTheSummary) {
   EXPECT_FLOAT_EQ(st(8, 5), 12.25f);
 }
 
+// A constant series has no standard deviation (-99): its -99 is left out of
+// that column's summary, as in the raw-data summary. Series 2 made constant
+// (2 2 2 2): the sd column summarises 1.581 and 2.449 only, mean 2.015,
+// median (1.581 + 2.449) / 2 = 2.015, minimum 1.581, maximum 2.449.
+TEST_F(SstatTest, UndefinedStatisticsLeftOutOfTheSummary) {
+  for (int i = 4; i <= 7; ++i) t_->at(i, 2) = 2.0f;
+  sstat(*t_, stats_, 3, *units_, 11, 1);
+  const auto lines = report();
+  ASSERT_EQ(lines.size(), 12u);
+  EXPECT_EQ(lines[4].substr(0, 52), " arithmetic mean                   5   2.333   2.015");
+  EXPECT_EQ(lines[6].substr(0, 52), " median (50th quantile)            5   2.000   2.015");
+  EXPECT_EQ(lines[8].substr(0, 52), " minimum value                     4   2.000   1.581");
+  EXPECT_EQ(lines[11].substr(0, 52), " maximum value                     6   3.000   2.449");
+}
+
 TEST_F(SstatTest, PrintoutOneWritesOnlyTheSummaryAndOneSeriesNoSummary) {
   sstat(*t_, stats_, 3, *units_, 11, 1);
   auto lines = report();
