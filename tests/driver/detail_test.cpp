@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "driver/run.h"
+#include "driver_state.h"
 #include "driver/stages.h"
 
 namespace tovrin {
@@ -15,24 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct DetailRead : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("tovrin_detail_" + std::to_string(::getpid()));
-  std::unique_ptr<Tsi1> tsi1 = std::make_unique<Tsi1>();
-  std::unique_ptr<Tsi2> tsi2 = std::make_unique<Tsi2>();
-  ICommands icom;
-  Commands cmd;
-  ScriptConsole console;
-  Units units{console};
-  tovrin::Run run{*tsi1, *tsi2, icom, cmd, units};
-
+struct DetailRead : DriverState {
   void SetUp() override {
-    fs::create_directories(dir);
+    DriverState::SetUp();
     ASSERT_TRUE(units.create_fresh(kReportUnit, (dir / "report.txt").string()));
     for (int j = 1; j <= 4; ++j) tsi1->d(j, cpa) = 100 + j;  // what stood before
-  }
-  void TearDown() override {
-    units.close_all();
-    fs::remove_all(dir);
   }
   void read(const std::string& records) {
     const std::string name = (dir / "abc_detail.txt").string();

@@ -9,24 +9,16 @@
 #include <memory>
 
 #include "driver/stages.h"
+#include "driver_state.h"
 
 namespace tovrin {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Save : ::testing::Test {
-  fs::path dir = fs::path("/tmp") / ("tovrin_save_" + std::to_string(::getpid()));
-  std::unique_ptr<Tsi1> tsi1 = std::make_unique<Tsi1>();
-  std::unique_ptr<Tsi2> tsi2 = std::make_unique<Tsi2>();
-  ICommands icom;
-  Commands cmd;
-  ScriptConsole console;
-  Units units{console};
-  tovrin::Run run{*tsi1, *tsi2, icom, cmd, units};
-
+struct Save : DriverState {
   void SetUp() override {
-    fs::create_directories(dir);
+    DriverState::SetUp();
     cmd.set(27, 66, (dir / "abc.txt").string());
     // one series of three years, 1.5, 2.25, 3.0 from 1901
     tsi1->nc = 1;
@@ -36,10 +28,6 @@ struct Save : ::testing::Test {
     tsi1->at(1, 1) = 1.5f, tsi1->at(2, 1) = 2.25f, tsi1->at(3, 1) = 3.0f;
     for (auto& h : run.header_copy) h.set(std::string(85, 'X'));
     run.data_title.set(std::string(85, 'T'));
-  }
-  void TearDown() override {
-    units.close_all();
-    fs::remove_all(dir);
   }
   void layout(int k) { icom(18, 1) = k, run.snap(18, 1) = k; }
   std::vector<std::string> lines(const std::string& name) const {
