@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "series/test_dir.h"
 #include "series/trread.h"
 
 namespace tovrin {
@@ -21,26 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::stringstream ss(text);
-  std::string line;
-  while (std::getline(ss, line)) out.push_back(line);
-  return out;
-}
 
 // A pass with its blocks and work arrays in a temporary folder.
-class DetrendTest : public ::testing::Test {
+class DetrendTest : public testing::TempDirTest {
  public:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("tovrin_det_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    units_ = std::make_unique<Units>(con_);
-    ASSERT_TRUE(units_->create_fresh(11, "site_out.txt"));
+    TempDirTest::SetUp();
+    ASSERT_TRUE(units_.create_fresh(11, "site_out.txt"));
     t_ = std::make_unique<Tsi1>();
     cmds_.set(27, 66, "site.txt");
     ic_.pass = 1;
@@ -48,11 +36,6 @@ class DetrendTest : public ::testing::Test {
     ic_(8, 1) = 1;
     ic_(12, 1) = 2;
     ic_(17, 1) = 1;
-  }
-  void TearDown() override {
-    units_.reset();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
   }
   // Series j from `first` with the given values; the span is set by finish().
   void add(const char* id, int first, const std::vector<float>& v) {
@@ -72,25 +55,13 @@ class DetrendTest : public ::testing::Test {
   }
   void run() {
     detrend(curve_.data(), w1_.data(), w3_.data(), w4_.data(), w5_.data(), record_, iw_.data(),
-            stats_, *t_, ic_, cmds_, *units_);
-  }
-  static std::string slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+            stats_, *t_, ic_, cmds_, units_);
   }
   std::vector<std::string> report() {
-    units_->close(11);
-    std::ifstream in("site_out.txt", std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return split_lines(ss.str());
+    units_.close(11);
+    return lines_of("site_out.txt");
   }
 
-  fs::path dir_, old_;
-  ScriptConsole con_;
-  std::unique_ptr<Units> units_;
   std::unique_ptr<Tsi1> t_;
   ICommands ic_;
   Commands cmds_;
@@ -185,7 +156,7 @@ TEST_F(DetrendTest, CurveFileInColumnsAndWithHeaderLines) {
   for (int j = 1; j <= 3; ++j) t_->d(j, ics) = 1;
   ic_(18, 1) = 6;  // TAB-separated columns
   run();
-  const auto lines = split_lines(slurp("site_crv1.txt"));
+  const auto lines = lines_of(("site_crv1.txt"));
   ASSERT_EQ(lines.size(), 31u);
   EXPECT_EQ(lines[0], " year\tSER01   \tSER02   \tSER03   ");
   // 1901: 3 - 0.05; 1911: 3 - 0.05*11, the mean 1.25, 2 - 0.04; 1930: -, 1.25, 2 - 0.8
@@ -206,7 +177,7 @@ TEST_F(DetrendTest, CurveFileInATucsonLayoutStartsWithTheTaggedHeaderLines) {
   finish(1901, 1920);
   t_->d(1, ics) = 1;
   run();
-  const auto tucson = split_lines(slurp("site_crv1.txt"));
+  const auto tucson = lines_of(("site_crv1.txt"));
   ASSERT_GT(tucson.size(), 3u);
   const std::string tagged = "HEADER TEXT" + std::string(68, ' ') + " crv1 ";
   for (int k = 0; k < 3; ++k) EXPECT_EQ(tucson[k], tagged) << k;
@@ -261,7 +232,7 @@ TEST_F(DetrendTest, SmootherWindowsAndSplineLengthsInTheTable) {
       {30, 0, "     1   M1         30   30         smoothing spline curve and window width"},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(units_->create_fresh(11, "site_out.txt"));
+    ASSERT_TRUE(units_.create_fresh(11, "site_out.txt"));
     t_->nc = 0;
     series_.clear();
     ic_(4, 1) = c.option;
@@ -384,15 +355,15 @@ TEST_F(DetrendTest, FirstDifferencesKeepTheSpanWhenTheShortSeriesComesLast) {
 TEST_F(DetrendTest, NegativeExponentialPassOverAWholeSite) {
   // the 35 series of co021.rwl, read by the data-file reader and aligned on
   // the span as the run driver does
-  ASSERT_TRUE(units_->open_existing(10, std::string(TOVRIN_FIXTURES) + "/co021.rwl"));
-  ASSERT_TRUE(units_->create_fresh(11, "site_out.txt"));
+  ASSERT_TRUE(units_.open_existing(10, std::string(TOVRIN_FIXTURES) + "/co021.rwl"));
+  ASSERT_TRUE(units_.create_fresh(11, "site_out.txt"));
   cmds_.set(20, 21, "mr");
   cmds_.at(18) = 'n';
   Ident idw;
   Field<85> title;
   float largest = 0;
   int32_t gaps = 0;
-  trread(*t_, w1_.data(), iw_.data(), idw, title.span(), largest, stats_, gaps, *units_, ic_, cmds_);
+  trread(*t_, w1_.data(), iw_.data(), idw, title.span(), largest, stats_, gaps, units_, ic_, cmds_);
   ASSERT_EQ(t_->nc, 35);
   const int nc = t_->nc, span_first = t_->d(nc + 1, ify);
   for (int j = 1; j <= nc; ++j) {
@@ -403,7 +374,7 @@ TEST_F(DetrendTest, NegativeExponentialPassOverAWholeSite) {
     for (int i = 0; i < r0; ++i) c[i] = kMissing;
     t_->d(j, ics) = 1;
   }
-  ASSERT_TRUE(units_->create_fresh(11, "site_out.txt"));
+  ASSERT_TRUE(units_.create_fresh(11, "site_out.txt"));
   con_.clear_output();
   cmds_.set(27, 66, "co021.txt");
   ic_(4, 1) = 1;
@@ -438,7 +409,7 @@ TEST_F(DetrendTest, NegativeExponentialPassOverAWholeSite) {
     EXPECT_NEAR(m / n, 1.0, 0.1) << j;
   }
   // the curve file: three tagged header lines and every series in ring-width lines
-  const auto crv = split_lines(slurp("co021_crv1.txt"));
+  const auto crv = lines_of(("co021_crv1.txt"));
   ASSERT_GT(crv.size(), 3u);
   EXPECT_EQ(crv[0].substr(79, 5), " crv1");
   std::set<std::string> ids;
