@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "chronology/biwgt.h"
 
@@ -251,6 +252,23 @@ SeedCycle::SeedCycle(int32_t a_, int32_t m_)
 
 namespace {
 
+// Four single-precision values side by side, and their halves widened to
+// double: one instruction does the same operation for each of them, with the
+// rounding of the single operation. Loads and stores go through memcpy, so
+// no alignment is assumed.
+using F4 = float __attribute__((vector_size(16)));
+using I4 = int32_t __attribute__((vector_size(16)));
+using D2 = double __attribute__((vector_size(16)));
+using L2 = int64_t __attribute__((vector_size(16)));
+
+inline F4 load4(const float* p) {
+  F4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void store4(int32_t* p, I4 v) { std::memcpy(p, &v, sizeof v); }
+inline F4 splat(float a) { return F4{a, a, a, a}; }
+
 // k draws of `random` as indices 0..k-1 into the year's values, read along
 // the three seed cycles; the seeds of rnd end where k calls would leave them.
 // Each draw is the same sum in the same order as `random` forms it.
@@ -268,8 +286,15 @@ void draw(Rand& rnd, BootWork& w, int32_t k, int32_t* idx) {
   const float* pz = w.cz.part.data() + tz;
   // u - its integer part is exact, as is the remainder modulo 1. As u < 1,
   // u·k rounds to a float below k (for any k up to 2^24), so the index never
-  // reaches k.
-  for (int32_t j = 0; j < k; ++j) {
+  // reaches k. Four draws at a time, then one by one.
+  const F4 fk4 = splat(fk);
+  int32_t j = 0;
+  for (; j + 4 <= k; j += 4) {
+    F4 u = load4(px + j) + load4(py + j) + load4(pz + j);
+    u = u - __builtin_convertvector(__builtin_convertvector(u, I4), F4);
+    store4(idx + j, __builtin_convertvector(u * fk4, I4));
+  }
+  for (; j < k; ++j) {
     float u = px[j] + py[j] + pz[j];
     u = u - float(int32_t(u));
     idx[j] = int32_t(u * fk);
@@ -279,14 +304,32 @@ void draw(Rand& rnd, BootWork& w, int32_t k, int32_t* idx) {
   rnd.iz = w.cz.seq[(tz + k) % w.cz.period];
 }
 
+// Samples are kept four at a time, interleaved: value j of sample l at
+// v[kLanes·j + l], each sample ascending, as biwgt sorts it.
+constexpr int32_t kLanes = 4;
+
+// The first position p of the ascending v (every kLanes-th entry) with
+// v[p] >= med, or n.
+int32_t first_at_least(const float* v, int32_t n, float med) {
+  int32_t lo = 0, hi = n;
+  while (lo < hi) {
+    const int32_t mid = (lo + hi) / 2;
+    if (v[kLanes * mid] < med)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
 // The K-th smallest (1-based) of the absolute deviations |v - med| of the
 // ascending v[0..n-1]: the deviations left of the median and right of it are
 // each ascending, so the K-th of their union is found by bisection.
 float kth_deviation(const float* v, int32_t n, float med, int32_t kk) {
-  const int32_t p = int32_t(std::lower_bound(v, v + n, med) - v);
+  const int32_t p = first_at_least(v, n, med);
   const int32_t nl = p, nr = n - p;
-  auto a = [&](int32_t j) { return std::fabs(v[p - 1 - j] - med); };  // left, ascending
-  auto b = [&](int32_t j) { return std::fabs(v[p + j] - med); };      // right, ascending
+  auto a = [&](int32_t j) { return std::fabs(v[kLanes * (p - 1 - j)] - med); };  // left, ascending
+  auto b = [&](int32_t j) { return std::fabs(v[kLanes * (p + j)] - med); };      // right, ascending
   int32_t lo = std::max(0, kk - nr), hi = std::min(kk, nl);
   while (lo < hi) {
     const int32_t i = (lo + hi) / 2;  // i from the left, kk - i from the right
@@ -302,17 +345,17 @@ float kth_deviation(const float* v, int32_t n, float med, int32_t kk) {
 }
 
 // The location biwgt returns under a quantile or biweight mean type for the
-// ascending sample v[0..n-1], which is the order biwgt sorts a sample into:
-// the same order statistics, and the biweight sums over the same values in
-// the same order. Not for the arithmetic mean, whose sum follows the order
-// the values were drawn in. When the biweight must iterate, the result is
-// not final: cmad is set above 0 and the return value is the starting
-// centre (the median) for `passes`.
+// ascending sample v[0..n-1] (every kLanes-th entry), which is the order
+// biwgt sorts a sample into: the same order statistics, and the biweight
+// sums over the same values in the same order. Not for the arithmetic mean,
+// whose sum follows the order the values were drawn in. When the biweight
+// must iterate, the result is not final: cmad is set above 0 and the return
+// value is the starting centre (the median) for `passes4`.
 float sorted_start(const float* v, int32_t n, int32_t type, float c, float& cmad) {
   cmad = 0.0f;
   if (n == 1) return v[0];
   const float fn = float(n);
-  auto at = [v](int32_t pos) { return v[pos - 1]; };
+  auto at = [v](int32_t pos) { return v[kLanes * (pos - 1)]; };
   const int32_t h = n / 2;
   const float med = (at(n - h) + at(h + 1)) * 0.5f;
 
@@ -339,58 +382,66 @@ float sorted_start(const float* v, int32_t n, int32_t type, float c, float& cmad
   return med;
 }
 
-// One biweight pass's sums over v about t: the weights (1 - u²)² and the
-// weighted deviations of the values with |u| < 1, u = (v - t) / cmad.
-inline void pass_terms(float v, float t, float cmad, double& sw, double& sd) {
-  const float dev = v - t;
-  const float u = dev / cmad;
-  if (std::fabs(u) < 1.0f) {
-    const double u2 = double(u) * double(u);
-    const double one = 1.0 - u2;
-    const double wk = one * one;
-    sw += wk;
-    sd += double(dev) * wk;
-  }
-}
-
-// Four passes with the divisor c·MAD held fixed; only the centre is needed.
-float passes(const float* v, int32_t n, float t, float cmad) {
+// The four biweight passes of the four interleaved samples v, with the
+// divisor c·MAD of each held fixed; t holds the starting centres and
+// receives the final ones. Each sample's sums take the same terms, formed
+// with the same roundings, in the same order as one pass of biwgt over it:
+// a value with |u| >= 1 adds +0, which leaves a sum that starts at +0 as it
+// was.
+void passes4(const float* v, int32_t n, float* t, const float* cmad) {
+  const F4 cm = load4(cmad);
+  const F4 one = splat(1.0f), minus_one = splat(-1.0f);
+  const D2 unit{1.0, 1.0};
   for (int pass = 1; pass <= 4; ++pass) {
-    double sw = 0.0, sd = 0.0;
-    for (int32_t k = 0; k < n; ++k) pass_terms(v[k], t, cmad, sw, sd);
-    t = float(double(t) + sd / sw);
-  }
-  return t;
-}
-
-// The passes of two samples of one size side by side: each sample's sums
-// take the same additions in the same order, and the two chains of additions
-// overlap in time.
-void passes2(const float* v1, const float* v2, int32_t n, float& t1, float cmad1, float& t2,
-             float cmad2) {
-  for (int pass = 1; pass <= 4; ++pass) {
-    double sw1 = 0.0, sd1 = 0.0, sw2 = 0.0, sd2 = 0.0;
-    for (int32_t k = 0; k < n; ++k) {
-      pass_terms(v1[k], t1, cmad1, sw1, sd1);
-      pass_terms(v2[k], t2, cmad2, sw2, sd2);
+    const F4 tc = load4(t);
+    D2 sw01{0.0, 0.0}, sd01{0.0, 0.0}, sw23{0.0, 0.0}, sd23{0.0, 0.0};
+    for (int32_t j = 0; j < n; ++j) {
+      const F4 dev = load4(v + kLanes * j) - tc;
+      const F4 u = dev / cm;
+      const I4 in = (u < one) & (u > minus_one);  // |u| < 1, false for NaN
+      const L2 in01 = (L2)__builtin_shufflevector(in, in, 0, 0, 1, 1);
+      const L2 in23 = (L2)__builtin_shufflevector(in, in, 2, 2, 3, 3);
+      const D2 u01 = __builtin_convertvector(__builtin_shufflevector(u, u, 0, 1), D2);
+      const D2 u23 = __builtin_convertvector(__builtin_shufflevector(u, u, 2, 3), D2);
+      const D2 d01 = __builtin_convertvector(__builtin_shufflevector(dev, dev, 0, 1), D2);
+      const D2 d23 = __builtin_convertvector(__builtin_shufflevector(dev, dev, 2, 3), D2);
+      const D2 one01 = unit - u01 * u01;
+      const D2 one23 = unit - u23 * u23;
+      const D2 wk01 = one01 * one01;
+      const D2 wk23 = one23 * one23;
+      const D2 dw01 = d01 * wk01;
+      const D2 dw23 = d23 * wk23;
+      sw01 += (D2)((L2)wk01 & in01);
+      sd01 += (D2)((L2)dw01 & in01);
+      sw23 += (D2)((L2)wk23 & in23);
+      sd23 += (D2)((L2)dw23 & in23);
     }
-    t1 = float(double(t1) + sd1 / sw1);
-    t2 = float(double(t2) + sd2 / sw2);
+    t[0] = float(double(t[0]) + sd01[0] / sw01[0]);
+    t[1] = float(double(t[1]) + sd01[1] / sw01[1]);
+    t[2] = float(double(t[2]) + sd23[0] / sw23[0]);
+    t[3] = float(double(t[3]) + sd23[1] / sw23[1]);
   }
 }
 
-// The means of two samples of one size.
-void sorted_mean2(const float* v1, const float* v2, int32_t n, int32_t type, float c, float& m1,
-                  float& m2) {
-  float cm1, cm2;
-  m1 = sorted_start(v1, n, type, c, cm1);
-  m2 = sorted_start(v2, n, type, c, cm2);
-  if (cm1 > 0.0f && cm2 > 0.0f) {
-    passes2(v1, v2, n, m1, cm1, m2, cm2);
-  } else {
-    if (cm1 > 0.0f) m1 = passes(v1, n, m1, cm1);
-    if (cm2 > 0.0f) m2 = passes(v2, n, m2, cm2);
+// The means of the four interleaved samples v of n values each.
+void sorted_means4(const float* v, int32_t n, int32_t type, float c, float* m) {
+  alignas(16) float t[kLanes], cm[kLanes];
+  bool iterate = false;
+  for (int32_t l = 0; l < kLanes; ++l) {
+    t[l] = sorted_start(v + l, n, type, c, cm[l]);
+    iterate = iterate || cm[l] > 0.0f;
   }
+  if (iterate) {
+    // A sample that does not iterate rides along with divisor 1; its result
+    // is not used.
+    alignas(16) float cd[kLanes];
+    for (int32_t l = 0; l < kLanes; ++l) cd[l] = cm[l] > 0.0f ? cm[l] : 1.0f;
+    alignas(16) float tt[kLanes] = {t[0], t[1], t[2], t[3]};
+    passes4(v, n, tt, cd);
+    for (int32_t l = 0; l < kLanes; ++l)
+      if (cm[l] > 0.0f) t[l] = tt[l];
+  }
+  for (int32_t l = 0; l < kLanes; ++l) m[l] = t[l];
 }
 
 }  // namespace
@@ -465,9 +516,9 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
       sorted[r] = x[order[r]];
       rank[order[r]] = r;
     }
-    // Replicates two at a time (B is even), each resample drawn in turn.
-    float* v2 = v + kMaxSeries;
-    auto resample = [&](float* out) {
+    // Replicates four at a time (B is a multiple of four), each resample
+    // drawn in turn and counting-sorted into its lane.
+    auto resample = [&](int32_t lane) {
       draw(rnd, w, k, idx);
       std::fill(cnt, cnt + k, 0);
       for (int32_t j = 0; j < k; ++j) {
@@ -480,34 +531,24 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
         cnt[q] = at;
         at += c;
       }
-      for (int32_t j = 0; j < k; ++j) out[cnt[idx[j]]++] = sorted[idx[j]];
+      for (int32_t j = 0; j < k; ++j) v[kLanes * cnt[idx[j]]++ + lane] = sorted[idx[j]];
     };
-    for (int32_t r = 0; r < b; r += 2) {
-      resample(v);
-      resample(v2);
-      sorted_mean2(v, v2, k, type, kTuning, rep[r], rep[r + 1]);
+    for (int32_t r = 0; r < b; r += kLanes) {
+      for (int32_t l = 0; l < kLanes; ++l) resample(l);
+      sorted_means4(v, k, type, kTuning, rep + r);
     }
-    // Jackknife: the ascending values with one left out, two at a time.
-    auto leave_out = [&](int32_t i, float* out) {
-      const int32_t r = rank[i];
-      std::copy(sorted, sorted + r, out);
-      std::copy(sorted + r + 1, sorted + k, out + r);
-    };
-    int32_t i = 0;
-    for (; i + 1 < k; i += 2) {
-      leave_out(i, v);
-      leave_out(i + 1, v2);
-      float m1, m2;
-      sorted_mean2(v, v2, k - 1, type, kTuning, m1, m2);
-      pseudo[i] = (theta - m1) * fk1;
-      pseudo[i + 1] = (theta - m2) * fk1;
-    }
-    if (i < k) {
-      leave_out(i, v);
-      float cm;
-      float m = sorted_start(v, k - 1, type, kTuning, cm);
-      if (cm > 0.0f) m = passes(v, k - 1, m, cm);
-      pseudo[i] = (theta - m) * fk1;
+    // Jackknife: the ascending values with one left out, four at a time; a
+    // short last group repeats its first sample in the lanes left over.
+    float m[kLanes];
+    for (int32_t i = 0; i < k; i += kLanes) {
+      const int32_t used = std::min(kLanes, k - i);
+      for (int32_t l = 0; l < kLanes; ++l) {
+        const int32_t r = rank[i + (l < used ? l : 0)];
+        for (int32_t j = 0; j < r; ++j) v[kLanes * j + l] = sorted[j];
+        for (int32_t j = r + 1; j < k; ++j) v[kLanes * (j - 1) + l] = sorted[j];
+      }
+      sorted_means4(v, k - 1, type, kTuning, m);
+      for (int32_t l = 0; l < used; ++l) pseudo[i + l] = (theta - m[l]) * fk1;
     }
   }
 
