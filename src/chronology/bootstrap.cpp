@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "chronology/biwgt.h"
 
 namespace tovrin {
@@ -268,6 +272,15 @@ inline F4 load4(const float* p) {
 }
 inline void store4(int32_t* p, I4 v) { std::memcpy(p, &v, sizeof v); }
 inline F4 splat(float a) { return F4{a, a, a, a}; }
+// Values 0, 1 and values 2, 3 widened to double.
+inline D2 low_half(F4 v) { return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1), D2); }
+inline D2 high_half(F4 v) {
+#if defined(__SSE2__)
+  return _mm_cvtps_pd(_mm_movehl_ps(v, v));
+#else
+  return __builtin_convertvector(__builtin_shufflevector(v, v, 2, 3), D2);
+#endif
+}
 
 // k draws of `random` as indices 0..k-1 into the year's values, read along
 // the three seed cycles; the seeds of rnd end where k calls would leave them.
@@ -382,44 +395,73 @@ float sorted_start(const float* v, int32_t n, int32_t type, float c, float& cmad
   return med;
 }
 
+// The running sums of one biweight pass for four samples: the weights and
+// the weighted deviations, samples 0 and 1 in one pair, 2 and 3 in the other.
+struct PassSums {
+  D2 sw01{0.0, 0.0}, sd01{0.0, 0.0}, sw23{0.0, 0.0}, sd23{0.0, 0.0};
+};
+
+// Whether every sample's value in the row lies inside the cut-off, |u| < 1.
+inline bool row_inside(const float* row, F4 tc, F4 cm) {
+  const F4 u = (load4(row) - tc) / cm;
+  const I4 in = (u < splat(1.0f)) & (u > splat(-1.0f));
+  return (in[0] & in[1] & in[2] & in[3]) != 0;
+}
+
+// Adds one row (one value of each sample) to the sums of a pass about the
+// centres tc with divisors cm, each term formed with the roundings of
+// biwgt's pass. Masked: a value with |u| >= 1 adds +0, which leaves a sum
+// that starts at +0 as it was; unmasked: for rows known to be inside.
+template <bool kMasked>
+inline void add_row(const float* row, F4 tc, F4 cm, PassSums& s) {
+  const D2 unit{1.0, 1.0}, zero{0.0, 0.0};
+  const F4 dev = load4(row) - tc;
+  const F4 u = dev / cm;
+  const D2 u01 = low_half(u), u23 = high_half(u);
+  const D2 d01 = low_half(dev), d23 = high_half(dev);
+  const D2 one01 = unit - u01 * u01;
+  const D2 one23 = unit - u23 * u23;
+  const D2 wk01 = one01 * one01;
+  const D2 wk23 = one23 * one23;
+  const D2 dw01 = d01 * wk01;
+  const D2 dw23 = d23 * wk23;
+  if constexpr (kMasked) {
+    // 1 - u² is exact enough to keep its sign: above 0 just when |u| < 1,
+    // and never for NaN.
+    const L2 in01 = one01 > zero, in23 = one23 > zero;
+    s.sw01 += (D2)((L2)wk01 & in01);
+    s.sd01 += (D2)((L2)dw01 & in01);
+    s.sw23 += (D2)((L2)wk23 & in23);
+    s.sd23 += (D2)((L2)dw23 & in23);
+  } else {
+    s.sw01 += wk01;
+    s.sd01 += dw01;
+    s.sw23 += wk23;
+    s.sd23 += dw23;
+  }
+}
+
 // The four biweight passes of the four interleaved samples v, with the
 // divisor c·MAD of each held fixed; t holds the starting centres and
-// receives the final ones. Each sample's sums take the same terms, formed
-// with the same roundings, in the same order as one pass of biwgt over it:
-// a value with |u| >= 1 adds +0, which leaves a sum that starts at +0 as it
-// was.
+// receives the final ones. Each sample's sums take the same terms in the
+// same order as one pass of biwgt over it. As each sample is ascending, the
+// values inside its cut-off are one run; the rows inside for every sample
+// are one run too, found from its ends, and need no mask.
 void passes4(const float* v, int32_t n, float* t, const float* cmad) {
   const F4 cm = load4(cmad);
-  const F4 one = splat(1.0f), minus_one = splat(-1.0f);
-  const D2 unit{1.0, 1.0};
   for (int pass = 1; pass <= 4; ++pass) {
     const F4 tc = load4(t);
-    D2 sw01{0.0, 0.0}, sd01{0.0, 0.0}, sw23{0.0, 0.0}, sd23{0.0, 0.0};
-    for (int32_t j = 0; j < n; ++j) {
-      const F4 dev = load4(v + kLanes * j) - tc;
-      const F4 u = dev / cm;
-      const I4 in = (u < one) & (u > minus_one);  // |u| < 1, false for NaN
-      const L2 in01 = (L2)__builtin_shufflevector(in, in, 0, 0, 1, 1);
-      const L2 in23 = (L2)__builtin_shufflevector(in, in, 2, 2, 3, 3);
-      const D2 u01 = __builtin_convertvector(__builtin_shufflevector(u, u, 0, 1), D2);
-      const D2 u23 = __builtin_convertvector(__builtin_shufflevector(u, u, 2, 3), D2);
-      const D2 d01 = __builtin_convertvector(__builtin_shufflevector(dev, dev, 0, 1), D2);
-      const D2 d23 = __builtin_convertvector(__builtin_shufflevector(dev, dev, 2, 3), D2);
-      const D2 one01 = unit - u01 * u01;
-      const D2 one23 = unit - u23 * u23;
-      const D2 wk01 = one01 * one01;
-      const D2 wk23 = one23 * one23;
-      const D2 dw01 = d01 * wk01;
-      const D2 dw23 = d23 * wk23;
-      sw01 += (D2)((L2)wk01 & in01);
-      sd01 += (D2)((L2)dw01 & in01);
-      sw23 += (D2)((L2)wk23 & in23);
-      sd23 += (D2)((L2)dw23 & in23);
-    }
-    t[0] = float(double(t[0]) + sd01[0] / sw01[0]);
-    t[1] = float(double(t[1]) + sd01[1] / sw01[1]);
-    t[2] = float(double(t[2]) + sd23[0] / sw23[0]);
-    t[3] = float(double(t[3]) + sd23[1] / sw23[1]);
+    int32_t lo = 0, hi = n;
+    while (lo < hi && !row_inside(v + kLanes * lo, tc, cm)) ++lo;
+    while (hi > lo && !row_inside(v + kLanes * (hi - 1), tc, cm)) --hi;
+    PassSums s;
+    for (int32_t j = 0; j < lo; ++j) add_row<true>(v + kLanes * j, tc, cm, s);
+    for (int32_t j = lo; j < hi; ++j) add_row<false>(v + kLanes * j, tc, cm, s);
+    for (int32_t j = hi; j < n; ++j) add_row<true>(v + kLanes * j, tc, cm, s);
+    t[0] = float(double(t[0]) + s.sd01[0] / s.sw01[0]);
+    t[1] = float(double(t[1]) + s.sd01[1] / s.sw01[1]);
+    t[2] = float(double(t[2]) + s.sd23[0] / s.sw23[0]);
+    t[3] = float(double(t[3]) + s.sd23[1] / s.sw23[1]);
   }
 }
 
@@ -521,17 +563,21 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
     auto resample = [&](int32_t lane) {
       draw(rnd, w, k, idx);
       std::fill(cnt, cnt + k, 0);
-      for (int32_t j = 0; j < k; ++j) {
-        idx[j] = rank[idx[j]];
-        ++cnt[idx[j]];
-      }
-      int32_t at = 0;
+      for (int32_t j = 0; j < k; ++j) ++cnt[rank[idx[j]]];
+      // Each rank's value at its run of positions: four copies are written
+      // whatever the count (those past the run are overwritten by the next
+      // ranks, or land in the spare room past n), more only for a longer run.
+      float* out = v + lane;
       for (int32_t q = 0; q < k; ++q) {
+        const float value = sorted[q];
         const int32_t c = cnt[q];
-        cnt[q] = at;
-        at += c;
+        out[0] = value;
+        out[kLanes] = value;
+        out[2 * kLanes] = value;
+        out[3 * kLanes] = value;
+        for (int32_t e = 4; e < c; ++e) out[e * kLanes] = value;
+        out += kLanes * c;
       }
-      for (int32_t j = 0; j < k; ++j) v[kLanes * cnt[idx[j]]++ + lane] = sorted[idx[j]];
     };
     for (int32_t r = 0; r < b; r += kLanes) {
       for (int32_t l = 0; l < kLanes; ++l) resample(l);
