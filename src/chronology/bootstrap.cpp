@@ -271,6 +271,7 @@ inline F4 load4(const float* p) {
   return v;
 }
 inline void store4(int32_t* p, I4 v) { std::memcpy(p, &v, sizeof v); }
+inline void store4(float* p, F4 v) { std::memcpy(p, &v, sizeof v); }
 inline F4 splat(float a) { return F4{a, a, a, a}; }
 // Values 0, 1 and values 2, 3 widened to double.
 inline D2 low_half(F4 v) { return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1), D2); }
@@ -320,6 +321,30 @@ void draw(Rand& rnd, BootWork& w, int32_t k, int32_t* idx) {
 // Samples are kept four at a time, interleaved: value j of sample l at
 // v[kLanes·j + l], each sample ascending, as biwgt sorts it.
 constexpr int32_t kLanes = 4;
+
+// The four samples of n values, one after the other at src + l·stride,
+// interleaved into v: value j of sample l to v[kLanes·j + l].
+void interleave(const float* src, int32_t stride, int32_t n, float* v) {
+  const float *s0 = src, *s1 = src + stride, *s2 = src + 2 * stride, *s3 = src + 3 * stride;
+  int32_t j = 0;
+  for (; j + 4 <= n; j += 4) {
+    const F4 a = load4(s0 + j), b = load4(s1 + j), c = load4(s2 + j), d = load4(s3 + j);
+    const F4 ab01 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+    const F4 ab23 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    const F4 cd01 = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+    const F4 cd23 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+    store4(v + kLanes * j, __builtin_shufflevector(ab01, cd01, 0, 1, 4, 5));
+    store4(v + kLanes * (j + 1), __builtin_shufflevector(ab01, cd01, 2, 3, 6, 7));
+    store4(v + kLanes * (j + 2), __builtin_shufflevector(ab23, cd23, 0, 1, 4, 5));
+    store4(v + kLanes * (j + 3), __builtin_shufflevector(ab23, cd23, 2, 3, 6, 7));
+  }
+  for (; j < n; ++j) {
+    v[kLanes * j] = s0[j];
+    v[kLanes * j + 1] = s1[j];
+    v[kLanes * j + 2] = s2[j];
+    v[kLanes * j + 3] = s3[j];
+  }
+}
 
 // The first position p of the ascending v (every kLanes-th entry) with
 // v[p] >= med, or n.
@@ -551,6 +576,8 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
     float* sorted = w.sorted.data();
     int32_t* cnt = w.count.data();
     float* v = w.sample.data();
+    float* runs = w.runs.data();
+    const int32_t stride = kMaxSeries + kLanes;
     for (int32_t i = 0; i < k; ++i) order[i] = i;
     std::sort(order, order + k,
               [x](int32_t p, int32_t q) { return x[p] < x[q] || (x[p] == x[q] && p < q); });
@@ -560,27 +587,25 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
     }
     // Replicates four at a time (B is a multiple of four), each resample
     // drawn in turn and counting-sorted into its lane.
-    auto resample = [&](int32_t lane) {
+    auto resample = [&](float* out) {
       draw(rnd, w, k, idx);
-      std::fill(cnt, cnt + k, 0);
       for (int32_t j = 0; j < k; ++j) ++cnt[rank[idx[j]]];
       // Each rank's value at its run of positions: four copies are written
       // whatever the count (those past the run are overwritten by the next
-      // ranks, or land in the spare room past n), more only for a longer run.
-      float* out = v + lane;
+      // ranks, or land in the spare room past k), more only for a longer run.
+      // The counts are cleared on the way for the next resample.
       for (int32_t q = 0; q < k; ++q) {
-        const float value = sorted[q];
         const int32_t c = cnt[q];
-        out[0] = value;
-        out[kLanes] = value;
-        out[2 * kLanes] = value;
-        out[3 * kLanes] = value;
-        for (int32_t e = 4; e < c; ++e) out[e * kLanes] = value;
-        out += kLanes * c;
+        cnt[q] = 0;
+        store4(out, splat(sorted[q]));
+        for (int32_t e = 4; e < c; ++e) out[e] = sorted[q];
+        out += c;
       }
     };
+    std::fill(cnt, cnt + k, 0);
     for (int32_t r = 0; r < b; r += kLanes) {
-      for (int32_t l = 0; l < kLanes; ++l) resample(l);
+      for (int32_t l = 0; l < kLanes; ++l) resample(runs + l * stride);
+      interleave(runs, stride, k, v);
       sorted_means4(v, k, type, kTuning, rep + r);
     }
     // Jackknife: the ascending values with one left out, four at a time; a
@@ -590,9 +615,11 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
       const int32_t used = std::min(kLanes, k - i);
       for (int32_t l = 0; l < kLanes; ++l) {
         const int32_t r = rank[i + (l < used ? l : 0)];
-        for (int32_t j = 0; j < r; ++j) v[kLanes * j + l] = sorted[j];
-        for (int32_t j = r + 1; j < k; ++j) v[kLanes * (j - 1) + l] = sorted[j];
+        float* out = runs + l * stride;
+        std::copy(sorted, sorted + r, out);
+        std::copy(sorted + r + 1, sorted + k, out + r);
       }
+      interleave(runs, stride, k - 1, v);
       sorted_means4(v, k - 1, type, kTuning, m);
       for (int32_t l = 0; l < used; ++l) pseudo[i + l] = (theta - m[l]) * fk1;
     }

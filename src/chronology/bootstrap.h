@@ -98,7 +98,8 @@ struct BootWork {
   std::vector<int32_t> order = std::vector<int32_t>(kMaxSeries);    // series position of each rank
   std::vector<int32_t> count = std::vector<int32_t>(kMaxSeries);    // draws per rank
   std::vector<int32_t> drawn = std::vector<int32_t>(2 * kMaxSeries);  // two replicates' draws
-  std::vector<float> sample = std::vector<float>(4 * (kMaxSeries + 4));  // four resamples, ascending, interleaved
+  std::vector<float> runs = std::vector<float>(4 * (kMaxSeries + 4));    // four resamples, ascending, one after the other
+  std::vector<float> sample = std::vector<float>(4 * kMaxSeries);        // the same four, interleaved
   std::vector<float> pseudo = std::vector<float>(kMaxSeries);       // jackknife pseudo-values
   std::vector<float> rep = std::vector<float>(1000);                // replicate means
   SeedCycle cx{171, 30269}, cy{172, 30307}, cz{170, 30323};
