@@ -283,40 +283,73 @@ inline D2 high_half(F4 v) {
 #endif
 }
 
-// k draws of `random` as indices 0..k-1 into the year's values, read along
-// the three seed cycles; the seeds of rnd end where k calls would leave them.
-// Each draw is the same sum in the same order as `random` forms it.
-void draw(Rand& rnd, BootWork& w, int32_t k, int32_t* idx) {
-  const float fk = float(k);
-  if (rnd.ix <= 0 || rnd.ix >= 30269 || rnd.iy <= 0 || rnd.iy >= 30307 || rnd.iz <= 0 ||
-      rnd.iz >= 30323) {
-    // Seeds off the cycles (never from reset): step them one by one.
-    for (int32_t j = 0; j < k; ++j) idx[j] = int32_t(random(rnd) * fk);
-    return;
+// The generator read along its three seed cycles for a run of draws: the
+// seeds' positions on the cycles are looked up once, then advanced, and the
+// seeds are set from them at the end. Seeds off the cycles (never from
+// reset) are stepped one by one.
+class Stream {
+ public:
+  Stream(Rand& rnd, const BootWork& w) : rnd_(rnd), w_(w) {
+    on_ = rnd.ix > 0 && rnd.ix < w.cx.m && rnd.iy > 0 && rnd.iy < w.cy.m && rnd.iz > 0 &&
+          rnd.iz < w.cz.m;
+    if (on_) {
+      tx_ = w.cx.where[rnd.ix];
+      ty_ = w.cy.where[rnd.iy];
+      tz_ = w.cz.where[rnd.iz];
+    }
   }
-  const int32_t tx = w.cx.where[rnd.ix], ty = w.cy.where[rnd.iy], tz = w.cz.where[rnd.iz];
-  const float* px = w.cx.part.data() + tx;
-  const float* py = w.cy.part.data() + ty;
-  const float* pz = w.cz.part.data() + tz;
-  // u - its integer part is exact, as is the remainder modulo 1. As u < 1,
-  // u·k rounds to a float below k (for any k up to 2^24), so the index never
-  // reaches k. Four draws at a time, then one by one.
-  const F4 fk4 = splat(fk);
-  int32_t j = 0;
-  for (; j + 4 <= k; j += 4) {
-    F4 u = load4(px + j) + load4(py + j) + load4(pz + j);
-    u = u - __builtin_convertvector(__builtin_convertvector(u, I4), F4);
-    store4(idx + j, __builtin_convertvector(u * fk4, I4));
+
+  // k draws of `random` as indices 0..k-1 into the year's values. Each draw
+  // is the same sum in the same order as `random` forms it.
+  void draw(int32_t k, int32_t* idx) {
+    const float fk = float(k);
+    if (!on_) {
+      for (int32_t j = 0; j < k; ++j) idx[j] = int32_t(random(rnd_) * fk);
+      return;
+    }
+    const float* px = w_.cx.part.data() + tx_;
+    const float* py = w_.cy.part.data() + ty_;
+    const float* pz = w_.cz.part.data() + tz_;
+    // u - its integer part is exact, as is the remainder modulo 1. As u < 1,
+    // u·k rounds to a float below k (for any k up to 2^24), so the index
+    // never reaches k. Four draws at a time, then one by one.
+    const F4 fk4 = splat(fk);
+    int32_t j = 0;
+    for (; j + 4 <= k; j += 4) {
+      F4 u = load4(px + j) + load4(py + j) + load4(pz + j);
+      u = u - __builtin_convertvector(__builtin_convertvector(u, I4), F4);
+      store4(idx + j, __builtin_convertvector(u * fk4, I4));
+    }
+    for (; j < k; ++j) {
+      float u = px[j] + py[j] + pz[j];
+      u = u - float(int32_t(u));
+      idx[j] = int32_t(u * fk);
+    }
+    advance(tx_, k, w_.cx.period);
+    advance(ty_, k, w_.cy.period);
+    advance(tz_, k, w_.cz.period);
   }
-  for (; j < k; ++j) {
-    float u = px[j] + py[j] + pz[j];
-    u = u - float(int32_t(u));
-    idx[j] = int32_t(u * fk);
+
+  // Sets the seeds to where the draws so far leave them.
+  void store() {
+    if (!on_) return;
+    rnd_.ix = w_.cx.seq[tx_];
+    rnd_.iy = w_.cy.seq[ty_];
+    rnd_.iz = w_.cz.seq[tz_];
   }
-  rnd.ix = w.cx.seq[(tx + k) % w.cx.period];
-  rnd.iy = w.cy.seq[(ty + k) % w.cy.period];
-  rnd.iz = w.cz.seq[(tz + k) % w.cz.period];
-}
+
+ private:
+  // k (at most kMaxSeries, below every period) steps along a cycle.
+  static void advance(int32_t& t, int32_t k, int32_t period) {
+    t += k;
+    if (t >= period) t -= period;
+  }
+
+  Rand& rnd_;
+  const BootWork& w_;
+  bool on_ = false;
+  int32_t tx_ = 0, ty_ = 0, tz_ = 0;
+};
 
 // Samples are kept four at a time, interleaved: value j of sample l at
 // v[kLanes·j + l], each sample ascending, as biwgt sorts it.
@@ -527,6 +560,7 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
   float* rep = w.rep.data();
   float* pseudo = w.pseudo.data();
   const float fk1 = float(k - 1);
+  Stream stream(rnd, w);
 
   if (arithmetic) {
     // Replicates: the sum runs in the order of the draws, as biwgt adds them.
@@ -534,8 +568,8 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
     // additions overlap in time.
     int32_t* idx2 = idx + kMaxSeries;
     for (int32_t r = 0; r < b; r += 2) {
-      draw(rnd, w, k, idx);
-      draw(rnd, w, k, idx2);
+      stream.draw(k, idx);
+      stream.draw(k, idx2);
       float sum1 = 0.0f, sum2 = 0.0f;
       for (int32_t j = 0; j < k; ++j) {
         sum1 += x[idx[j]];
@@ -544,6 +578,7 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
       rep[r] = sum1 / fk;
       rep[r + 1] = sum2 / fk;
     }
+    stream.store();
     // Jackknife: the values in series order with one left out. The sum of
     // the values before the one left out is the running sum so far; two
     // values are left out at a time.
@@ -588,7 +623,7 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
     // Replicates four at a time (B is a multiple of four), each resample
     // drawn in turn and counting-sorted into its lane.
     auto resample = [&](float* out) {
-      draw(rnd, w, k, idx);
+      stream.draw(k, idx);
       for (int32_t j = 0; j < k; ++j) ++cnt[rank[idx[j]]];
       // Each rank's value at its run of positions: four copies are written
       // whatever the count (those past the run are overwritten by the next
@@ -608,6 +643,7 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
       interleave(runs, stride, k, v);
       sorted_means4(v, k, type, kTuning, rep + r);
     }
+    stream.store();
     // Jackknife: the ascending values with one left out, four at a time; a
     // short last group repeats its first sample in the lanes left over.
     float m[kLanes];
