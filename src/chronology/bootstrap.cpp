@@ -1,6 +1,7 @@
 #include "chronology/bootstrap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -644,21 +645,32 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
       sorted_means4(v, k, type, kTuning, rep + r);
     }
     stream.store();
-    // Jackknife: the ascending values with one left out, four at a time; a
+    // Jackknife: the ascending values with one left out. Leaving out a value
+    // or an equal one next to it (the same bits) leaves the same sample, so
+    // the mean is taken once per run of equal values, four runs at a time; a
     // short last group repeats its first sample in the lanes left over.
+    int32_t* first = w.first.data();  // ranks that start a run
+    float* loo = w.loo.data();        // mean without each rank's value
+    int32_t runs_n = 0;
+    for (int32_t q = 0; q < k; ++q)
+      if (q == 0 || std::bit_cast<uint32_t>(sorted[q]) != std::bit_cast<uint32_t>(sorted[q - 1]))
+        first[runs_n++] = q;
     float m[kLanes];
-    for (int32_t i = 0; i < k; i += kLanes) {
-      const int32_t used = std::min(kLanes, k - i);
+    for (int32_t i = 0; i < runs_n; i += kLanes) {
+      const int32_t used = std::min(kLanes, runs_n - i);
       for (int32_t l = 0; l < kLanes; ++l) {
-        const int32_t r = rank[i + (l < used ? l : 0)];
+        const int32_t r = first[i + (l < used ? l : 0)];
         float* out = runs + l * stride;
         std::copy(sorted, sorted + r, out);
         std::copy(sorted + r + 1, sorted + k, out + r);
       }
       interleave(runs, stride, k - 1, v);
       sorted_means4(v, k - 1, type, kTuning, m);
-      for (int32_t l = 0; l < used; ++l) pseudo[i + l] = (theta - m[l]) * fk1;
+      for (int32_t l = 0; l < used; ++l) loo[first[i + l]] = m[l];
     }
+    for (int32_t q = 1; q < k; ++q)
+      if (std::bit_cast<uint32_t>(sorted[q]) == std::bit_cast<uint32_t>(sorted[q - 1])) loo[q] = loo[q - 1];
+    for (int32_t i = 0; i < k; ++i) pseudo[i] = (theta - loo[rank[i]]) * fk1;
   }
 
   const float a = accel(pseudo, k);

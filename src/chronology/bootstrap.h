@@ -101,6 +101,8 @@ struct BootWork {
   std::vector<float> runs = std::vector<float>(4 * (kMaxSeries + 4));    // four resamples, ascending, one after the other
   std::vector<float> sample = std::vector<float>(4 * kMaxSeries);        // the same four, interleaved
   std::vector<float> pseudo = std::vector<float>(kMaxSeries);       // jackknife pseudo-values
+  std::vector<int32_t> first = std::vector<int32_t>(kMaxSeries);    // ranks starting a run of equal values
+  std::vector<float> loo = std::vector<float>(kMaxSeries);          // leave-one-out mean by rank
   std::vector<float> rep = std::vector<float>(1000);                // replicate means
   SeedCycle cx{171, 30269}, cy{172, 30307}, cz{170, 30323};
 };
