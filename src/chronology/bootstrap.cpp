@@ -621,26 +621,37 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
       sorted[r] = x[order[r]];
       rank[order[r]] = r;
     }
-    // Replicates four at a time (B is a multiple of four), each resample
-    // drawn in turn and counting-sorted into its lane.
-    auto resample = [&](float* out) {
-      stream.draw(k, idx);
-      for (int32_t j = 0; j < k; ++j) ++cnt[rank[idx[j]]];
-      // Each rank's value at its run of positions: four copies are written
-      // whatever the count (those past the run are overwritten by the next
-      // ranks, or land in the spare room past k), more only for a longer run.
-      // The counts are cleared on the way for the next resample.
+    // Replicates four at a time (B is a multiple of four): the four resamples
+    // are drawn in turn, their draws counted per rank side by side, and each
+    // rank's value written at its run of positions in every resample: four
+    // copies whatever the count (those past the run are overwritten by the
+    // next ranks, or land in the spare room past k), more only for a longer
+    // run. The counts are cleared on the way for the next four.
+    auto resample4 = [&]() {
+      for (int32_t l = 0; l < kLanes; ++l) {
+        stream.draw(k, idx);
+        for (int32_t j = 0; j < k; ++j) ++cnt[kLanes * rank[idx[j]] + l];
+      }
+      float *o0 = runs, *o1 = runs + stride, *o2 = runs + 2 * stride, *o3 = runs + 3 * stride;
+      auto put = [](float*& o, F4 four, float value, int32_t c) {
+        store4(o, four);
+        for (int32_t e = 4; e < c; ++e) o[e] = value;
+        o += c;
+      };
       for (int32_t q = 0; q < k; ++q) {
-        const int32_t c = cnt[q];
-        cnt[q] = 0;
-        store4(out, splat(sorted[q]));
-        for (int32_t e = 4; e < c; ++e) out[e] = sorted[q];
-        out += c;
+        const float value = sorted[q];
+        const F4 four = splat(value);
+        int32_t* c = cnt + kLanes * q;
+        put(o0, four, value, c[0]);
+        put(o1, four, value, c[1]);
+        put(o2, four, value, c[2]);
+        put(o3, four, value, c[3]);
+        store4(c, I4{0, 0, 0, 0});
       }
     };
-    std::fill(cnt, cnt + k, 0);
+    std::fill(cnt, cnt + kLanes * k, 0);
     for (int32_t r = 0; r < b; r += kLanes) {
-      for (int32_t l = 0; l < kLanes; ++l) resample(runs + l * stride);
+      resample4();
       interleave(runs, stride, k, v);
       sorted_means4(v, k, type, kTuning, rep + r);
     }
