@@ -622,7 +622,7 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
       rank[order[r]] = r;
     }
     // Replicates four at a time (B is a multiple of four): the four resamples
-    // are drawn in turn, their draws counted per rank side by side, and each
+    // are drawn in turn, their draws counted per series side by side, and each
     // rank's value written at its run of positions in every resample: four
     // copies whatever the count (those past the run are overwritten by the
     // next ranks, or land in the spare room past k), more only for a longer
@@ -630,7 +630,7 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
     auto resample4 = [&]() {
       for (int32_t l = 0; l < kLanes; ++l) {
         stream.draw(k, idx);
-        for (int32_t j = 0; j < k; ++j) ++cnt[kLanes * rank[idx[j]] + l];
+        for (int32_t j = 0; j < k; ++j) ++cnt[kLanes * idx[j] + l];
       }
       float *o0 = runs, *o1 = runs + stride, *o2 = runs + 2 * stride, *o3 = runs + 3 * stride;
       auto put = [](float*& o, F4 four, float value, int32_t c) {
@@ -641,7 +641,7 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
       for (int32_t q = 0; q < k; ++q) {
         const float value = sorted[q];
         const F4 four = splat(value);
-        int32_t* c = cnt + kLanes * q;
+        int32_t* c = cnt + kLanes * order[q];
         put(o0, four, value, c[0]);
         put(o1, four, value, c[1]);
         put(o2, four, value, c[2]);
