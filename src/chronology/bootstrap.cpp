@@ -394,10 +394,14 @@ int32_t first_at_least(const float* v, int32_t n, float med) {
   return lo;
 }
 
-// The K-th smallest (1-based) of the absolute deviations |v - med| of the
-// ascending v[0..n-1]: the deviations left of the median and right of it are
-// each ascending, so the K-th of their union is found by bisection.
-float kth_deviation(const float* v, int32_t n, float med, int32_t kk) {
+// The median absolute deviation about med of the ascending v[0..n-1] (every
+// kLanes-th entry), as biwgt takes it: the mean of the h-th and the
+// (n - h + 1)-th smallest |v - med|, h = (n + 1) / 2, which are one value
+// for odd n and neighbours for even n. The deviations left of the median and
+// right of it are each ascending, so the h-th of their union is found by
+// bisection and the next one follows it.
+float median_deviation(const float* v, int32_t n, float med) {
+  const int32_t kk = (n + 1) / 2;
   const int32_t p = first_at_least(v, n, med);
   const int32_t nl = p, nr = n - p;
   auto a = [&](int32_t j) { return std::fabs(v[kLanes * (p - 1 - j)] - med); };  // left, ascending
@@ -410,10 +414,13 @@ float kth_deviation(const float* v, int32_t n, float med, int32_t kk) {
     else
       hi = i;
   }
+  // The kk smallest: i from the left, j from the right; every other
+  // deviation is at least the largest of them.
   const int32_t i = lo, j = kk - lo;
-  if (i == 0) return b(j - 1);
-  if (j == 0) return a(i - 1);
-  return std::max(a(i - 1), b(j - 1));
+  const float kth = i == 0 ? b(j - 1) : j == 0 ? a(i - 1) : std::max(a(i - 1), b(j - 1));
+  if (n - kk + 1 == kk) return (kth + kth) / 2.0f;
+  const float next = i == nl ? b(j) : j == nr ? a(i) : std::min(a(i), b(j));
+  return (kth + next) / 2.0f;
 }
 
 // The location biwgt returns under a quantile or biweight mean type for the
@@ -446,8 +453,7 @@ float sorted_start(const float* v, int32_t n, int32_t type, float c, float& cmad
     return (at(i) + at(j)) / 2.0f;
   }
 
-  const int32_t hh = (n + 1) / 2;
-  const float mad = (kth_deviation(v, n, med, hh) + kth_deviation(v, n, med, n - hh + 1)) / 2.0f;
+  const float mad = median_deviation(v, n, med);
   if (mad < 0.0001f && n > 5) return med;
   if (n < 6) return med;
   cmad = c * mad;
