@@ -634,9 +634,16 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
     // next ranks, or land in the spare room past k), more only for a longer
     // run. The counts are cleared on the way for the next four.
     auto resample4 = [&]() {
-      for (int32_t l = 0; l < kLanes; ++l) {
-        stream.draw(k, idx);
-        for (int32_t j = 0; j < k; ++j) ++cnt[kLanes * idx[j] + l];
+      for (int32_t l = 0; l < kLanes; ++l) stream.draw(k, idx + l * kMaxSeries);
+      // The four resamples' draws counted in turn, so that two counts of one
+      // resample seldom follow each other closely.
+      const int32_t *i0 = idx, *i1 = idx + kMaxSeries, *i2 = idx + 2 * kMaxSeries,
+                    *i3 = idx + 3 * kMaxSeries;
+      for (int32_t j = 0; j < k; ++j) {
+        ++cnt[kLanes * i0[j]];
+        ++cnt[kLanes * i1[j] + 1];
+        ++cnt[kLanes * i2[j] + 2];
+        ++cnt[kLanes * i3[j] + 3];
       }
       float *o0 = runs, *o1 = runs + stride, *o2 = runs + 2 * stride, *o3 = runs + 3 * stride;
       auto put = [](float*& o, F4 four, float value, int32_t c) {

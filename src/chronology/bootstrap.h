@@ -97,7 +97,7 @@ struct BootWork {
   std::vector<int32_t> rank = std::vector<int32_t>(kMaxSeries);     // rank of each value in series order
   std::vector<int32_t> order = std::vector<int32_t>(kMaxSeries);    // series position of each rank
   std::vector<int32_t> count = std::vector<int32_t>(4 * kMaxSeries);  // draws per series, four resamples side by side
-  std::vector<int32_t> drawn = std::vector<int32_t>(2 * kMaxSeries);  // two replicates' draws
+  std::vector<int32_t> drawn = std::vector<int32_t>(4 * kMaxSeries);  // four replicates' draws
   std::vector<float> runs = std::vector<float>(4 * (kMaxSeries + 4));    // four resamples, ascending, one after the other
   std::vector<float> sample = std::vector<float>(4 * kMaxSeries);        // the same four, interleaved
   std::vector<float> pseudo = std::vector<float>(kMaxSeries);       // jackknife pseudo-values
