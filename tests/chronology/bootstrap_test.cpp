@@ -266,6 +266,52 @@ TEST(Bootcl, SameLimitsAsPlainResampling) {
   }
 }
 
+TEST(Bootcl, SameMeansOnAwkwardSamples) {
+  // Samples that take the rarer roads of the fast replicate means: resamples
+  // whose MAD is 0 next to ones that iterate, values beyond the cut-off at
+  // both ends, long runs of one drawn value, long runs of equal values left
+  // out by the jackknife, and a year at full capacity.
+  std::vector<std::vector<float>> samples;
+  {
+    std::vector<float> x(9, 0.75f);  // most resamples have MAD 0, some do not
+    x[2] = 0.5f, x[5] = 1.25f, x[7] = 0.9f;
+    samples.push_back(x);
+  }
+  {
+    auto x = sample(40, 91, false);  // outliers far below and far above
+    x[3] = -6.0f, x[17] = -5.5f, x[30] = 9.0f;
+    samples.push_back(x);
+  }
+  samples.push_back(std::vector<float>{1.0f, 1.0f, 1.0f, 2.0f, 2.0f, 3.0f, 3.0f});
+  {
+    auto x = sample(150, 92, true);  // runs of equal values
+    for (int32_t i = 0; i < 150; i += 3) x[i] = 1.0f;
+    samples.push_back(x);
+  }
+  samples.push_back(sample(kMaxSeries, 93, false));
+  BootWork w;
+  for (int32_t type : {2, -50}) {
+    ICommands ic;
+    ic(12, 1) = type;
+    for (std::size_t s = 0; s < samples.size(); ++s) {
+      const auto& x = samples[s];
+      const int32_t k = int32_t(x.size());
+      const float theta = year_mean(x, ic);
+      Rand r1, r2;
+      float lo = 0, hi = 0;
+      const int32_t f = bootcl(x.data(), k, theta, r1, w, ic, lo, hi);
+      const Plain p = plain_limits(x, theta, r2, ic);
+      EXPECT_EQ(f, p.fault) << "type " << type << " sample " << s;
+      EXPECT_TRUE(same_bits(lo, p.lower)) << "type " << type << " sample " << s;
+      EXPECT_TRUE(same_bits(hi, p.upper)) << "type " << type << " sample " << s;
+      for (int32_t i = 0; i < boot_count(k); ++i)
+        ASSERT_TRUE(same_bits(w.rep[i], p.rep[i])) << "type " << type << " sample " << s << " replicate " << i;
+      for (int32_t i = 0; i < k; ++i)
+        ASSERT_TRUE(same_bits(w.pseudo[i], p.pseudo[i])) << "type " << type << " sample " << s << " value " << i;
+    }
+  }
+}
+
 TEST(Bootcl, SameDrawsFromAnySeeds) {
   // Seeds mid-stream, at the ends of their cycles (the draws wrap round), and
   // off the cycles altogether: the draws still follow `random` exactly.
