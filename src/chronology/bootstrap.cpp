@@ -612,7 +612,7 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
     }
   } else {
     // The year's values in ascending order and the rank of each series' value;
-    // a resample sorted is then a counting sort of the drawn ranks.
+    // a resample sorted is then a counting sort of its draws.
     int32_t* order = w.order.data();
     int32_t* rank = w.rank.data();
     float* sorted = w.sorted.data();

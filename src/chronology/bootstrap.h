@@ -98,7 +98,7 @@ struct BootWork {
   std::vector<int32_t> order = std::vector<int32_t>(kMaxSeries);    // series position of each rank
   std::vector<int32_t> count = std::vector<int32_t>(4 * kMaxSeries);  // draws per series, four resamples side by side
   std::vector<int32_t> drawn = std::vector<int32_t>(4 * kMaxSeries);  // four replicates' draws
-  std::vector<float> runs = std::vector<float>(4 * (kMaxSeries + 4));    // four resamples, ascending, one after the other
+  std::vector<float> runs = std::vector<float>(4 * (kMaxSeries + 4));    // four resamples, ascending, each with room for 4 more
   std::vector<float> sample = std::vector<float>(4 * kMaxSeries);        // the same four, interleaved
   std::vector<float> pseudo = std::vector<float>(kMaxSeries);       // jackknife pseudo-values
   std::vector<int32_t> first = std::vector<int32_t>(kMaxSeries);    // ranks starting a run of equal values
