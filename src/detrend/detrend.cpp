@@ -10,6 +10,7 @@
 #include "chronology/biwgt.h"
 #include "detrend/curves.h"
 #include "detrend/fitreports.h"
+#include "detrend/spline.h"
 #include "series/fmt.h"
 #include "series/sis.h"
 #include "series/text.h"
@@ -65,6 +66,203 @@ void read_blocks(Units& units, int unit, Tsi1& t) {
     float* col = t.series(j);
     for (int32_t r = 1; r < r0; ++r) col[r - 1] = kMissing;
     if (n > 0) units.read(unit, kValues, {std::span<float>(col + (r0 - 1), std::size_t(n))});
+  }
+}
+
+
+// How the refit dialogue of a series ends (a program stop throws).
+enum class Refit { accept, refit };
+
+// What the refit dialogue works on: the pass's switches, which the user may
+// turn off for the rest of the pass, and the series' fit.
+struct RefitState {
+  int32_t& opt7;       // interactive detrend, 2 or 3 = every series
+  int32_t& plot_flag;  // the pass's plot flag, 1 = every series
+  char& answer;        // the last answer to "change curve fit?"
+  int32_t pass_option;
+  int32_t& option;     // the series' option
+  int32_t& window;     // its window or alpha
+  bool negative;       // the current curve has a value <= 0
+  bool& keep_asking;   // the series stays here until its curve is accepted
+  bool continued;      // a curve of this series went to zero or below
+};
+
+// One character typed: the first of the line, blank for an empty line.
+// End of input gives '\0'.
+char read_char(Console& con) {
+  std::string line;
+  if (!con.get_line(line)) return '\0';
+  return line.empty() ? ' ' : line[0];
+}
+
+enum class IntRead { done, unreadable, eof };
+
+IntRead read_int(Console& con, int32_t& v) {
+  std::string line;
+  if (!con.get_line(line)) return IntRead::eof;
+  int32_t x = 0;
+  if (read_ints(line, std::span<int32_t>(&x, 1)) != ReadOutcome::done) return IntRead::unreadable;
+  v = x;
+  return IntRead::done;
+}
+
+void show_options(Console& con) {
+  static const Format kIntro{
+      "(/1x,'you can change the current curve ','fit with any one of the following options:'/)"};
+  static const std::array<Format, 13> kList{
+      Format{"(t1,'  -5:  friedman super smoother','        lower alpha (0-9) gives more local fit')"},
+      Format{"(t1,'  -4:  robust lowess smoother','         integer percent or fixed length of n')"},
+      Format{"(t1,'  -3:  median smoothing','               must have odd window length')"},
+      Format{"(t1,'   1:  neg expon curve, ','no = opt 4    f(i) = a*exp(-b*t(i)) + d    (d>0)')"},
+      Format{"(t1,'   2:  neg expon curve, ','no = opt 5    f(i) = a*exp(-b*t(i)) + d    (d>0)')"},
+      Format{"(t1,'   3:  neg expon curve  ','(general)     f(i) = a*exp(-b*t(i)) + d   (any d)')"},
+      Format{"(t1,'   4:  linear regression ','(any slope)  f(i) = +/-c*t(i) + d')"},
+      Format{"(t1,'   5:  linear regression ','(neg slope)  f(i) = -c*t(i) + d   ')"},
+      Format{"(t1,'   6:  horizontal line through ','mean   f(i) = mean(y(i)) = d')"},
+      Format{"(t1,'   7:  hugershoff growth ','function     f(i) = a*t(i+p)**b * exp(-c*t(i+p)) + d')"},
+      Format{"(t1,'   8:  general exponential (b = 1)    ','f(i) = a*t(i+p)**b * exp(-c*t(i+p)) + d')"},
+      Format{"(t1,'  >9:  cubic smoothing ','spline         fixed 50 pct variance cutoff')"},
+      Format{"(t1,' <-9:  cubic smoothing ','spline         pct n 50 pct variance cutoff')"}};
+  con.write(kIntro, {});
+  for (const Format& f : kList) con.write(f, {});
+}
+
+// The growth-curve codes a user may choose: 0, -1, -2, 9 and -6 .. -9 are no
+// curve of their own here.
+bool accepted_code(int32_t c) {
+  return c == -5 || c == -4 || c == -3 || (c >= 1 && c <= 8) || c >= 10 || c <= -10;
+}
+
+// The alpha of a new super smoother (0-9). End of input keeps the alpha of 0.
+int32_t ask_alpha(Console& con) {
+  static const Format kAlpha{
+      "(/1x,'a super smoother alpha = 9 is'/1x,'for a very stiff local fit. reduce'/1x,"
+      "'it between 0-8 to increase the local fit'/1x,'where alpha = 0 is the most flexible fit'"
+      "/1x,'so enter your alpha already!',t45,'==> ',$)"};
+  static const Format kBadAlpha{"(/1x,'wake up! bad alpha: ',i2)"};
+  for (;;) {
+    con.write(kAlpha, {});
+    int32_t a = 0;
+    const IntRead r = read_int(con, a);
+    if (r == IntRead::eof) return 0;
+    if (r == IntRead::unreadable) continue;
+    if (a >= 0 && a <= 9) return a;
+    con.write(kBadAlpha, {a});
+  }
+}
+
+// The window of a new running median (-3) or lowess (-4) on n years: a fixed
+// width above 2 (at most n), or a percentage of n. For the median the width is
+// made odd. False at end of input (no window chosen).
+bool ask_window(Console& con, int32_t code, int32_t n, int32_t& window) {
+  static const Format kMedian{
+      "(/1x,'enter the new median window width'/1x,'fixed width: a positive odd integer >2')"};
+  static const Format kLowess{
+      "(/1x,'enter the new lowess window width'/1x,'fixed width: a positive integer >2')"};
+  static const Format kLength{
+      "(1x,'and < the series length (',i4,') or a'/1x,'percent length: a negative integer'/1x,"
+      "'between -1 and -100, inclusive',t45,'==> ',$)"};
+  for (;;) {
+    con.write(code == -3 ? kMedian : kLowess, {});
+    con.write(kLength, {n});
+    int32_t w = 0;
+    const IntRead r = read_int(con, w);
+    if (r == IntRead::eof) return false;
+    if (r == IntRead::unreadable || w == 0) continue;
+    if (w < 0) {
+      if (w < -100) w = -100;
+      w = int32_t(float(std::abs(w)) / 100.0f * float(n));
+    } else {
+      if (w > n) w = n;
+      if (w <= 2) continue;
+    }
+    if (code == -3 && w % 2 == 0) w -= 1;
+    window = w;
+    return true;
+  }
+}
+
+// Give up the series' curve: the chronology files of the data file and of the
+// run are deleted and the program ends.
+[[noreturn]] void terminate_negative(Units& units) {
+  static const Format kBye{"(/1x,'okay, hasta la vista, baby!'/)"};
+  units.console().write(kBye, {});
+  units.close(12, false);
+  units.close(13, false);
+  units.close(17, false);
+  for (int u = 30; u <= 39; ++u) units.close(u, false);
+  units.console().stop("*** negative growth curve value ***", 1);
+}
+
+// The refit dialogue of one fitted series of n values: look at the fit, keep
+// it or choose another curve. A curve with a value of zero or below cannot be
+// kept: the user changes it or the program ends.
+Refit refit_dialogue(RefitState& s, const float* indices, float* work3, int32_t n, Units& units) {
+  static const Format kChange{"(/1x,'change curve fit? y/<n>',t45,'==> ',$)"};
+  static const Format kGoOn{"(1x,'continue interactive detrending? <y>/n',t45,'==> ',$)"};
+  static const Format kNewOption{"(/1x,'enter new option (h for help)',t45,'==> ',$)"};
+  static const Format kTerminate{
+      "(/1x,'the program will terminate now if'/1x,'you do not change the curve fit'/1x,"
+      "'option to avoid a negative fit.'/1x,'is that what you really want? y/n',t45,'==> ',$)"};
+  Console& con = units.console();
+  for (;;) {
+    // the fit as it would be plotted: the indices' spline of a tenth of the
+    // series length, none where the curve went to zero or below (the plot
+    // itself is not drawn yet)
+    if (!s.negative) {
+      s.keep_asking = false;
+      float p = 0.0f;
+      spline(n, indices, work3, p, n / 10, con);
+    } else {
+      work3[0] = 0.0f;
+    }
+
+    s.answer = ' ';
+    while (s.opt7 == 2 || s.opt7 == 3 || s.plot_flag == 1 || s.negative || s.continued) {
+      con.write(kChange, {});
+      char c = read_char(con);
+      if (c == '\0' || c == ' ') c = 'n';  // empty answer or end of input: no change
+      if (c == 'n' || c == 'N') {
+        s.answer = c;
+        con.write(kGoOn, {});
+        const char g = read_char(con);
+        if (g == 'n' || g == 'N') {
+          s.opt7 = 0;
+          s.plot_flag = 0;
+        }
+        break;
+      }
+      if (c == 'h' || c == 'H') {
+        s.answer = c;
+        show_options(con);
+        continue;
+      }
+      if (c != 'y' && c != 'Y') continue;
+      s.answer = c;
+      show_options(con);
+      con.write(kNewOption, {});
+      int32_t code = 0;
+      if (read_int(con, code) != IntRead::done || !accepted_code(code)) {
+        show_options(con);
+        continue;
+      }
+      int32_t window = 0;
+      if (code == -5) {
+        window = (s.negative && s.pass_option != -5) ? 5 : ask_alpha(con);
+      } else if (code == -3 || code == -4) {
+        // end of input here leaves the current curve and asks again
+        if (!ask_window(con, code, n, window)) continue;
+      }
+      s.option = code;
+      s.window = window;
+      return Refit::refit;
+    }
+
+    if (!s.keep_asking) return Refit::accept;
+    con.write(kTerminate, {});
+    const char c = read_char(con);
+    if (c == 'n' || c == 'N') continue;
+    terminate_negative(units);
   }
 }
 
@@ -125,7 +323,8 @@ void detrend(float* curve, float* work1, float* work3, float* work4, float* work
   const int32_t pass_option = ic(pass == 1 ? 4 : 5, 1);
   const int32_t pass_parameter = ic(pass == 1 ? 4 : 5, 2);
   const int32_t opt6 = ic(6, 1);
-  const int32_t opt7 = ic(7, 1);
+  int32_t opt7 = ic(7, 1);  // the dialogue may switch it off for the rest of the pass
+  int32_t plot_flag = ic(pass == 1 ? 4 : 5, 3);
   const int32_t opt8 = ic(8, 1);
   const int32_t opt17 = ic(17, 1);
   const int32_t opt18 = ic(18, 1);
@@ -155,15 +354,18 @@ void detrend(float* curve, float* work1, float* work3, float* work4, float* work
     if (continued_before) con.write(pass == 1 ? kFirstCont : kSecondCont, {});
     const int32_t span_first = t.d(nc + 1, ify);
     int32_t option = pass_option;
-    int32_t n = t.d(j, ily) - t.d(j, ify) + 1;
-    int32_t r0 = t.d(j, ify) - span_first + 1;
+    const int32_t first_year = t.d(j, ify);
+    const int32_t n_full = t.d(j, ily) - first_year + 1;
+    const int32_t r_full = first_year - span_first + 1;
+    int32_t n = n_full;
+    int32_t r0 = r_full;
     float* col = t.series(j);
     std::copy(col + (r0 - 1), col + (r0 - 1) + n, work1);
-    bool negative = false, continued = false;
+    bool negative = false, keep_asking = false, continued = false;
     int32_t window = pass_parameter;
 
-    // fit, check, report; the refit dialogue would send the series back here
-    {
+    // fit, check, report, and the refit dialogue, until the user keeps a fit
+    for (;;) {
       // window of the running median and lowess: at most n; a negative
       // window is a percentage of n
       if (option == -3 || option == -4) {
@@ -190,12 +392,12 @@ void detrend(float* curve, float* work1, float* work3, float* work4, float* work
         t.d(j, ify) += 1;
         n = fit_n;
         r0 += 1;
-        differenced = true;
       } else {
         for (int32_t i = 1; i <= n; ++i) {
           if (curve[i - 1] <= 0.0f) {
             con.write(kNegative, {t.ident(j), t.d(j, ify) + i - 1, curve[i - 1]});
             continued = true;
+            keep_asking = true;
             negative = true;
             record[6] = float(option);
             con.pause(" hit <ret> to display the dirty dog!");
@@ -253,12 +455,22 @@ void detrend(float* curve, float* work1, float* work3, float* work4, float* work
         }
       }
 
-      // The refit dialogue, where the user looks at the fit and may change
-      // it, comes later. Until then a fitted series is accepted as it is; a
-      // curve that reaches zero or below cannot give indices and ends the run.
-      if (negative) con.stop("*** negative growth curve value ***", 1);
-      answer = ' ';
+      if (!(opt7 == 2 || opt7 == 3 || plot_flag == 1 || negative || continued)) {
+        answer = ' ';
+        break;
+      }
+      RefitState state{opt7,   plot_flag, answer,      pass_option, option,
+                       window, negative,  keep_asking, continued};
+      if (refit_dialogue(state, col + (r0 - 1), work3, n, units) == Refit::accept) break;
+
+      // a new curve: the series as measured goes back into the matrix (a
+      // differenced series gets its first year back) and is fitted again
+      t.d(j, ify) = first_year;
+      n = n_full;
+      r0 = r_full;
+      std::copy(work1, work1 + n, col + (r0 - 1));
     }
+    if (option == -1) differenced = true;
 
     // accepted series
     if (scratch) {

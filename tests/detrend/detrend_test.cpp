@@ -270,10 +270,42 @@ TEST_F(DetrendTest, BlockMeansAfterEveryRowWithPrintoutFour) {
   EXPECT_EQ(blocks, 2);
 }
 
-TEST_F(DetrendTest, CurveReachingZeroEndsTheRun) {
-  // line of any slope through 2.05 - 0.1 t: 0.05 at t = 20, -0.05 at t = 21 (1921)
+// The questions of the refit dialogue as the console shows them.
+const std::string kChangeQ = "\n change curve fit? y/<n>                    ==> ";
+const std::string kGoOnQ = " continue interactive detrending? <y>/n     ==> ";
+const std::string kNewOptionQ = "\n enter new option (h for help)              ==> ";
+const std::string kTerminateQ =
+    "\n the program will terminate now if\n you do not change the curve fit\n"
+    " option to avoid a negative fit.\n is that what you really want? y/n          ==> ";
+const std::string kOptionList =
+    "\n you can change the current curve fit with any one of the following options:\n\n"
+    "  -5:  friedman super smoother        lower alpha (0-9) gives more local fit\n"
+    "  -4:  robust lowess smoother         integer percent or fixed length of n\n"
+    "  -3:  median smoothing               must have odd window length\n"
+    "   1:  neg expon curve, no = opt 4    f(i) = a*exp(-b*t(i)) + d    (d>0)\n"
+    "   2:  neg expon curve, no = opt 5    f(i) = a*exp(-b*t(i)) + d    (d>0)\n"
+    "   3:  neg expon curve  (general)     f(i) = a*exp(-b*t(i)) + d   (any d)\n"
+    "   4:  linear regression (any slope)  f(i) = +/-c*t(i) + d\n"
+    "   5:  linear regression (neg slope)  f(i) = -c*t(i) + d   \n"
+    "   6:  horizontal line through mean   f(i) = mean(y(i)) = d\n"
+    "   7:  hugershoff growth function     f(i) = a*t(i+p)**b * exp(-c*t(i+p)) + d\n"
+    "   8:  general exponential (b = 1)    f(i) = a*t(i+p)**b * exp(-c*t(i+p)) + d\n"
+    "  >9:  cubic smoothing spline         fixed 50 pct variance cutoff\n"
+    " <-9:  cubic smoothing spline         pct n 50 pct variance cutoff\n";
+const std::string kNegativeNeg01 =
+    "\n *** series: NEG01     growth curve goes negative! ***\n"
+    " year:   1921   -0.050\n"
+    " hit <ret> to display the dirty dog!\n";
+
+// A question with the answer the scripted console echoes after it.
+std::string ask(const std::string& question, const std::string& answer) {
+  return question + answer + "\n";
+}
+
+TEST_F(DetrendTest, CurveReachingZeroEndsTheRunAtEndOfInput) {
+  // line of any slope through 2.05 - 0.1 t: 0.05 at t = 20, -0.05 at t = 21 (1921);
+  // a batch run without answers goes through the dialogue to the stop
   ic_(4, 1) = 4;
-  con_.add("");
   add("NEG01", 1901, saw_line(24, 2.05, -0.1, 0.01));
   finish(1901, 1924);
   try {
@@ -282,12 +314,166 @@ TEST_F(DetrendTest, CurveReachingZeroEndsTheRun) {
   } catch (const ProgramStop& stop) {
     EXPECT_EQ(stop.status, 1);
   }
+  EXPECT_EQ(con_.output(), "\n first detrending of individual tree-ring series\n\n" + kNegativeNeg01 +
+                               kChangeQ + kGoOnQ + kTerminateQ +
+                               "\n okay, hasta la vista, baby!\n\n"
+                               "*** negative growth curve value ***\n");
+}
+
+TEST_F(DetrendTest, NegativeCurveRefittedWithTheMeanAndThePassGoesOn) {
+  ic_(4, 1) = 4;
+  ic_(17, 1) = 2;
+  // RETURN at the pause, y, option 6; the new fit is shown again: n, RETURN
+  for (const char* a : {"", "y", "6", "n", ""}) con_.add(a);
+  const std::vector<float> neg = saw_line(24, 2.05, -0.1, 0.01);
+  add("NEG01", 1901, neg);
+  add("SER02", 1901, saw_line(24, 3.0, -0.05, 0.1));
+  finish(1901, 1924);
+  run();
+  EXPECT_EQ(con_.remaining(), 0u);
+  EXPECT_EQ(con_.output(), "\n first detrending of individual tree-ring series\n\n" + kNegativeNeg01 +
+                               "\n" + ask(kChangeQ, "y") + kOptionList + ask(kNewOptionQ, "6") +
+                               ask(kChangeQ, "n") + ask(kGoOnQ, "") +
+                               "\n first detrending of individual tree-ring series continued\n\n");
+  EXPECT_EQ(t_->d(1, idt), 6);
+  EXPECT_EQ(t_->d(2, idt), 4);
+  // the saw sums to 0 over 24 values: mean 2.05 - 0.1 * 12.5 = 0.8; ratios y / 0.8
+  for (int i = 0; i < 24; ++i) EXPECT_NEAR(t_->at(i + 1, 1), neg[i] / 0.8, 1e-5) << i;
+  // series 2 keeps its line 3 - 0.05 t: ratio at t = 1 is (2.95 + 0.1) / 2.95
+  EXPECT_NEAR(t_->at(1, 2), 3.05 / 2.95, 1e-5);
+  const auto lines = report();
+  ASSERT_GE(lines.size(), 22u);
+  // no row for the negative fit; after the user's y no heading before the row
+  EXPECT_EQ(lines[20], "     1   NEG01         6     0.000000    0.000000    0.000000    0.800000       0");
+  EXPECT_EQ(lines[21], "     2   SER02         4     0.000000    0.000000   -0.050000    3.000000       0");
+}
+
+TEST_F(DetrendTest, RefusingToChangeANegativeCurveDeletesTheChronologies) {
+  ic_(4, 1) = 4;
+  const std::vector<std::pair<int, std::string>> files = {
+      {12, "site.ytab"}, {13, "site_crn.txt"}, {17, "site_err.txt"}, {30, "run_c30.txt"}, {39, "run_c39.txt"}};
+  for (const auto& [unit, name] : files) ASSERT_TRUE(units_.create_fresh(unit, name));
+  // RETURN, n, RETURN, n at the termination question: plot and questions again;
+  // then empty answers: n, continue, terminate
+  for (const char* a : {"", "n", "", "n", "", "", ""}) con_.add(a);
+  add("NEG01", 1901, saw_line(24, 2.05, -0.1, 0.01));
+  finish(1901, 1924);
+  try {
+    run();
+    ADD_FAILURE() << "no stop";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.status, 1);
+  }
+  EXPECT_EQ(con_.remaining(), 0u);
+  EXPECT_EQ(con_.output(), "\n first detrending of individual tree-ring series\n\n" + kNegativeNeg01 +
+                               "\n" + ask(kChangeQ, "n") + ask(kGoOnQ, "") + ask(kTerminateQ, "n") +
+                               ask(kChangeQ, "") + ask(kGoOnQ, "") + ask(kTerminateQ, "") +
+                               "\n okay, hasta la vista, baby!\n\n"
+                               "*** negative growth curve value ***\n");
+  for (const auto& [unit, name] : files) EXPECT_FALSE(fs::exists(name)) << name;
+  EXPECT_TRUE(fs::exists("site_out.txt"));  // the main report stays
+}
+
+TEST_F(DetrendTest, RefitAnswersThatAreRefusedOrAskedAgain) {
+  // interactive detrend: x asks again, h shows the list, 9 0 -1 -7 are refused
+  // with the list, an empty answer is n and keeps the pass's line
+  ic_(4, 1) = 4;
+  ic_(7, 1) = 2;
+  for (const char* a : {"x", "h", "y", "9", "y", "0", "y", "-1", "y", "-7", "y", "h", "", ""})
+    con_.add(a);
+  add("SER01", 1901, saw_line(24, 3.0, -0.05, 0.1));
+  finish(1901, 1924);
+  run();
+  EXPECT_EQ(con_.remaining(), 0u);
+  std::string want = "\n first detrending of individual tree-ring series\n\n" + ask(kChangeQ, "x") +
+                     ask(kChangeQ, "h") + kOptionList;
+  for (const char* code : {"9", "0", "-1", "-7", "h"})
+    want += ask(kChangeQ, "y") + kOptionList + ask(kNewOptionQ, code) + kOptionList;
+  want += ask(kChangeQ, "") + ask(kGoOnQ, "");
+  EXPECT_EQ(con_.output(), want);
+  EXPECT_EQ(t_->d(1, idt), 4);
+  EXPECT_NEAR(t_->at(1, 1), 3.05 / 2.95, 1e-5);  // (2.95 + 0.1) / (3 - 0.05)
+}
+
+TEST_F(DetrendTest, NoToContinueEndsTheDialogueForTheRestOfThePass) {
+  ic_(4, 1) = 4;
+  ic_(4, 3) = 1;  // the pass's plot flag
+  ic_(7, 1) = 3;
+  for (const char* a : {"n", "n"}) con_.add(a);
+  add("SER01", 1901, saw_line(24, 3.0, -0.05, 0.1));
+  add("SER02", 1901, saw_line(24, 3.0, -0.05, 0.1));
+  finish(1901, 1924);
+  run();
   EXPECT_EQ(con_.output(),
-            "\n first detrending of individual tree-ring series\n\n"
-            "\n *** series: NEG01     growth curve goes negative! ***\n"
-            " year:   1921   -0.050\n"
-            " hit <ret> to display the dirty dog!\n\n"
-            "*** negative growth curve value ***\n");
+            "\n first detrending of individual tree-ring series\n\n" + ask(kChangeQ, "n") +
+                ask(kGoOnQ, "n"));
+}
+
+TEST_F(DetrendTest, WindowsAndAlphasOfANewSmoother) {
+  ic_(4, 1) = 4;
+  ic_(7, 1) = 2;
+  ic_(17, 1) = 2;
+  std::vector<float> y(100);
+  for (int i = 0; i < 100; ++i) y[i] = float(2.0 + 0.3 * std::sin(0.37 * i) - 0.01 * i);
+  const std::string median =
+      "\n enter the new median window width\n fixed width: a positive odd integer >2\n"
+      " and < the series length ( 100) or a\n percent length: a negative integer\n"
+      " between -1 and -100, inclusive             ==> ";
+  const std::string lowess =
+      "\n enter the new lowess window width\n fixed width: a positive integer >2\n"
+      " and < the series length ( 100) or a\n percent length: a negative integer\n"
+      " between -1 and -100, inclusive             ==> ";
+  const std::string alpha =
+      "\n a super smoother alpha = 9 is\n for a very stiff local fit. reduce\n"
+      " it between 0-8 to increase the local fit\n where alpha = 0 is the most flexible fit\n"
+      " so enter your alpha already!               ==> ";
+  struct Case {
+    int32_t option;
+    std::vector<std::string> answers;  // to the window or alpha question
+    std::vector<std::string> asked;    // the questions shown before each answer
+    std::string row;
+  };
+  const Case cases[] = {
+      // 30 percent of 100 = 30, even: 29 for the median
+      {-3, {"-30"}, {median}, "     1   M1        -3   29           median filter curve and window width"},
+      {-4, {"-30"}, {lowess}, "     1   M1        -4   30           lowess robust curve and window width"},
+      // below -100 is -100: the whole series, made odd for the median
+      {-3, {"-150"}, {median}, "     1   M1        -3   99           median filter curve and window width"},
+      {-4, {"-150"}, {lowess}, "     1   M1        -4  100           lowess robust curve and window width"},
+      // 2, 0 and unreadable answers ask again; 150 is cut to the 100 years
+      {-3, {"2", "0", "w", "150"}, {median, median, median, median},
+       "     1   M1        -3   99           median filter curve and window width"},
+      {-4, {"150"}, {lowess}, "     1   M1        -4  100           lowess robust curve and window width"},
+      {-3, {"8"}, {median}, "     1   M1        -3    7           median filter curve and window width"},
+      {-5, {"12", "0"}, {alpha, "\n wake up! bad alpha: 12\n" + alpha},
+       "     1   M1        -5    0           friedman super smoother curve and alpha"},
+      {-5, {"9"}, {alpha}, "     1   M1        -5    9           friedman super smoother curve and alpha"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(units_.create_fresh(11, "site_out.txt"));
+    con_.clear_output();
+    t_->nc = 0;
+    series_.clear();
+    add("M1", 1901, y);
+    finish(1901, 2000);
+    con_.add("y");
+    con_.add(std::to_string(c.option));
+    for (const std::string& a : c.answers) con_.add(a);
+    con_.add("n");
+    con_.add("");
+    run();
+    EXPECT_EQ(con_.remaining(), 0u);
+    std::string want = "\n first detrending of individual tree-ring series\n\n" + ask(kChangeQ, "y") +
+                       kOptionList + ask(kNewOptionQ, std::to_string(c.option));
+    for (std::size_t k = 0; k < c.answers.size(); ++k) want += ask(c.asked[k], c.answers[k]);
+    want += ask(kChangeQ, "n") + ask(kGoOnQ, "");
+    EXPECT_EQ(con_.output(), want)
+        << c.option << " " << c.answers[0];
+    const auto lines = report();
+    ASSERT_GT(lines.size(), 23u);
+    EXPECT_EQ(lines[23], c.row) << c.option << " " << c.answers[0];
+    EXPECT_EQ(t_->d(1, idt), c.option);
+  }
 }
 
 // first differences of a series that needs no spline fit to judge: the
