@@ -348,6 +348,43 @@ TEST_F(DetrendTest, NegativeCurveRefittedWithTheMeanAndThePassGoesOn) {
   EXPECT_EQ(lines[21], "     2   SER02         4     0.000000    0.000000   -0.050000    3.000000       0");
 }
 
+TEST_F(DetrendTest, SuperSmootherAfterANegativeLineTakesAlphaFiveUnasked) {
+  // 0.1 + 3 exp(-0.2 t) over 30 years: its least-squares line ends near -0.33
+  ic_(4, 1) = 4;
+  ic_(17, 1) = 2;
+  for (const char* a : {"", "y", "-5", "n", ""}) con_.add(a);
+  std::vector<float> y(30);
+  for (int i = 0; i < 30; ++i) y[i] = float(0.1 + 3.0 * std::exp(-0.2 * (i + 1)));
+  add("EXP01", 1901, y);
+  finish(1901, 1930);
+  run();
+  EXPECT_EQ(con_.remaining(), 0u);
+  EXPECT_EQ(con_.output().find("alpha already"), std::string::npos);
+  EXPECT_EQ(t_->d(1, idt), -5);
+  EXPECT_EQ(record_[4], 5.0f);
+  const auto lines = report();
+  ASSERT_GE(lines.size(), 21u);
+  EXPECT_EQ(lines[20], "     1   EXP01     -5    5           friedman super smoother curve and alpha");
+}
+
+TEST_F(DetrendTest, EndOfInputAtTheWindowQuestionKeepsTheCurve) {
+  ic_(4, 1) = 4;
+  ic_(7, 1) = 2;
+  for (const char* a : {"y", "-3"}) con_.add(a);
+  add("SER01", 1901, saw_line(24, 3.0, -0.05, 0.1));
+  finish(1901, 1924);
+  run();
+  EXPECT_EQ(con_.output(),
+            "\n first detrending of individual tree-ring series\n\n" + ask(kChangeQ, "y") + kOptionList +
+                ask(kNewOptionQ, "-3") +
+                "\n enter the new median window width\n fixed width: a positive odd integer >2\n"
+                " and < the series length (  24) or a\n percent length: a negative integer\n"
+                " between -1 and -100, inclusive             ==> " +
+                kChangeQ + kGoOnQ);
+  EXPECT_EQ(t_->d(1, idt), 4);
+  EXPECT_NEAR(t_->at(1, 1), 3.05 / 2.95, 1e-5);  // the line 3 - 0.05 t stays
+}
+
 TEST_F(DetrendTest, RefusingToChangeANegativeCurveDeletesTheChronologies) {
   ic_(4, 1) = 4;
   const std::vector<std::pair<int, std::string>> files = {
