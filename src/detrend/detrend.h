@@ -20,6 +20,11 @@ namespace tovrin {
 //   work3, work4, work5  fit work, weights of the mean, third plot curve
 //   record   curve coefficient record of the current series (7, out)
 //   iwork2   integer work series (kMaxYears)
+// With interactive detrend (option 7 of 2 or 3) or the pass's plot flag
+// (column 3 of its option) every fit goes to the refit dialogue on the console,
+// where the user keeps it or chooses another curve; a curve with a value of
+// zero or below always does, and keeping it ends the run (status 1) with the
+// chronology files (units 12, 13, 17, 30-39) deleted.
 // First differences shorten every differenced series by its first year; when
 // no series starts in the span's first year any more, the span (detail row
 // nc+1) and the series matrix move up one year.
