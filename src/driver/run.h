@@ -14,17 +14,6 @@
 
 namespace tovrin {
 
-// Units of the run driver's files.
-inline constexpr int kListUnit = 9;
-inline constexpr int kDataUnit = 10;
-inline constexpr int kReportUnit = 11;
-inline constexpr int kTableUnit = 12;
-inline constexpr int kCrnsUnit = 13;
-inline constexpr int kWorkUnit = 14;
-inline constexpr int kDetailUnit = 15;
-inline constexpr int kErrsUnit = 17;
-inline constexpr int kRunWideFirst = 30;  // 30-34 chronologies, 35-39 their error series
-
 // The run-wide chronology files, units 30 to 39 in order.
 inline constexpr std::array<std::string_view, 10> kRunWideFiles = {
     "crns_raw.txt",     "crns_std.txt",     "crns_res.txt",     "crns_tov.txt",     "crns_rcs.txt",

@@ -10,7 +10,6 @@
 
 namespace tovrin {
 
-inline constexpr int kLogUnit = 21;
 
 // Read the log file open on unit 21 into the option table and the
 // site-tree-core mask of `commands`, echoing every line with its description

@@ -15,7 +15,6 @@ namespace tovrin {
 
 namespace {
 
-constexpr int kListUnit = 9;
 
 // The names of the list, from where it stands up to its end or a line whose
 // first 10 characters are blank.

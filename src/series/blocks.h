@@ -91,6 +91,113 @@ struct ICommands {
   int32_t spare = 0;
   int32_t& operator()(int k, int col) { return m[std::size_t(col - 1) * 30 + (k - 1)]; }
   int32_t operator()(int k, int col) const { return m[std::size_t(col - 1) * 30 + (k - 1)]; }
+
+  // Named cells of the option table. Each number pair appears here only; the
+  // code reads and writes options through these names.
+  // tree-ring data type: 1 ring widths ... 4 (option 1)
+  int32_t& data_type() { return (*this)(1, 1); }
+  int32_t data_type() const { return (*this)(1, 1); }
+  // missing data in gaps: -9 none, otherwise the gap-fill setting (option 2)
+  int32_t& missing_data() { return (*this)(2, 1); }
+  int32_t missing_data() const { return (*this)(2, 1); }
+  // plot the in-filled data: 1 yes, 0 no
+  int32_t& plot_gaps() { return (*this)(2, 2); }
+  int32_t plot_gaps() const { return (*this)(2, 2); }
+  // data transformation code 0-5 (option 3)
+  int32_t& transform() { return (*this)(3, 1); }
+  int32_t transform() const { return (*this)(3, 1); }
+  // plot the transformed data: 1 yes, 0 no
+  int32_t& plot_transform() { return (*this)(3, 2); }
+  int32_t plot_transform() const { return (*this)(3, 2); }
+  // robust detrending method (option 6)
+  int32_t& robust_detrend() { return (*this)(6, 1); }
+  int32_t robust_detrend() const { return (*this)(6, 1); }
+  // interactive detrending 0-3 (option 7)
+  int32_t& interactive_detrend() { return (*this)(7, 1); }
+  int32_t interactive_detrend() const { return (*this)(7, 1); }
+  // index calculation: 1 ratios, 2 differences (option 8)
+  int32_t& index_method() { return (*this)(8, 1); }
+  int32_t index_method() const { return (*this)(8, 1); }
+  // autoregressive modelling: 0 none, 1 ordinary, 2 and 3 robust (option 9)
+  int32_t& ar_method() { return (*this)(9, 1); }
+  int32_t ar_method() const { return (*this)(9, 1); }
+  // plot the autoregressive outliers: 1 yes, 0 no
+  int32_t& plot_ar_outliers() { return (*this)(9, 2); }
+  int32_t plot_ar_outliers() const { return (*this)(9, 2); }
+  // pooled autoregressive order: 0 minimum AIC, 1-10 fixed (option 10)
+  int32_t& pooled_ar_order() { return (*this)(10, 1); }
+  int32_t pooled_ar_order() const { return (*this)(10, 1); }
+  // plot the pooled autoregression results: 1 yes, 0 no
+  int32_t& plot_pooled_ar() { return (*this)(10, 2); }
+  int32_t plot_pooled_ar() const { return (*this)(10, 2); }
+  // per-series autoregressive order rule, -1 to 10 (option 11)
+  int32_t& series_ar_order() { return (*this)(11, 1); }
+  int32_t series_ar_order() const { return (*this)(11, 1); }
+  // mean chronology type: 0 none, 1 arithmetic, 2 biweight, below 0 a quantile (option 12)
+  int32_t& mean_type() { return (*this)(12, 1); }
+  int32_t mean_type() const { return (*this)(12, 1); }
+  // plot the bootstrap results: 1 yes, 0 no
+  int32_t& plot_bootstrap() { return (*this)(12, 2); }
+  int32_t plot_bootstrap() const { return (*this)(12, 2); }
+  // bootstrap confidence limits: 1 yes, 0 no
+  int32_t& bootstrap_limits() { return (*this)(12, 3); }
+  int32_t bootstrap_limits() const { return (*this)(12, 3); }
+  // spline stiffness of the bootstrap plot, in years
+  int32_t& bootstrap_stiffness() { return (*this)(12, 4); }
+  int32_t bootstrap_stiffness() const { return (*this)(12, 4); }
+  // variance stabilization code (option 13)
+  int32_t& stabilize() { return (*this)(13, 1); }
+  int32_t stabilize() const { return (*this)(13, 1); }
+  // first year of the common period, 0 none (option 14)
+  int32_t& common_first() { return (*this)(14, 1); }
+  int32_t common_first() const { return (*this)(14, 1); }
+  // last year of the common period, 0 none
+  int32_t& common_last() { return (*this)(14, 2); }
+  int32_t common_last() const { return (*this)(14, 2); }
+  // site-tree-core mask option: always 0; the mask itself is in Commands (option 15)
+  int32_t& mask_option() { return (*this)(15, 1); }
+  int32_t mask_option() const { return (*this)(15, 1); }
+  // running rbar window length in years (option 16)
+  int32_t& rbar_window() { return (*this)(16, 1); }
+  int32_t rbar_window() const { return (*this)(16, 1); }
+  // running rbar window overlap in years
+  int32_t& rbar_overlap() { return (*this)(16, 2); }
+  int32_t rbar_overlap() const { return (*this)(16, 2); }
+  // plot running rbar and EPS: 1 yes, 0 no
+  int32_t& plot_running_rbar() { return (*this)(16, 3); }
+  int32_t plot_running_rbar() const { return (*this)(16, 3); }
+  // printout (listing) level 1-4 (option 17)
+  int32_t& printout() { return (*this)(17, 1); }
+  int32_t printout() const { return (*this)(17, 1); }
+  // core series save: 0 none, 1-7 save layout (option 18)
+  int32_t& save_layout() { return (*this)(18, 1); }
+  int32_t save_layout() const { return (*this)(18, 1); }
+  // summary plots 0-3 (option 19)
+  int32_t& summary_plots() { return (*this)(19, 1); }
+  int32_t summary_plots() const { return (*this)(19, 1); }
+  // stand dynamics (release detection) method 0-3 (option 20)
+  int32_t& release_method() { return (*this)(20, 1); }
+  int32_t release_method() const { return (*this)(20, 1); }
+  // release detection: running mean window in years
+  int32_t& release_window() { return (*this)(20, 2); }
+  int32_t release_window() const { return (*this)(20, 2); }
+  // release detection: percent growth change threshold
+  int32_t& release_percent() { return (*this)(20, 3); }
+  int32_t release_percent() const { return (*this)(20, 3); }
+  // release detection: standard error threshold
+  int32_t& release_se() { return (*this)(20, 4); }
+  int32_t release_se() const { return (*this)(20, 4); }
+  // plot the stand dynamics analyses: 1 yes, 0 no
+  int32_t& plot_releases() { return (*this)(20, 5); }
+  int32_t plot_releases() const { return (*this)(20, 5); }
+  // Detrending pass p (1 or 2): growth-curve option, its parameter (super
+  // smoother sensitivity or window width), plot the curve fits (options 4, 5).
+  int32_t& curve_option(int p) { return (*this)(3 + p, 1); }
+  int32_t curve_option(int p) const { return (*this)(3 + p, 1); }
+  int32_t& curve_param(int p) { return (*this)(3 + p, 2); }
+  int32_t curve_param(int p) const { return (*this)(3 + p, 2); }
+  int32_t& plot_curves(int p) { return (*this)(3 + p, 3); }
+  int32_t plot_curves(int p) const { return (*this)(3 + p, 3); }
 };
 
 // commands: the character settings, 66 characters followed by the data file's

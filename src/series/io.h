@@ -19,7 +19,21 @@
 
 namespace tovrin {
 
+// logunits: the file number of each file role. Every unit number of the
+// program is one of these.
 inline constexpr int kConsoleUnit = 6;
+inline constexpr int kListUnit = 9;       // list of data files
+inline constexpr int kDataUnit = 10;      // data file
+inline constexpr int kReportUnit = 11;    // main report
+inline constexpr int kTableUnit = 12;     // year table
+inline constexpr int kCrnsUnit = 13;      // chronology file
+inline constexpr int kWorkUnit = 14;      // shared work file: series saves and tables, one at a time
+inline constexpr int kDetailUnit = 15;    // detail file written
+inline constexpr int kScratchUnit = 16;   // scratch
+inline constexpr int kErrsUnit = 17;      // error series
+inline constexpr int kLogUnit = 21;       // log file
+inline constexpr int kRunWideFirst = 30;  // 30-34 run-wide chronologies (raw, std, res, tov, rcs)
+inline constexpr int kRunWideErrFirst = 35;  // 35-39 their error series
 
 // One key per file on disk, however its name is written (relative or
 // absolute, through "..", "." or a link): two names with equal keys name the
