@@ -24,4 +24,13 @@ void nowacki_pending(float* x, const Ident& id, int32_t& first, int32_t& n, int3
                      int32_t se_limit, char prefilter, float* w3, float* w4, float* w5, int32_t bound,
                      int32_t& plot_on, Console& con);
 
+// PLACEHOLDER stages (see later_stages for their order).
+void transformation_stage(Run& run);
+void autoregression_stage(Run& run);
+void residual_chronology(Run& run);
+void endogenous_outliers(Run& run);
+void tov_chronology(Run& run);
+void rcs_standard_chronology(Run& run);
+void year_table_and_summary(Run& run);
+
 }  // namespace tovrin

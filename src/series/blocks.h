@@ -175,9 +175,9 @@ struct ICommands {
   // summary plots 0-3 (option 19)
   int32_t& summary_plots() { return (*this)(19, 1); }
   int32_t summary_plots() const { return (*this)(19, 1); }
-  // stand dynamics (release detection) method 0-3 (option 20)
-  int32_t& release_method() { return (*this)(20, 1); }
-  int32_t release_method() const { return (*this)(20, 1); }
+  // stand dynamics: 0 none, 1 endogenous outliers, 2 release detection, 3 modified release detection (option 20)
+  int32_t& stand_dynamics() { return (*this)(20, 1); }
+  int32_t stand_dynamics() const { return (*this)(20, 1); }
   // release detection: running mean window in years
   int32_t& release_window() { return (*this)(20, 2); }
   int32_t release_window() const { return (*this)(20, 2); }
@@ -188,8 +188,8 @@ struct ICommands {
   int32_t& release_se() { return (*this)(20, 4); }
   int32_t release_se() const { return (*this)(20, 4); }
   // plot the stand dynamics analyses: 1 yes, 0 no
-  int32_t& plot_releases() { return (*this)(20, 5); }
-  int32_t plot_releases() const { return (*this)(20, 5); }
+  int32_t& plot_stand_dynamics() { return (*this)(20, 5); }
+  int32_t plot_stand_dynamics() const { return (*this)(20, 5); }
   // Detrending pass p (1 or 2): growth-curve option, its parameter (super
   // smoother sensitivity or window width), plot the curve fits (options 4, 5).
   int32_t& curve_option(int p) { return (*this)(3 + p, 1); }
