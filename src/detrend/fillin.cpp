@@ -10,6 +10,7 @@
 #include "chronology/stabilize.h"
 #include "detrend/spl2w.h"
 #include "options/query.h"
+#include "plots/crnplt5.h"
 #include "series/compact.h"
 #include "series/stats.h"
 
@@ -35,15 +36,15 @@ Series series_of(Tsi1& t, int32_t j) {
   return {t.series(j) + (t.d(j, ify) - span_first), t.d(j, ily) - t.d(j, ify) + 1, t.d(j, ify)};
 }
 
-// PLACEHOLDER: the gap-filling plot comes with the plot routines; until then
-// it says on the console that it is skipped. Its name is the series'
-// identifier with the blanks squeezed out.
-void gap_plot(Console& con, const Ident& id) {
-  static const Format kSkipped("(1x,'==> gap-filling plot of ',a,' not available yet (skipped)')");
+// The gap-filling plot of series j: its values y and trend with its gap
+// years marked, named by its identifier with the blanks squeezed out.
+void gap_plot(const Tsi1& t, int32_t j, const float* y, const float* trend, const std::vector<int32_t>& gaps,
+              int32_t& plot_on, Units& units) {
   std::string name;
-  for (char c : id.view())
+  for (char c : t.ident(j).view())
     if (c != ' ') name.push_back(c);
-  con.write(kSkipped, {name});
+  const GapPlot p{y, trend, t.d(j, ily) - t.d(j, ify) + 1, t.d(j, ify), name, gaps};
+  crnplt5(p, plot_on, units);
 }
 
 // Mark the missing values of s with -9.99 (count 0, weight 999, year listed);
@@ -88,7 +89,8 @@ bool ask_stiffness(Console& con, int32_t& stiffness) {
 // stiffness dialogue when asked for) and keep it, rounded as a compact record
 // stores it.
 void trend_of(Tsi1& t, int32_t j, int32_t* count, float* y, float* trend, float* weight, bool zero_missing,
-              bool dialogue, std::vector<int32_t>& gaps, float* kept, Console& con) {
+              bool dialogue, std::vector<int32_t>& gaps, float* kept, int32_t& plot_on, Units& units) {
+  Console& con = units.console();
   const Series s = series_of(t, j);
   mark(s, zero_missing, count, y, weight, gaps);
   if (!gaps.empty()) bridge_long_gaps(y, weight, s.n, s.first, gaps);
@@ -96,7 +98,7 @@ void trend_of(Tsi1& t, int32_t j, int32_t* count, float* y, float* trend, float*
   float p = 0.0f;
   spl2w(kMaxYears, s.n, y, weight, p, trend, stiffness, con);
   while (dialogue && !gaps.empty()) {
-    gap_plot(con, t.ident(j));
+    gap_plot(t, j, y, trend, gaps, plot_on, units);
     if (!ask_stiffness(con, stiffness)) break;
     for (int32_t i = 0; i < s.n; ++i) weight[i] = std::sqrt(weight[i]);
     spl2w(kMaxYears, s.n, y, weight, p, trend, stiffness, con);
@@ -222,21 +224,22 @@ int32_t fillin(Tsi1& t, int32_t* counts, float* w1, float* w2, float* w3, const 
   std::vector<float> trends(std::max<std::size_t>(at[std::size_t(nc)], 1));
   std::vector<std::vector<int32_t>> gaps(static_cast<std::size_t>(nc));
 
+  int32_t plot_on = ic.plot_gaps();
   for (int32_t j = 1; j <= nc; ++j)
     trend_of(t, j, counts, w1, w2, w3, zero_missing, dialogue, gaps[std::size_t(j - 1)],
-             trends.data() + at[std::size_t(j - 1)], con);
+             trends.data() + at[std::size_t(j - 1)], plot_on, units);
 
   gap_chronology(t, N, counts, w1, w2, w3, ic, con);
 
   int32_t raised = 0;
-  int32_t plot_on = ic.plot_gaps();
   const int32_t span_first = t.d(nc + 1, ify);
   for (int32_t j = 1; j <= nc; ++j) {
     const Series s = series_of(t, j);
-    raised += fill_series(s, trends.data() + at[std::size_t(j - 1)], w1 + (s.first - span_first), counts);
+    const float* trend = trends.data() + at[std::size_t(j - 1)];
+    raised += fill_series(s, trend, w1 + (s.first - span_first), counts);
     if (gaps[std::size_t(j - 1)].empty()) continue;
     if (dialogue && plot_on == 0) plot_on = 1;
-    if (plot_on == 1) gap_plot(con, t.ident(j));
+    if (plot_on == 1) gap_plot(t, j, s.x, trend, gaps[std::size_t(j - 1)], plot_on, units);
   }
   return raised;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "plots/power1.h"
 #include "series/stats.h"
 #include "series/summary.h"
 
@@ -65,11 +66,12 @@ const Format kSummaryRow{"(t2,a,t16,2f7.3,f8.3,2f7.3,2f7.3,2f8.3)"};
 constexpr const char* kSummaryLabels[8] = {"arith mean",    "std deviation", "median",      "interquartile",
                                            "minimum value", "lower hinge",   "upper hinge", "maximum value"};
 
-// PLACEHOLDER: the plots come with the plot routines; until then each says
-// on the console that it is skipped.
-void plot_skipped(Console& con, std::string_view what) {
-  static const Format kSkipped("(1x,'==> ',a,' not available yet (skipped)')");
-  con.write(kSkipped, {what});
+// PLACEHOLDER: the transformation plot (the series and the transformed
+// series, each with its spline) comes with the two-panel year plots; until
+// then it says on the console that it is skipped.
+void plot_skipped(Console& con, const Ident& id) {
+  static const Format kSkipped("(1x,'==> transformation plot of ',a,' not available yet (skipped)')");
+  con.write(kSkipped, {id});
 }
 
 }  // namespace
@@ -161,7 +163,7 @@ void trnfrm(Tsi1& t, Tsi2& t2, float* work1, float* work2, float* work4, SeriesS
                   {j, t.ident(j), ave, sdev, skew, curt, sens, ac1, stats.at(j, 8), stats.at(j, 9), p});
     }
     if (!cmd.batch()) t.d(j, itn) = transform_code(ic.transform(), p);
-    if (plots) plot_skipped(con, "transformation plot of " + std::string(t.ident(j).view()));
+    if (plots) plot_skipped(con, t.ident(j));
   }
 
   units.write(kReportUnit, kSummaryHeading, {});
@@ -174,8 +176,7 @@ void trnfrm(Tsi1& t, Tsi2& t2, float* work1, float* work2, float* work4, SeriesS
     units.write(kReportUnit, kSummaryRow,
                 {kSummaryLabels[row - 1], s(1), s(2), s(3), s(4), s(5), s(6), s(8), s(9), s(10)});
   }
-  if (plots || ic.summary_plots() == 2 || ic.summary_plots() == 3)
-    plot_skipped(con, "data transform statistics plot");
+  if (plots || ic.summary_plots() == 2 || ic.summary_plots() == 3) power1(t2, nc, units);
 }
 
 // Pass k = 1..10 on the copy w1: q from the slope b of the masked pairs (mode

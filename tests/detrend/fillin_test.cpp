@@ -149,8 +149,9 @@ TEST_F(FillinTest, FillBelowZeroRaisedToTheSmallestWidth) {
 }
 
 // Option 7 = 1: each series with gaps shows its trend and asks for a
-// stiffness: "x" asks again without a new trend, "30" refits and asks again,
-// RETURN accepts. End of input at the question ends the program (status 0).
+// stiffness: "x" asks again without a new plot, "30" refits, plots and asks
+// again, RETURN accepts; after the fill the series is plotted once more. End
+// of input at the question ends the program (status 0).
 TEST_F(FillinTest, InteractiveStiffness) {
   std::vector<float> v(40);
   for (std::size_t i = 0; i < v.size(); ++i) v[i] = 1.0f + 0.1f * float(i % 4);
@@ -158,7 +159,7 @@ TEST_F(FillinTest, InteractiveStiffness) {
   v[10] = -1.0f;
   add("gappy b", 1900, v);
   ic_.interactive_detrend() = 1;
-  for (const char* a : {"x", "30", ""}) con_.add(a);
+  for (const char* a : {"c", "x", "30", "c", "", "c"}) con_.add(a);
   run();
   const std::string& out = con_.output();
   auto count = [&](const std::string& s) {
@@ -167,9 +168,15 @@ TEST_F(FillinTest, InteractiveStiffness) {
     return c;
   };
   EXPECT_EQ(count(" enter in your new spline value" + std::string(13, ' ') + "==> "), 3);
-  // the trend shown twice (20 and 30 years) before the answers, once after the fill
-  EXPECT_EQ(count("gap-filling plot of gappyb not available yet (skipped)"), 3);
   EXPECT_EQ(con_.remaining(), 0u);
+  // the 20- and the 30-year trend, then the filled series, each named
+  // without its blank and with year 1910 marked
+  ASSERT_EQ(plots_->pages(), 3);
+  for (const PlotCall& lab : plots_->of("lab")) EXPECT_EQ(lab.texts[2], "in-filled growth trend         gappyb");
+  const auto lines = plots_->of("line");
+  ASSERT_EQ(lines.size(), 3u * 7u);  // series, trend, and per gap run 2 stretches and 3 frame lines
+  EXPECT_EQ(lines[2].arrays[0], (std::vector<float>{1909, 1910, 1911}));
+  EXPECT_EQ(lines[16].arrays[1][1], series(2)[10]);  // the filled value, drawn in the last page's run
 
   t_ = std::make_unique<Tsi1>();
   series_.clear();

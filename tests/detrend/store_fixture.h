@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "plots/recording.h"
 #include "series/test_dir.h"
 
 namespace tovrin::testing {
@@ -18,6 +19,7 @@ class StoreTest : public TempDirTest {
     t2_ = std::make_unique<Tsi2>();
     cmds_.set(27, 66, "site.txt");
     ic_.printout() = 2;
+    units_.attach_plot_device(plots_);
   }
   // Series j from `first` with the given values; the span is set by finish().
   void add(const char* id, int first, const std::vector<float>& v) {
@@ -49,6 +51,7 @@ class StoreTest : public TempDirTest {
     return lines_of("site_out.txt");
   }
 
+  std::shared_ptr<RecordingDevice> plots_ = std::make_shared<RecordingDevice>("xwin");
   std::unique_ptr<Tsi1> t_;
   std::unique_ptr<Tsi2> t2_;
   ICommands ic_;
