@@ -52,11 +52,7 @@ class GapRun : public RunTest {
     for (const auto& [name, content] : files) {
       write(name, content);
       list += name + "\n";
-      Commands cmd;
-      ICommands t;
-      menu_defaults(t, cmd.mask());
-      set(t);
-      write_log(name, ++k, t, cmd.view(9, 16));
+      write_default_log(name, ++k, set);
     }
     write("list.txt", list);
   }

@@ -1,6 +1,7 @@
 // A series store of a few series with a main report, in a temporary folder.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,12 +30,13 @@ class StoreTest : public TempDirTest {
     t_->d(j, ily) = first + int(v.size()) - 1;
     series_.push_back(v);
   }
-  // The span from the earliest first to the latest last year, every series
-  // on the rows of its years.
-  void finish() {
+  // The span (by default from the earliest first to the latest last year),
+  // every series on the rows of its years.
+  void finish(int span_first = 0, int span_last = 0) {
     const int nc = t_->nc;
     int first = 99999, last = -99999;
     for (int j = 1; j <= nc; ++j) first = std::min(first, t_->d(j, ify)), last = std::max(last, t_->d(j, ily));
+    if (span_first != 0 || span_last != 0) first = span_first, last = span_last;
     t_->d(nc + 1, ify) = first;
     t_->d(nc + 1, ily) = last;
     for (int j = 1; j <= nc; ++j)
