@@ -92,6 +92,8 @@ void trend_of(Tsi1& t, int32_t j, int32_t* count, float* y, float* trend, float*
               bool dialogue, std::vector<int32_t>& gaps, float* kept, int32_t& plot_on, Units& units) {
   Console& con = units.console();
   const Series s = series_of(t, j);
+  gaps.clear();
+  if (s.n < 1) return;  // an empty series has no trend
   mark(s, zero_missing, count, y, weight, gaps);
   if (!gaps.empty()) bridge_long_gaps(y, weight, s.n, s.first, gaps);
   int32_t stiffness = kTrendStiffness;

@@ -42,6 +42,7 @@ void spread_level(const float* x, const int32_t* mask, int32_t n, int32_t mode, 
 // in the sorted copy: x := ((x - lo') range) / (hi' - lo') + lo. Transformed
 // values without any spread all become lo.
 void rescale(float* x, int32_t n, const float* sorted, float lo, float range) {
+  if (n < 1) return;
   const float lo1 = sorted[0];
   const float range1 = sorted[n - 1] - lo1;
   for (int32_t i = 0; i < n; ++i) x[i] = range1 != 0.0f ? ((x[i] - lo1) * range) / range1 + lo : lo;
@@ -130,8 +131,8 @@ void trnfrm(Tsi1& t, Tsi2& t2, float* work1, float* work2, float* work4, SeriesS
     moment(work1, n, ave, adev, sdev, var, skew, curt, sens, ac1);
     t2.at(j, 1) = skew;
     qcksrt(n, work1);
-    const float lo = work1[0];
-    const float range = work1[n - 1] - lo;
+    const float lo = n > 0 ? work1[0] : 0.0f;  // an empty series has no range
+    const float range = n > 0 ? work1[n - 1] - lo : 0.0f;
 
     int32_t m = 0;
     float r = 0.0f, b = 0.0f;
