@@ -145,4 +145,7 @@ class Units {
   std::map<std::string, std::string> outputs_;    // outputs of this run
 };
 
+// Close the ten run-wide chronology files (units 30-39), keeping or deleting them.
+void close_run_wide(Units& units, bool keep);
+
 }  // namespace tovrin
