@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -183,6 +184,30 @@ TEST_F(TrnfrmTest, ReportTitlesRepeatBeforeSeriesTwenty) {
                            "minimum value", "lower hinge", "upper hinge", "maximum value"};
   for (int k = 0; k < 8; ++k) EXPECT_EQ(summary[k + 1].substr(0, 16), " " + std::string(labels[k]) +
                                         std::string(15 - std::string(labels[k]).size(), ' '));
+}
+
+// With the plot flag of option 3: each series in the two-panel plot (its
+// power in the lower title); "n" at the first menu spares the second series
+// its plot; the transform statistics charts follow all the same ("c").
+TEST_F(TrnfrmTest, TransformationPlotsUntilNoMore) {
+  std::vector<float> v(40);
+  for (std::size_t i = 0; i < v.size(); ++i) v[i] = 1.0f + 0.5f * std::sin(float(i)) + 0.02f * float(i);
+  add("ser 1", 1900, v);
+  add("ser2", 1900, v);
+  ic_.plot_transform() = 1;
+  for (const char* a : {"n", "c"}) con_.add(a);
+  run(4, false);
+  EXPECT_EQ(plots_->pages(), 2);
+  EXPECT_EQ(con_.remaining(), 0u);
+  const auto labels = plots_->of("lab");
+  ASSERT_GE(labels.size(), 2u);
+  EXPECT_NE(labels[0].texts[2].find("ser1"), std::string::npos);
+  // the power of series 1, written "(f5.2)" after "p ="
+  char power[8];
+  std::snprintf(power, sizeof power, "%5.2f", double(t2_->at(1, 3)));
+  EXPECT_NE(labels[1].texts[2].find(std::string("transformed series, p =") + power), std::string::npos)
+      << labels[1].texts[2];
+  EXPECT_EQ(plots_->of("mtex").back().texts[1].substr(0, 7), "MEDIAN:");
 }
 
 // A right-skewed chronology (the exponential of normal deviates) with one
