@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "series/io.h"
-#include "series/text.h"  // trimmed: a text without its trailing blanks
+#include "series/text.h"
 
 namespace tovrin {
 
