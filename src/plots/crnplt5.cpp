@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plots/cycle.h"
+#include "plots/frame.h"
 #include "plots/labels.h"
 #include "plots/ticit.h"
 
@@ -75,16 +76,7 @@ struct GapPlotRoutine : PlotRoutine {
 
   void draw(PlotDevice& dev, const Style& s) override {
     const Axes& a = s.axes;
-    dev.fontld(1);
-    dev.font(1);
-    dev.ssub(1, 1);
-    dev.adv(0);
-    dev.vpor(0.12f, 0.95f, 0.20f, 0.80f);
-    dev.wind(a.xmin, a.xmax, a.ymin, a.ymax);
-    dev.col0(s.frame_colour);
-    dev.axes(a.xmin, a.ymin, "abinst", a.major_x, a.minor_x, "abinstv", a.major_y, a.minor_y);
-    dev.col0(s.text_colour);
-    dev.lab(xlab, ylab, title);
+    year_frame(dev, s, xlab, ylab, title);
     dev.lsty(s.line_style);
     dev.col0(s.line_colour);
     dev.line(p.n, x.data(), y.data());
