@@ -47,6 +47,11 @@ void raw_stage(Run& run);
 // asked until its answer is in range; "/" or end of input ends the program.
 void release_settings(Console& con, int32_t& window, int32_t& percent, int32_t& se_limit, char& prefilter);
 
+// The autoregression stage (option 9 above 0): the pooled model of all
+// series, the per-series models that turn the indices into residual series,
+// the save of the residuals, their plot and group statistics.
+void autoregression_stage(Run& run);
+
 // The stages after the raw data, in their order, each when its options ask
 // for it; then the year table and summary.
 void later_stages(Run& run);

@@ -197,8 +197,9 @@ TEST_F(Raw, LaterStagesAnnouncedInOrder) {
   const std::vector<std::string> order = {
       "raw-data group statistics", "transformation stage", "calculate the robust raw data chronology",
       "first detrending of individual tree-ring series", "calculate the robust standard tree-ring chronology",
-      "autoregression stage", "residual chronology", "endogenous outliers",
-      "tov chronology",            "year table",           "batch detail file saved", "end of run"};
+      "computing pooled autoregression", "calculate individual series autoregressions",
+      "calculate the robust residual tree-ring chronology", "endogenous outliers", "year table",
+      "batch detail file saved", "end of run"};
   std::size_t at = 0;
   for (const auto& s : order) {
     const std::size_t p = console_.find(s, at);
