@@ -22,7 +22,8 @@ void autoregression_stage(Run& run) {
   run.cmd.diag_switch() = 'n';
   run.pooled = pool(t, t.nc, run.nyears, run.pool_flags.data(), run.icom, units);
   units.write(kReportUnit, kIndividual, {});
-  armod({t, run.tsi2, run.nyears, run.ar_table, run.stats}, run.pooled.order, run.icom, run.cmd, units);
+  armod({t, run.tsi2, run.nyears, run.ar_table, run.stats}, run.pooled.order, run.icom, run.cmd, units,
+        [&run] { series_save(run, kSaveAutoOuts); });
 
   series_save(run, kSaveRes);
   // PLACEHOLDER: the plot of the residual series comes with the plot routines.

@@ -24,7 +24,6 @@ void nowacki_pending(float* /*x*/, const Ident& id, int32_t& /*first*/, int32_t&
 
 // PLACEHOLDER stages, one function each.
 void transformation_stage(Run& run) { stage_pending(run, "transformation stage"); }
-void endogenous_outliers(Run& run) { stage_pending(run, "endogenous outliers"); }
 void rcs_standard_chronology(Run& run) {
   // Until regional curve standardization is built its series stay raw
   // measurements, which make no standard chronology.

@@ -26,7 +26,6 @@ void nowacki_pending(float* x, const Ident& id, int32_t& first, int32_t& n, int3
 
 // PLACEHOLDER stages (see later_stages for their order).
 void transformation_stage(Run& run);
-void endogenous_outliers(Run& run);
 void rcs_standard_chronology(Run& run);
 void year_table_and_summary(Run& run);
 

@@ -9,6 +9,7 @@
 
 #include "series/stats.h"
 #include "series/summary.h"
+#include "timeseries/plot_pending.h"
 #include "timeseries/robar.h"
 
 namespace tovrin {
@@ -127,7 +128,74 @@ void prewhitened_statistics(ArmodData& d, bool listing, Units& units) {
   summary_rows(d.stats, units, kReportUnit);
 }
 
+
+// A value as a record in "(10f9.4)" would keep it: four decimals.
+float four_decimals(float v) { return float(std::nearbyint(double(v) * 1.0e4) / 1.0e4); }
+
+// What the robust methods keep of every series while the loop runs: its
+// residuals and its classified ratios, four decimals each, one after the other.
+struct Kept {
+  std::vector<float> residuals, ratios;
+  std::vector<std::size_t> start;
+};
+
+// After the series loop of a robust method: the ratio series into the series
+// matrix (no mean curve), their plot and save, the residuals back, and the
+// fractions of outliers per year.
+void outlier_series(ArmodData& d, const Kept& kept, const ICommands& ic, Console& con,
+                    const std::function<void()>& save_ratios) {
+  Tsi1& t = d.tsi1;
+  const int32_t y0 = t.d(t.nc + 1, ify);
+  std::vector<int32_t> present(std::size_t(std::max(d.nyears, 0)), 0);
+  auto put = [&](const std::vector<float>& v) {
+    for (int32_t j = 1; j <= t.nc; ++j) {
+      const int32_t ny = t.d(j, ily) - t.d(j, ify) + 1, k0 = t.d(j, ify) - y0;
+      std::copy_n(v.begin() + std::ptrdiff_t(kept.start[std::size_t(j - 1)]), ny, t.series(j) + k0);
+      std::fill_n(t.series(j), k0, kMissing);
+    }
+  };
+  put(kept.ratios);
+  t.mean_curve[0] = kMissing;
+  if (ic.plot_ar_outliers() > 0 || ic.summary_plots() > 0) plot_pending(con, "plot of the autoregressive outliers");
+  if (ic.save_layout() > 0 && save_ratios) save_ratios();
+  put(kept.residuals);
+
+  for (int32_t j = 1; j <= t.nc; ++j)
+    for (int32_t r = t.d(j, ify) - y0; r <= t.d(j, ily) - y0 && r < d.nyears; ++r) ++present[std::size_t(r)];
+  outlier_fractions(d.tsi2.column(13), d.tsi2.column(14), present.data(), d.nyears, d.tsi2.column(15),
+                    d.tsi2.column(16));
+  if (ic.plot_ar_outliers() > 0 || ic.summary_plots() > 0)
+    plot_pending(con, "number and fraction of autoregressive outliers plot");
+}
+
 }  // namespace
+
+void classify_outliers(float* r, int ny, Tsi2& y, int32_t first_row) {
+  int beyond = 0;
+  for (int t = 0; t < ny; ++t) beyond += std::abs(r[t] - 1.0f) > 0.1f ? 1 : 0;
+  if (beyond == 0) std::fill_n(r, ny, 1.0f);
+  float sum = 0.0f;
+  for (int t = 0; t < ny; ++t) sum += r[t];
+  const float mean = sum / float(ny);
+  for (int t = 0; t < ny; ++t) {
+    const float dev = r[t] - mean;
+    if (dev < -0.2f)
+      y.at(first_row + t, 13) -= 1.0f;
+    else if (dev > 0.2f)
+      y.at(first_row + t, 14) += 1.0f;
+    else
+      r[t] = 1.0f;
+  }
+}
+
+void outlier_fractions(const float* nabs, const float* pabs, const int32_t* present, int n, float* npct,
+                       float* ppct) {
+  for (int t = 0; t < n; ++t) {
+    const float count = float(present[t]);
+    npct[t] = nabs[t] != 0.0f && present[t] > 0 ? nabs[t] / count : 0.0f;
+    ppct[t] = pabs[t] > 0.0f && present[t] > 0 ? pabs[t] / count : 0.0f;
+  }
+}
 
 OrderRule order_rule(int32_t option, int32_t pooled) {
   if (option == 0) return {pooled + 1, 1};
@@ -136,14 +204,13 @@ OrderRule order_rule(int32_t option, int32_t pooled) {
   return {std::min(option, kMaxArOrder) + 1, 1};
 }
 
-void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Commands& cmd, Units& units) {
+void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Commands& cmd, Units& units,
+           const std::function<void()>& save_ratios) {
   static const Format kStart("(/1x,'calculate individual series autoregressions'/)");
   static const Format kTitle(
       "(/t2,'|---------------- individual series ','autoregressive coefficients ---------------|')");
   static const Format kRobustTitle(
       "(/t2,'|------------ individual series robust ','autoregressive coefficients ------------|')");
-  static const Format kOrdinary(
-      "(1x,'==> robust autoregression not available yet: ordinary fits used (skipped)')");
   Console& con = units.console();
   Tsi1& t = d.tsi1;
   const int32_t method = ic.ar_method();
@@ -151,27 +218,39 @@ void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Command
   const bool listing = ic.printout() > 1;
   con.write(kStart, {});
   if (listing) units.write(kReportUnit, robust ? kRobustTitle : kTitle, {});
-  if (robust) con.write(kOrdinary, {});
 
   for (int32_t i = 1; i <= d.nyears; ++i) d.tsi2.at(i, 13) = d.tsi2.at(i, 14) = 0.0f;
 
   const int32_t y0 = t.d(t.nc + 1, ify);
   RobarWork w;
+  Kept kept;
+  if (robust && ic.plot_ar_outliers() > 0) plot_pending(con, "per-series autoregressive outlier plots");
   int32_t largest = 0;
   for (int32_t j = 1; j <= t.nc; ++j) {
     const int32_t option = cmd.batch() ? t.d(j, ips) : ic.series_ar_order();
     const OrderRule rule = order_rule(option, pooled_order);
     const int32_t ny = t.d(j, ily) - t.d(j, ify) + 1;
+    float* x = t.series(j) + (t.d(j, ify) - y0);
     float* row = d.table.row(j);
     std::fill_n(row, 12, 0.0f);
     int32_t p = 0;
     float rsq = 0.0f;
-    robar(t.series(j) + (t.d(j, ify) - y0), ny, w, rule.m, rule.flag, row, p, rsq, 1, con);
+    robar(x, ny, w, rule.m, rule.flag, row, p, rsq, method, con);
+    if (robust) {
+      float* ratio = w.r[2].data();
+      classify_outliers(ratio, ny, d.tsi2, t.d(j, ify) - y0 + 1);
+      kept.start.push_back(kept.ratios.size());
+      for (int32_t i = 0; i < ny; ++i) {
+        kept.ratios.push_back(four_decimals(ratio[i]));
+        kept.residuals.push_back(four_decimals(x[i]));
+      }
+    }
     row[10] = rsq;
     row[11] = float(p);
     largest = std::max(largest, p);
     t.d(j, ips) = option;
   }
+  if (robust) outlier_series(d, kept, ic, con, save_ratios);
 
   if (listing) model_table(d, units);
   coefficient_summary(d, ic.series_ar_order(), largest, robust, units);

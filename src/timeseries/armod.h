@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "series/blocks.h"
@@ -43,6 +44,27 @@ struct ArmodData {
 // the series' own ips), record the option used in ips, and write the model
 // table (option 17 above 1), the coefficient summary, the statistics of the
 // prewhitened series (option 17 above 1) and their summary.
-void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Commands& cmd, Units& units);
+//
+// With the robust methods (2 and 3) every series' ar outlier ratios are
+// classified and counted into year columns 13 (minus the series with a
+// negative outlier) and 14 (series with a positive one), with their
+// fractions of the series present in 15 and 16; while the series matrix
+// holds the classified ratio series, save_ratios is called (the caller saves
+// them when option 18 asks for it). Residuals and ratios are kept with four
+// decimals.
+void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Commands& cmd, Units& units,
+           const std::function<void()>& save_ratios = {});
+
+// The outlier steps of one series' ratios r[0..ny-1] whose first year is
+// span row first_row (1-based): no ratio beyond 0.1 of 1 makes all of them
+// 1.0; then, with d = r - mean of the ratios, d < -0.2 counts down column
+// 13 of that year, d > 0.2 counts up column 14, and every other year's
+// ratio becomes 1.0.
+void classify_outliers(float* r, int ny, Tsi2& y, int32_t first_row);
+
+// Fractions of the series present in each year: npct = nabs / present and
+// ppct = pabs / present (0 where the count is 0 or no series is present).
+void outlier_fractions(const float* nabs, const float* pabs, const int32_t* present, int n, float* npct,
+                       float* ppct);
 
 }  // namespace tovrin

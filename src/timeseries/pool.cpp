@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "series/stats.h"
+#include "timeseries/plot_pending.h"
 
 namespace tovrin {
 
@@ -208,7 +209,6 @@ int32_t pooled_order(const float aic[11], int32_t ipp) {
 ArModel pool(Tsi1& t, int32_t nc, int32_t n, const int32_t* flags, const ICommands& ic, Units& units) {
   static const Format kComputing("(/1x,'computing pooled autoregression')");
   static const Format kSkip("(1x,'error in pool: iskp = ',i4)");
-  static const Format kPlotSkipped("(1x,'==> ',a,' not available yet (skipped)')");
   Console& con = units.console();
   con.write(kComputing, {});
 
@@ -245,7 +245,7 @@ ArModel pool(Tsi1& t, int32_t nc, int32_t n, const int32_t* flags, const IComman
   report(f, m, ipp, units);
 
   if (ic.summary_plots() == 2 || ic.summary_plots() == 3 || ic.plot_pooled_ar() == 1)
-    con.write(kPlotSkipped, {"pooled autoregression plot"});
+    plot_pending(con, "pooled autoregression plot");
   return m;
 }
 

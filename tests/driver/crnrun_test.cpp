@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <sstream>
 
 #include "run_fixture.h"
 
@@ -312,6 +313,48 @@ TEST_F(CrnRun, ResidualAndTovChronologies) {
     EXPECT_GT(compared, 50) << base;
   }
   for (const auto& [kind, v] : run_wide) EXPECT_EQ(lines("crns_" + kind + ".txt"), v) << kind;
+}
+
+// Robust autoregression (option 9 = 2) with endogenous outliers (option 20 =
+// 1, plots asked for): "_auto_outs.txt" and "_endo_outs.txt" hold the saved
+// outlier series under their header tags, 1.0 (1000) in most years and the
+// outliers' values in a few. With a quantile mean (option 12 = -50) the
+// endogenous test still flags only a few years.
+TEST_F(CrnRun, AutoregressiveAndEndogenousOutliers) {
+  // share of the values of a Tucson save that are not 1.0
+  auto flagged = [this](const std::string& name, const std::string& tag) {
+    const auto l = lines(name);
+    EXPECT_GT(l.size(), 3u) << name;
+    for (std::size_t i = 0; i < 3 && i < l.size(); ++i) EXPECT_EQ(l[i].substr(80), tag) << name;
+    int values = 0, other = 0;
+    for (std::size_t i = 3; i < l.size(); ++i) {
+      std::istringstream in(l[i].substr(12));
+      for (std::string v; in >> v;) {
+        if (v == "999" || v == "-9999" || v == "out") continue;
+        ++values;
+        other += v != "1000";
+      }
+    }
+    EXPECT_GT(values, 10000) << name;
+    return double(other) / double(values);
+  };
+  for (int mean_type : {2, -50}) {
+    data_files({"co021.rwl"}, [mean_type](ICommands& t) {
+      t(4, 1) = 1, t(9, 1) = 2, t(12, 1) = mean_type, t(18, 1) = 1, t(20, 1) = 1, t(20, 5) = 1;
+    });
+    ASSERT_EQ(batch_run(), 0);
+    EXPECT_TRUE(shown("==> per-series endogenous outlier plots not available yet (skipped)"));
+    const double ar = flagged("co021.rwl_auto_outs.txt", " aout");
+    const double endo = flagged("co021.rwl_endo_outs.txt", " eout");
+    EXPECT_GT(ar, 0.0) << mean_type;
+    EXPECT_LT(ar, 0.05) << mean_type;
+    EXPECT_GT(endo, 0.0) << mean_type;
+    EXPECT_LT(endo, 0.05) << mean_type;
+    const std::string report = text("co021.rwl_out.txt");
+    EXPECT_NE(report.find("|---------- summary statistics for robust autoregressive coefficients ---------|"),
+              std::string::npos);
+    fs::remove(dir_ / "co021.rwl");
+  }
 }
 
 }  // namespace

@@ -192,13 +192,13 @@ TEST_F(Raw, ReleaseDetectionSettingsDialogue) {
 
 TEST_F(Raw, LaterStagesAnnouncedInOrder) {
   data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)) + tucson("TSTB", 1920, ramp(200, 30)),
-            [](ICommands& t) { t(3, 1) = 1, t(20, 1) = 1; });
+            [](ICommands& t) { t(3, 1) = 1, t(20, 1) = 1, t(20, 5) = 1; });
   ASSERT_EQ(batch_run(), 0);
   const std::vector<std::string> order = {
       "raw-data group statistics", "transformation stage", "calculate the robust raw data chronology",
       "first detrending of individual tree-ring series", "calculate the robust standard tree-ring chronology",
       "computing pooled autoregression", "calculate individual series autoregressions",
-      "calculate the robust residual tree-ring chronology", "endogenous outliers", "year table",
+      "calculate the robust residual tree-ring chronology", "endogenous outlier plots", "year table",
       "batch detail file saved", "end of run"};
   std::size_t at = 0;
   for (const auto& s : order) {
