@@ -20,7 +20,7 @@ void autoregression_stage(Run& run) {
   units.write(kReportUnit, kPooled, {});
   std::fill_n(run.pool_flags.begin(), t.nc, 1);
   run.cmd.diag_switch() = 'n';
-  run.pooled = pool(t, t.nc, run.nyears, run.pool_flags.data(), run.icom, units);
+  run.pooled = pool(t, t.nc, run.nyears, run.pool_flags.data(), run.icom, run.cmd.name_view(), units);
   units.write(kReportUnit, kIndividual, {});
   armod({t, run.tsi2, run.nyears, run.ar_table, run.stats}, run.pooled.order, run.icom, run.cmd, units,
         [&run] { series_save(run, kSaveAutoOuts); });

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "series/blocks.h"
 #include "series/io.h"
@@ -40,7 +41,9 @@ void impulse_response(const ArModel& m, float* psi, int count);
 // by the Durbin-Levinson recursion, choose the order by option 10 and report
 // the analysis to the main report and the console. A series that starts
 // before the span is left out with a console line. A non-positive c(0) or
-// prediction-error sum gives order 0.
-ArModel pool(Tsi1& t, int32_t nc, int32_t n, const int32_t* flags, const ICommands& ic, Units& units);
+// prediction-error sum gives order 0. When option 19 is 2 or 3 or the plot
+// flag (10,2) is 1 the results are charted under the base name `name`.
+ArModel pool(Tsi1& t, int32_t nc, int32_t n, const int32_t* flags, const ICommands& ic, std::string_view name,
+             Units& units);
 
 }  // namespace tovrin

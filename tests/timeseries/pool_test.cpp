@@ -94,7 +94,7 @@ TEST(Pool, OneSeriesIsItsYuleWalkerFit) {
   ICommands ic;
   ic.pooled_ar_order() = 3;
   const std::vector<int32_t> flags{1};
-  const ArModel m = pool(*t, 1, 300, flags.data(), ic, units);
+  const ArModel m = pool(*t, 1, 300, flags.data(), ic, "site", units);
 
   double mean = 0.0;
   for (float v : x) mean += v;
@@ -165,7 +165,7 @@ TEST(Pool, DegenerateInputs) {
   auto t = store(1900, {{1900, std::vector<float>(50, 1.0f)}});
   std::vector<int32_t> flags{1, 1};
   ASSERT_TRUE(units.create_fresh(kReportUnit, testing::TempDir() + "pool_report.txt"));
-  ArModel m = pool(*t, 1, 50, flags.data(), ic, units);
+  ArModel m = pool(*t, 1, 50, flags.data(), ic, "site", units);
   EXPECT_EQ(m.order, 0);
   EXPECT_EQ(m.rsq, 0.0f);
   EXPECT_EQ(m.vif, 1.0f);
@@ -173,7 +173,7 @@ TEST(Pool, DegenerateInputs) {
 
   auto u = store(1900, {{1900, noise(80, 3, 0.5)}, {1950, noise(30, 4)}});
   u->d(2, ify) = 1890;  // now before the span
-  m = pool(*u, 2, 80, flags.data(), ic, units);
+  m = pool(*u, 2, 80, flags.data(), ic, "site", units);
   EXPECT_NE(con.output().find(" error in pool: iskp =  -10\n"), std::string::npos);
   EXPECT_EQ(u->at(61, 2), noise(30, 4)[10]);  // left as it was, not centred
 }
