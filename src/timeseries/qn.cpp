@@ -100,6 +100,7 @@ void sortq(const float* x, int n, float* y) {
 }
 
 float qn(const float* x, int n) {
+  if (n < 2) return 0.0f;  // no pair, no distance
   // 1-based arrays as in the published algorithm
   const int h = n / 2 + 1;
   const int64_t k = int64_t(h) * (h - 1) / 2;

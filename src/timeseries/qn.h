@@ -12,6 +12,7 @@ namespace tovrin {
 // Qn of x[0..n-1] (n of 2 or more): dn x 2.2219 x the k-th smallest
 // distance, with the small-sample factors dn of the 1992 algorithm (n = 2 to
 // 9 from its table, then n/(n + 1.4) for odd and n/(n + 3.8) for even n).
+// Fewer than 2 values have no distance: 0.
 float qn(const float* x, int n);
 
 // y[0..n-1] := x sorted ascending (non-recursive quicksort on the copy).

@@ -21,6 +21,7 @@ TEST(Qn, OneToTen) {
   // more than half of the values equal: the answer is 0
   const std::vector<float> flat{5, 5, 5, 5, 5, 1, 9};
   EXPECT_EQ(qn(flat.data(), 7), 0.0f);
+  EXPECT_EQ(qn(flat.data(), 1), 0.0f);  // a one-year series has no distance
 }
 
 // Qn against the k-th smallest of all n(n-1)/2 distances, sorted here, for
