@@ -4,8 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "series/text.h"
-
 namespace tovrin {
 
 namespace {
@@ -112,10 +110,8 @@ CycleEnd arhist1(const ArChart& table, int32_t /*order*/, std::string_view name,
   static const Format kUnknown("(/13x,'Unknown option ',a,' re-enter a valid choise')");
   static const Format* const kLines[] = {&k1, &k2, &k3, &k4, &k5, &k6, &k7, &k8, &k9, &k10};
   static const MenuBox kBox{kLines, 7, NAnswer::go_on, &kUnknown};
-  int32_t used = 0;
-  csr(name, used, 2);
-  std::string title = std::string(name.substr(0, std::size_t(used))) + std::string(6, ' ') +
-                      "POOLED AUTOREGRESSION RESULTS";
+  // the name up to its last non-blank
+  std::string title = std::string(trimmed(name)) + std::string(6, ' ') + "POOLED AUTOREGRESSION RESULTS";
   if (title.size() > 65) title.resize(65);
   Charts charts(table, title, n);
   return plot_cycle(units, charts, kBox);
