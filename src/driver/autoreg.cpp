@@ -5,6 +5,7 @@
 #include "driver/chronsteps.h"
 #include "driver/pending.h"
 #include "driver/stages.h"
+#include "plots/crnplt3.h"
 #include "timeseries/armod.h"
 #include "timeseries/pool.h"
 
@@ -26,9 +27,11 @@ void autoregression_stage(Run& run) {
         [&run] { series_save(run, kSaveAutoOuts); });
 
   series_save(run, kSaveRes);
-  // PLACEHOLDER: the plot of the residual series comes with the plot routines.
   const int32_t plots = run.snap.summary_plots();
-  if ((plots == 1 || plots == 3) && run.snap.mean_type() == 0) stage_pending(run, "residual series plot");
+  if ((plots == 1 || plots == 3) && run.snap.mean_type() == 0) {
+    t.mean_curve[0] = kMissing;
+    crnplt3("tree ring residuals", "years", "indices (y)", kResidualSeries, t, run.icom, run.cmd, units);
+  }
   // PLACEHOLDER: the prewhitened-data group statistics come with rbar and the common period analysis.
   if (t.nc > 1) stage_pending(run, "prewhitened-data group statistics (rbar, common period analysis, running rbar)");
 }

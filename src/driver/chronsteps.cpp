@@ -11,6 +11,7 @@
 #include "detrend/spline.h"
 #include "driver/pending.h"
 #include "options/wlf.h"
+#include "plots/crnplt3.h"
 #include "series/fmt.h"
 #include "series/text.h"
 #include "series/stats.h"
@@ -349,9 +350,10 @@ void residual_chronology(Run& run) {
     albino1(run.tsi2.column(6), run.depth.data(), run.filter_work.data(), run.nyears, own.order, own.coef,
             kFilterWork, run.units.console());
     fill_mean_curve(run, 6);
-    // PLACEHOLDER: the plot of the residuals with the chronology as mean comes with the plot routines.
     const int32_t plots = run.snap.summary_plots();
-    if (plots == 1 || plots == 3) stage_pending(run, "residual plot with the residual chronology");
+    if (plots == 1 || plots == 3)
+      crnplt3("tree ring residuals with mean", "years", "indices (y)", kResidualSeries, run.tsi1, run.icom, run.cmd,
+              run.units);
     acf_table(run, 6, kAcfTitle, kLags);
     model_table(run, fit_chronology(run, 6, m, 1), kModelTitle);
   }

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "chronology/biwgt.h"
-#include "driver/pending.h"
 #include "driver/stages.h"
+#include "plots/crnplt1.h"
+#include "plots/crnplt3.h"
+#include "timeseries/filters.h"
 
 namespace tovrin {
 
@@ -17,13 +19,17 @@ constexpr float kOutlierZ = 3.5f;
 // Series j: deviations v = 1 + x - chronology in its years; a year whose
 // biweight z-score (v - mean) / scale exceeds 3.5 in size keeps v in the
 // series matrix, every other year gets 1.0. The biweight is used whatever
-// the mean type; a scale of 0 flags no year.
+// the mean type; a scale of 0 flags no year. While the release plots are on,
+// the series' residuals with the chronology are drawn over its outliers and
+// their response to the pooled model.
 void mark_series(Run& run, int32_t j, const ICommands& biweight) {
   Tsi1& t = run.tsi1;
   const int32_t r0 = t.d(j, ify) - run.first_year;
   const int32_t n = t.d(j, ily) - t.d(j, ify) + 1;
   float* x = t.series(j) + r0;
+  std::vector<float> outliers(std::size_t(n), 1.0f);
   for (int32_t i = 0; i < n; ++i) {
+    run.work1[std::size_t(i)] = x[i];
     x[i] = 1.0f + x[i] - t.mean_curve[std::size_t(r0 + i)];
     run.work4[std::size_t(i)] = x[i];
   }
@@ -33,8 +39,24 @@ void mark_series(Run& run, int32_t j, const ICommands& biweight) {
         run.units.console());
   for (int32_t i = 0; i < n; ++i) {
     const bool outlier = scale > 0.0f && std::abs((x[i] - mean) / scale) > kOutlierZ;
-    if (!outlier) x[i] = 1.0f;
+    if (outlier)
+      outliers[std::size_t(i)] = x[i];
+    else
+      x[i] = 1.0f;
   }
+  if (run.release_plot <= 0) return;
+  const ArModel& pm = run.pooled;
+  commie2(outliers.data(), run.filter_work.data(), n, pm.coef.data(), pm.order, kFilterWork, run.units.console());
+  YearPlot yp;
+  yp.y1 = run.work1.data(), yp.y2 = t.mean_curve.data() + r0;
+  yp.z1 = outliers.data(), yp.z2 = run.filter_work.data();
+  yp.counts = run.depth.data() + r0;
+  yp.n = n, yp.first_year = t.d(j, ify), yp.variant = 2, yp.kind = 8;
+  yp.name = t.ident(j).view();
+  yp.upper_title = " residuals with mean", yp.lower_title = " endogenous outliers (>3.5 sd) with impulse response";
+  yp.upper_xlabel = yp.lower_xlabel = "years", yp.ylabel = "measurements (y)", yp.zlabel = "indices (z)";
+  int32_t method = 0;
+  crnplt1(yp, run.release_plot, method, run.units);
 }
 
 }  // namespace
@@ -44,9 +66,7 @@ void endogenous_outliers(Run& run) {
   const int32_t plots = run.snap.plot_stand_dynamics();
   ICommands biweight = run.icom;
   biweight.mean_type() = 2;
-  // PLACEHOLDER: the per-series plot of the residuals with the chronology and
-  // of the outliers with their impulse response comes with the plot routines.
-  if (plots > 0) stage_pending(run, "per-series endogenous outlier plots");
+  run.release_plot = plots;
   for (int32_t j = 1; j <= t.nc; ++j) mark_series(run, j, biweight);
 
   if (plots > 0) {
@@ -70,8 +90,19 @@ void endogenous_outliers(Run& run) {
       run.work5[std::size_t(r)] = c > 0.0f ? run.work3[std::size_t(r)] / c : 0.0f;
     }
     t.mean_curve[0] = kMissing;
-    // PLACEHOLDER: the plot of all outlier series and the count plot come with the plot routines.
-    stage_pending(run, "endogenous outlier plots");
+    crnplt3("endogenous outliers (>3.5 sd)", "years", "index units (y)", kEndogenousOutlierSeries, t, run.icom,
+            run.cmd, run.units);
+    YearPlot yp;
+    yp.y1 = run.work1.data(), yp.y2 = run.work3.data(), yp.y3 = run.work6.data();
+    yp.z1 = run.work4.data(), yp.z2 = run.work5.data(), yp.z3 = run.work7.data();
+    yp.counts = run.depth.data();
+    yp.n = n, yp.first_year = run.first_year, yp.variant = 2, yp.kind = 7;
+    yp.name = run.cmd.name_view();
+    yp.upper_title = " number of endogenous outliers (>3.5 sd)";
+    yp.lower_title = " fraction of endogenous outliers (>3.5 sd)";
+    yp.upper_xlabel = yp.lower_xlabel = "years", yp.ylabel = "number (y)", yp.zlabel = "fraction (z)";
+    int32_t plot_on = plots, method = 0;
+    crnplt1(yp, plot_on, method, run.units);
   }
   series_save(run, kSaveEndoOuts);
 }

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "series/stats.h"
 #include "series/summary.h"
-#include "timeseries/plot_pending.h"
+#include "plots/crnplt1.h"
+#include "plots/crnplt3.h"
 #include "timeseries/robar.h"
 
 namespace tovrin {
@@ -142,7 +144,7 @@ struct Kept {
 // After the series loop of a robust method: the ratio series into the series
 // matrix (no mean curve), their plot and save, the residuals back, and the
 // fractions of outliers per year.
-void outlier_series(ArmodData& d, const Kept& kept, const ICommands& ic, Console& con,
+void outlier_series(ArmodData& d, const Kept& kept, const ICommands& ic, const Commands& cmd, Units& units,
                     const std::function<void()>& save_ratios) {
   Tsi1& t = d.tsi1;
   const int32_t y0 = t.d(t.nc + 1, ify);
@@ -156,7 +158,8 @@ void outlier_series(ArmodData& d, const Kept& kept, const ICommands& ic, Console
   };
   put(kept.ratios);
   t.mean_curve[0] = kMissing;
-  if (ic.plot_ar_outliers() > 0 || ic.summary_plots() > 0) plot_pending(con, "plot of the autoregressive outliers");
+  const bool plots = ic.plot_ar_outliers() > 0 || ic.summary_plots() > 0;
+  if (plots) crnplt3("autoregressive outliers", "years", "index units", kArOutlierSeries, t, ic, cmd, units);
   if (ic.save_layout() > 0 && save_ratios) save_ratios();
   put(kept.residuals);
 
@@ -164,8 +167,39 @@ void outlier_series(ArmodData& d, const Kept& kept, const ICommands& ic, Console
     for (int32_t r = t.d(j, ify) - y0; r <= t.d(j, ily) - y0 && r < d.nyears; ++r) ++present[std::size_t(r)];
   outlier_fractions(d.tsi2.column(13), d.tsi2.column(14), present.data(), d.nyears, d.tsi2.column(15),
                     d.tsi2.column(16));
-  if (ic.plot_ar_outliers() > 0 || ic.summary_plots() > 0)
-    plot_pending(con, "number and fraction of autoregressive outliers plot");
+  if (plots) {
+    YearPlot yp;
+    yp.y1 = d.tsi2.column(13), yp.y2 = d.tsi2.column(14);
+    yp.z1 = d.tsi2.column(15), yp.z2 = d.tsi2.column(16);
+    yp.n = d.nyears, yp.first_year = y0, yp.variant = 1, yp.kind = 7;
+    yp.name = cmd.name_view();
+    yp.upper_title = " number of autoregressive outliers", yp.lower_title = " fraction of autoregressive outliers";
+    yp.upper_xlabel = yp.lower_xlabel = "years", yp.ylabel = "number (y)", yp.zlabel = "fraction (z)";
+    int32_t plot_on = ic.summary_plots(), method = 0;
+    crnplt1(yp, plot_on, method, units);
+  }
+}
+
+// The plot of one series' ordinary and robust residuals over its ar outlier
+// ratios (r[0] to r[4] of the robust fit); plot_on becomes 0 when the user
+// wants no more.
+void outlier_plot(const RobarWork& w, int32_t ny, int32_t first, const Ident& id, int32_t& plot_on, Units& units) {
+  static const float kNoThird[1] = {-999.0f};
+  std::vector<float> one(std::size_t(ny), 1.0f);
+  std::string name;
+  for (char c : id.view())
+    if (c != ' ') name += c;
+  YearPlot yp;
+  yp.y1 = w.r[0].data(), yp.y2 = w.r[1].data(), yp.y3 = w.r[4].data();
+  yp.z1 = w.r[2].data(), yp.z2 = one.data(), yp.z3 = kNoThird;
+  yp.n = ny, yp.first_year = first, yp.variant = 1, yp.kind = 1;
+  yp.name = name;
+  yp.upper_title = " with and without outliers", yp.lower_title = " autoregressive outliers";
+  yp.upper_xlabel = yp.lower_xlabel = "years", yp.ylabel = "indices (y)", yp.zlabel = "outliers (z)";
+  const float record[7] = {};
+  yp.record = record;
+  int32_t method = 0;
+  crnplt1(yp, plot_on, method, units);
 }
 
 }  // namespace
@@ -224,7 +258,7 @@ void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Command
   const int32_t y0 = t.d(t.nc + 1, ify);
   RobarWork w;
   Kept kept;
-  if (robust && ic.plot_ar_outliers() > 0) plot_pending(con, "per-series autoregressive outlier plots");
+  int32_t plot_on = ic.plot_ar_outliers();
   int32_t largest = 0;
   for (int32_t j = 1; j <= t.nc; ++j) {
     const int32_t option = cmd.batch() ? t.d(j, ips) : ic.series_ar_order();
@@ -238,6 +272,9 @@ void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Command
     robar(x, ny, w, rule.m, rule.flag, row, p, rsq, method, con);
     if (robust) {
       float* ratio = w.r[2].data();
+      if (std::none_of(ratio, ratio + ny, [](float r) { return std::abs(r - 1.0f) > 0.1f; }))
+        std::fill_n(ratio, ny, 1.0f);
+      if (plot_on > 0) outlier_plot(w, ny, t.d(j, ify), t.ident(j), plot_on, units);
       classify_outliers(ratio, ny, d.tsi2, t.d(j, ify) - y0 + 1);
       kept.start.push_back(kept.ratios.size());
       for (int32_t i = 0; i < ny; ++i) {
@@ -250,7 +287,7 @@ void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Command
     largest = std::max(largest, p);
     t.d(j, ips) = option;
   }
-  if (robust) outlier_series(d, kept, ic, con, save_ratios);
+  if (robust) outlier_series(d, kept, ic, cmd, units, save_ratios);
 
   if (listing) model_table(d, units);
   coefficient_summary(d, ic.series_ar_order(), largest, robust, units);

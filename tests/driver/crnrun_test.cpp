@@ -343,7 +343,7 @@ TEST_F(CrnRun, AutoregressiveAndEndogenousOutliers) {
       t(4, 1) = 1, t(9, 1) = 2, t(12, 1) = mean_type, t(18, 1) = 1, t(20, 1) = 1, t(20, 5) = 1;
     });
     ASSERT_EQ(batch_run(), 0);
-    EXPECT_TRUE(shown("==> per-series endogenous outlier plots not available yet (skipped)"));
+    EXPECT_TRUE(shown(" enter option number > "));  // the outlier plots' menus
     const double ar = flagged("co021.rwl_auto_outs.txt", " aout");
     const double endo = flagged("co021.rwl_endo_outs.txt", " eout");
     EXPECT_GT(ar, 0.0) << mean_type;

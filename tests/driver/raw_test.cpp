@@ -198,7 +198,7 @@ TEST_F(Raw, LaterStagesAnnouncedInOrder) {
       "raw-data group statistics", "transformation stage", "calculate the robust raw data chronology",
       "first detrending of individual tree-ring series", "calculate the robust standard tree-ring chronology",
       "computing pooled autoregression", "calculate individual series autoregressions",
-      "calculate the robust residual tree-ring chronology", "endogenous outlier plots", "year table",
+      "calculate the robust residual tree-ring chronology", "enter option number", "year table",
       "batch detail file saved", "end of run"};
   std::size_t at = 0;
   for (const auto& s : order) {

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "plots/recording.h"
 #include "timeseries/memcof.h"
 #include "timeseries/robar.h"
 
@@ -222,6 +223,23 @@ TEST(Robar, ZeroScaleCleansNothing) {
       EXPECT_NEAR(w.r[2][t], 1.0f, 1e-5) << method << " " << t;
     }
   }
+}
+
+// Robust method with the outlier plots on: "n" at the third series' plot
+// ends the per-series plots; the plot of all ratio series and the count plot
+// still follow.
+TEST(Armod, OutlierPlotsStopAtNo) {
+  Site s;
+  auto dev = std::make_shared<RecordingDevice>("xwin");
+  s.units.attach_plot_device(dev);
+  s.ic.ar_method() = 2;
+  s.ic.printout() = 1;
+  s.ic.plot_ar_outliers() = 1;
+  for (int j = 0; j < 6; ++j) s.add(1800 + 10 * j, ar1(100, unsigned(40 + j), 0.4));
+  for (const char* a : {"c", "c", "n", "c", "c"}) s.con.add(a);
+  s.run(1);
+  EXPECT_EQ(dev->pages(), 5);
+  EXPECT_EQ(s.con.remaining(), 0u);
 }
 
 }  // namespace
