@@ -33,8 +33,5 @@ void rcs_standard_chronology(Run& run) {
   // measurements, which make no standard chronology.
   stage_pending(run, "standard chronology of the regional-curve indices");
 }
-void year_table_and_summary(Run& run) {
-  stage_pending(run, "main report closing line, year table, summary plots and spectra");
-}
 
 }  // namespace tovrin

@@ -90,6 +90,11 @@ void release_settings(Console& con, int32_t& window, int32_t& percent, int32_t& 
   window = w, percent = p, se_limit = s, prefilter = f;
 }
 
+void clear_year_columns(Run& run) {
+  const int32_t rows = std::min(run.nyears, kMaxYears);
+  for (int k = 1; k <= 12 && rows >= 1; ++k) std::fill_n(run.tsi2.column(k), rows, kMissing);
+}
+
 void raw_stage(Run& run) {
   static const Format kHeading(
       "(/t2,'|======================== raw data ','statistical analyses =======================|')");
@@ -110,8 +115,7 @@ void raw_stage(Run& run) {
   run.first_year = t.d(nc + 1, ify);
   run.last_year = t.d(nc + 1, ily);
   run.nyears = run.last_year - run.first_year + 1;
-  const int32_t rows = std::min(run.nyears, kMaxYears);
-  for (int k = 1; k <= 12 && rows >= 1; ++k) std::fill_n(run.tsi2.column(k), rows, kMissing);
+  clear_year_columns(run);
 
   // every series moved so that row 1 is the first year of the span; from the
   // last value backwards, so that nothing is overwritten before it moved

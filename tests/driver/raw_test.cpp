@@ -8,27 +8,6 @@
 namespace tovrin {
 namespace {
 
-// One Tucson ring-width series, values in hundredths of a millimetre.
-std::string tucson(const std::string& id, int first, const std::vector<int>& v) {
-  // the values and the end mark 999, a decade to a line
-  std::vector<int> w = v;
-  w.push_back(999);
-  std::string s;
-  char buf[32];
-  for (std::size_t i = 0; i < w.size();) {
-    const int year = first + int(i);
-    std::snprintf(buf, sizeof buf, "%-8.8s%4d", id.c_str(), year % 10000);
-    s += buf;
-    do {
-      std::snprintf(buf, sizeof buf, "%6d", w[i]);
-      s += buf;
-      ++i;
-    } while (i < w.size() && (first + int(i)) % 10 != 0);
-    s += "\r\n";
-  }
-  return s;
-}
-
 std::vector<int> ramp(int start, int n) {
   std::vector<int> v;
   for (int i = 0; i < n; ++i) v.push_back(start + i);
@@ -43,16 +22,6 @@ std::string padded(const std::string& s, std::size_t n) {
 
 class Raw : public RunTest {
  protected:
-  // A data file and its log file with the defaults and the changes given.
-  void data_file(const std::string& name, const std::string& content, const std::function<void(ICommands&)>& set) {
-    write(name, content);
-    write("list.txt", name + "\n");
-    Commands cmd;
-    ICommands t;
-    menu_defaults(t, cmd.mask());
-    set(t);
-    write_log(name, 1, t, cmd.view(9, 16));
-  }
   int batch_run(std::vector<std::string> more = {}) {
     std::vector<std::string> a = {"", "list.txt", "raw stage test", "y"};
     a.insert(a.end(), more.begin(), more.end());
@@ -198,7 +167,7 @@ TEST_F(Raw, LaterStagesAnnouncedInOrder) {
       "raw-data group statistics", "transformation stage", "calculate the robust raw data chronology",
       "first detrending of individual tree-ring series", "calculate the robust standard tree-ring chronology",
       "autoregression stage", "residual chronology", "endogenous outliers",
-      "tov chronology",            "year table",           "batch detail file saved", "end of run"};
+      "tov chronology",            "batch detail file saved", "end of run"};
   std::size_t at = 0;
   for (const auto& s : order) {
     const std::size_t p = console_.find(s, at);
@@ -212,7 +181,8 @@ TEST_F(Raw, LaterStagesAnnouncedInOrder) {
   for (const char* s : {"raw chronology", "detrending stage", "standard chronology", "autoregression stage",
                         "residual chronology", "tov chronology", "group statistics"})
     EXPECT_FALSE(shown(std::string(s) + " not available")) << s;
-  EXPECT_TRUE(shown("year table"));
+  EXPECT_EQ(lines("two.rwl_out.txt").back(),
+            " |============================= \"this is the end\" ==============================|");
 }
 
 TEST_F(Raw, RealDataFileInBatchMode) {
