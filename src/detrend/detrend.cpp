@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "chronology/biwgt.h"
 #include "detrend/curves.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr int kReport = 11;
 constexpr int kWork = 14;
-constexpr int kScratch = 16;
-constexpr const char* kIndexScratch = "index.tmp";
 
 // The curve file: the data file's name less a final ".txt", plus the pass suffix.
 std::string curve_file_name(const Commands& cmds, int32_t pass) {
@@ -334,7 +333,6 @@ void detrend(float* curve, float* work1, float* work3, float* work4, float* work
   const std::string curve_file = curve_file_name(cmds, pass);
   if (scratch) {
     create_or_stop(units, kWork, curve_file);
-    create_or_stop(units, kScratch, kIndexScratch);
   }
 
   con.write(pass == 1 ? kFirst : kSecond, {});
@@ -475,7 +473,6 @@ void detrend(float* curve, float* work1, float* work3, float* work4, float* work
     // accepted series
     if (scratch) {
       write_block(units, kWork, t.ident(j), t.d(j, ify), n, curve);
-      write_block(units, kScratch, t.ident(j), t.d(j, ify), n, col + (r0 - 1));
     }
     t.d(j, idt) = option;
     continued_before = continued;
@@ -499,7 +496,9 @@ void detrend(float* curve, float* work1, float* work3, float* work4, float* work
   }
 
   if (scratch) {
-    // the series matrix takes the growth curves
+    // the series matrix takes the growth curves; the indices wait in memory,
+    // exactly as they are
+    const std::vector<float> indices(t.x.begin(), t.x.begin() + std::ptrdiff_t(nc) * kMaxYears);
     read_blocks(units, kWork, t);
 
     if (opt19 == 1 || opt19 == 3) {
@@ -542,9 +541,10 @@ void detrend(float* curve, float* work1, float* work3, float* work4, float* work
       units.close(kWork, true);
     }
 
-    // the series matrix takes the indices again
-    read_blocks(units, kScratch, t);
-    units.close(kScratch, false);
+    // the series matrix takes the indices again, each series missing above its first year
+    std::copy(indices.begin(), indices.end(), t.x.begin());
+    const int32_t first = t.d(nc + 1, ify);
+    for (int32_t j = 1; j <= nc; ++j) std::fill_n(t.series(j), std::max(t.d(j, ify) - first, 0), kMissing);
   }
 
   sstat(t, stats, nc, units, kReport, opt17);
