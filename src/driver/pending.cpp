@@ -15,13 +15,6 @@ bool fillin_pending(Run& run) {
   return false;
 }
 
-void nowacki_pending(float* /*x*/, const Ident& id, int32_t& /*first*/, int32_t& /*n*/, int32_t /*window*/,
-                     int32_t /*percent*/, int32_t /*se_limit*/, char /*prefilter*/, float* /*w3*/, float* /*w4*/,
-                     float* /*w5*/, int32_t /*bound*/, int32_t& /*plot_on*/, Console& con) {
-  static const Format kSkipped("(1x,'==> release detection of ',a,' not available yet (skipped)')");
-  con.write(kSkipped, {id});
-}
-
 // PLACEHOLDER stages, one function each.
 void transformation_stage(Run& run) { stage_pending(run, "transformation stage"); }
 void autoregression_stage(Run& run) { stage_pending(run, "autoregression stage"); }

@@ -18,12 +18,6 @@ void stage_pending(Run& run, std::string_view what);
 // saves the gap-filled series only then.
 bool fillin_pending(Run& run);
 
-// PLACEHOLDER for `nowacki` (growth-release detection of one series), with
-// its arguments; it examines nothing and leaves every argument as it came.
-void nowacki_pending(float* x, const Ident& id, int32_t& first, int32_t& n, int32_t window, int32_t percent,
-                     int32_t se_limit, char prefilter, float* w3, float* w4, float* w5, int32_t bound,
-                     int32_t& plot_on, Console& con);
-
 // PLACEHOLDER stages (see later_stages for their order).
 void transformation_stage(Run& run);
 void autoregression_stage(Run& run);

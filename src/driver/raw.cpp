@@ -9,6 +9,7 @@
 #include "options/query.h"
 #include "options/wlf.h"
 #include "series/trread.h"
+#include "timeseries/nowacki.h"
 
 namespace tovrin {
 
@@ -48,23 +49,22 @@ void release_detection(Run& run) {
   static const Format kChange("(/1x,'change release detection settings? y/<n>',t45,'==> ',$)");
   Tsi1& t = run.tsi1;
   Console& con = run.units.console();
-  run.release_plot = run.snap(20, 5);
+  run.release_plot = run.snap.plot_stand_dynamics();
   for (int32_t j = 1; j <= t.nc; ++j) {
-    int32_t window = run.snap(20, 2), percent = run.snap(20, 3), se_limit = run.snap(20, 4);
-    char prefilter = 'N';
+    ReleaseSettings s{run.snap.release_window(), run.snap.release_percent(), run.snap.release_se(), 'N'};
     for (;;) {
       // the whole series afresh for every run, never one shortened by a prefilter
       int32_t first = t.d(j, ify);
       int32_t n = t.d(j, ily) - first + 1;
       const int32_t offset = first - run.first_year;
       std::copy_n(t.series(j) + offset, std::max(n, 0), run.work1.data());
-      nowacki_pending(run.work1.data(), t.ident(j), first, n, window, percent, se_limit, prefilter, run.work3.data(),
-                      run.work4.data(), run.work5.data(), kMaxYears, run.release_plot, con);
+      nowacki(run.work1.data(), t.ident(j), first, n, s, run.work3.data(), run.work4.data(), run.work5.data(),
+              run.release_plot, run.snap, con);
       if (run.release_plot <= 0) break;
       con.write(kChange, {});
       std::string a;
       if (!con.get_line(a) || a.empty() || (a[0] != 'y' && a[0] != 'Y')) break;
-      release_settings(con, window, percent, se_limit, prefilter);
+      release_settings(con, s.window, s.percent, s.se_limit, s.prefilter);
     }
   }
 }
@@ -155,7 +155,7 @@ void raw_stage(Run& run) {
     if (fillin_pending(run)) series_save(run, kSaveGap);
   }
 
-  if (run.snap(20, 1) > 1 && nc >= 1) release_detection(run);
+  if (run.snap.stand_dynamics() > 1 && nc >= 1) release_detection(run);
 
   // the raw series plot and the raw-data group statistics
   if ((run.snap(19, 1) == 1 || run.snap(19, 1) == 3) && run.snap(12, 1) == 0) stage_pending(run, "raw-data series plot");

@@ -144,19 +144,19 @@ TEST_F(Raw, ReleaseDetectionSettingsDialogue) {
   EXPECT_EQ(count_shown(prompt("percent growth change threshold (5-200)")), 2);
   EXPECT_EQ(count_shown(prompt("standard error threshold (0-5)")), 2);
   EXPECT_EQ(count_shown(prompt("prefilter with 3-point binomial? y/<n>")), 2);
-  EXPECT_EQ(count_shown("==> release detection of TSTA     not available yet (skipped)"), 2);
-  EXPECT_EQ(count_shown("==> release detection of TSTB     not available yet (skipped)"), 1);
+  EXPECT_EQ(count_shown("==> release-detection plot of TSTA     not available yet (skipped)"), 2);
+  EXPECT_EQ(count_shown("==> release-detection plot of TSTB     not available yet (skipped)"), 1);
 
   // no release plots: no question, each series examined once
   data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)) + tucson("TSTB", 1920, ramp(200, 30)),
             [](ICommands& t) { t(20, 1) = 3, t(20, 2) = 10, t(20, 3) = 25, t(20, 4) = 1, t(20, 5) = 0; });
   ASSERT_EQ(batch_run(), 0);
   EXPECT_EQ(count_shown("change release detection settings?"), 0);
-  EXPECT_EQ(count_shown("==> release detection of"), 2);
+  EXPECT_EQ(count_shown("release-detection plot of"), 0);
   // option 20 = 1: no release detection here
   data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)), [](ICommands& t) { t(20, 1) = 1, t(20, 2) = 10, t(20, 3) = 25, t(20, 4) = 1, t(20, 5) = 1; });
   ASSERT_EQ(batch_run(), 0);
-  EXPECT_FALSE(shown("release detection of"));
+  EXPECT_FALSE(shown("release-detection plot of"));
 }
 
 TEST_F(Raw, LaterStagesAnnouncedInOrder) {
