@@ -165,6 +165,12 @@ TEST(Nowacki, ShortSeries) {
     const bool skipped = r.con.output().find("fewer than twice the 10-year window (skipped)") != std::string::npos;
     EXPECT_EQ(skipped, n < 20) << n;
     EXPECT_EQ(r.con.output().find("plot of") != std::string::npos, n == 20) << n;
+    if (n == 20) {
+      // the one change point cannot be a peak: no release
+      const ReleasePlotData d{r.x.data(), r.m.data(), r.se.data(), r.m.data() + 10, r.se.data() + 10, r.g.data(),
+                              r.first, r.n, 1, {10, 25, 0, 'N'}, 2, Ident()};
+      EXPECT_TRUE(release_picture(d).releases.years.empty());
+    }
   }
 }
 
