@@ -44,7 +44,7 @@ void sfreq(const Tsi2& y, int32_t n, int32_t count, int32_t first_col, int32_t p
 
   if (plot_option == 2 || plot_option == 3) {
     std::array<std::string_view, 3> names = {"STD", "RES", "TOV"};
-    plt6(m + 1, table.data(), count, positive, names, con);
+    plt6(m + 1, table.data(), count, positive, names, units);
   }
   std::vector<Out> row;
   for (int32_t j = 0; j <= m; ++j) {

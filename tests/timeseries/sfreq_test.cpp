@@ -66,7 +66,7 @@ TEST_F(Sfreq, NamesAndPlotOption) {
   fill(30);
   sfreq(*y, 30, 3, 5, 2, "site12.rwl", units_, kWorkUnit);
   EXPECT_EQ(lines_of("site12.rwl_spectra.txt").size(), 12u);  // m = 10
-  EXPECT_NE(con_.output().find("spectra plot"), std::string::npos);
+  EXPECT_NE(con_.output().find("plot options menu"), std::string::npos);  // the spectra plot's menu
   con_.clear_output();
   sfreq(*y, 30, 3, 5, 0, "site13.txt", units_, kWorkUnit);
   EXPECT_EQ(lines_of("site13_spectra.txt").size(), 12u);
@@ -84,7 +84,7 @@ TEST_F(Sfreq, TooShortForAnEstimate) {
   sfreq(*y, 8, 3, 5, 3, "b.txt", units_, kWorkUnit);
   EXPECT_EQ(lines_of("b_spectra.txt"), std::vector<std::string>{kHead});
   EXPECT_NE(con_.output().find("too short"), std::string::npos);
-  EXPECT_EQ(con_.output().find("spectra plot"), std::string::npos);
+  EXPECT_EQ(con_.output().find("plot options menu"), std::string::npos);
   // nine years are enough: m = 3, four rows
   sfreq(*y, 9, 3, 5, 1, "c.txt", units_, kWorkUnit);
   EXPECT_EQ(lines_of("c_spectra.txt").size(), 5u);
