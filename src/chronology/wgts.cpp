@@ -88,8 +88,8 @@ void Biweights::finish(char kind, int32_t n, int32_t first, const Tsi1& tsi1, co
     mfs(year.data(), m, med, upper, low, spread, least, most);
     median[std::size_t(i)] = med, lower[std::size_t(i)] = low, top[std::size_t(i)] = most;
   }
-  crnplt7(median.data(), lower.data(), top.data(), n, first, base_name(cmds.name_view()), k->title, "years", "weights",
-          k->plot_kind, con);
+  const std::string base = base_name(cmds.name_view());
+  crnplt7({median.data(), lower.data(), top.data(), n, first, base, k->title, "years", "weights", k->plot_kind}, units);
 }
 
 }  // namespace tovrin

@@ -59,7 +59,7 @@ void release_detection(Run& run) {
       const int32_t offset = first - run.first_year;
       std::copy_n(t.series(j) + offset, std::max(n, 0), run.work1.data());
       nowacki(run.work1.data(), t.ident(j), first, n, s, run.work3.data(), run.work4.data(), run.work5.data(),
-              run.release_plot, run.snap, con);
+              run.release_plot, run.snap, run.units);
       if (run.release_plot <= 0) break;
       con.write(kChange, {});
       std::string a;

@@ -4,16 +4,14 @@
 #include <cmath>
 #include <string_view>
 
+#include "plots/cycle.h"
+#include "plots/device.h"
+#include "plots/ticit.h"
 #include "series/stats.h"
 
 namespace tovrin {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-  const auto e = s.find_last_not_of(' ');
-  return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
 
 std::string written(const Format& f, std::initializer_list<Out> items) {
   std::string s = f.write(items);
@@ -55,7 +53,7 @@ ReleasePicture release_picture(const ReleasePlotData& d) {
   const int32_t w = st.window;
   const float k = float(st.se_limit);
   ReleasePicture p;
-  const std::string id = trimmed(d.id.view());
+  const std::string id(trimmed(d.id.view()));
   p.upper_title = id + " running mean growth series";
   p.lower_title = id + " % growth change (blue) and raw data (red)";
   p.caption = written(kCaption, {w, st.percent, st.se_limit, std::string_view(&st.prefilter, 1)});
@@ -94,13 +92,128 @@ ReleasePicture release_picture(const ReleasePlotData& d) {
   return p;
 }
 
-// PLACEHOLDER: the drawing and its plot-options menu come with the plot
-// cycle; until then the plot says on the console that it is skipped and the
-// flag stays as it is.
-void crnplt11(const ReleasePlotData& d, int32_t& /*plot_on*/, Console& con) {
-  static const Format kSkipped("(1x,'==> release-detection plot of ',a,' not available yet (skipped)')");
-  if (d.c <= 0) return;
-  con.write(kSkipped, {d.id});
+namespace {
+
+// The release-detection plot in its plot cycle: the picture derived again at
+// every style reset, drawn in two panels.
+struct ReleasePlot : PlotRoutine {
+  const ReleasePlotData& d;
+  ReleasePicture p;
+  explicit ReleasePlot(const ReleasePlotData& data) : d(data) {}
+
+  void reset(Style& s) override {
+    p = release_picture(d);
+    s.axes.xmin = p.xmin, s.axes.xmax = p.xmax;
+    s.axes.ymin = p.ymin, s.axes.ymax = p.ymax;
+    s.axes.zmin = p.zmin, s.axes.zmax = p.zmax;
+    ticit(s.axes);
+  }
+
+  // Vertical segments mean - k error .. mean + k error at each change point.
+  void bands(PlotDevice& dev, const float* m, const float* e) const {
+    const float k = float(d.settings.se_limit);
+    for (std::size_t i = 0; i < p.years.size(); ++i) {
+      const float xs[2] = {p.years[i], p.years[i]};
+      const float ys[2] = {m[i] - k * e[i], m[i] + k * e[i]};
+      dev.line(2, xs, ys);
+    }
+  }
+
+  void upper(PlotDevice& dev, const Style& s) const {
+    const Axes& a = s.axes;
+    const int32_t c = int32_t(p.years.size());
+    dev.adv(0);
+    dev.vpor(0.1f, 0.9f, 0.15f, 0.86f);
+    dev.wind(a.xmin, a.xmax, a.ymin, a.ymax);
+    dev.col0(s.frame_colour);
+    dev.axes(a.xmin, a.ymin, "abinst", a.major_x, a.minor_x, "abinstv", a.major_y, a.minor_y);
+    dev.col0(s.text_colour);
+    dev.lab("    ", "running growth", p.upper_title);
+    dev.lsty(s.line_style);
+    dev.col0(s.fit_colour);
+    dev.line(c, p.years.data(), d.m);
+    bands(dev, d.m, d.s);
+    dev.col0(s.curve_colour);
+    dev.line(c, p.years.data(), d.m2);
+    bands(dev, d.m2, d.s2);
+    dev.col0(s.text_colour);
+    dev.mtex("t", -0.01f, 0.27f, 0.0f, p.caption);
+  }
+
+  void lower(PlotDevice& dev, const Style& s) const {
+    const Axes& a = s.axes;
+    const int32_t c = int32_t(p.years.size());
+    const int32_t n = int32_t(p.series_years.size());
+    dev.adv(0);
+    dev.vpor(0.1f, 0.9f, 0.2f, 0.75f);
+    dev.wind(a.xmin, a.xmax, a.zmin, a.zmax);
+    dev.lsty(s.line_style);
+    dev.col0(s.frame_colour);
+    dev.axes(a.xmin, a.zmin, "abinst", a.major_x, a.minor_x, "abinstv", a.major_z, a.minor_z);
+    dev.col0(s.text_colour);
+    if (p.unable) {
+      dev.lab("years", "relative growth", "Unable to display this plot");
+      return;
+    }
+    dev.lab("years", "relative growth", "    ");
+    dev.col0(s.fit_colour);
+    dev.line(c, p.years.data(), d.g);
+    dev.col0(s.curve_colour);
+    dev.line(n, p.series_years.data(), p.rescaled.data());
+    dev.col0(s.line_colour);
+    for (int32_t year : p.releases.years) {
+      const float xs[2] = {float(year), float(year)};
+      const float zs[2] = {a.zmax, a.zmin};
+      dev.line(2, xs, zs);
+    }
+    const float threshold = float(d.settings.percent) / 100.0f;
+    const float th[2] = {threshold, threshold}, zero[2] = {0.0f, 0.0f};
+    const float cx[2] = {p.years.front(), p.years.back()};
+    const float nx[2] = {p.series_years.front(), p.series_years.back()};
+    dev.line(2, cx, th);
+    dev.line(2, nx, zero);
+    dev.mtex("t", 6.0f, 0.2f, 0.0f, p.lower_title);
+    dev.fontld(1);
+    dev.font(1);
+    for (const ListLine& l : p.list) dev.mtex("t", l.displacement, l.position, 0.0f, l.text);
+  }
+
+  void draw(PlotDevice& dev, const Style& s) override {
+    dev.fontld(1);
+    dev.font(1);
+    dev.ssub(1, 2);
+    upper(dev, s);
+    lower(dev, s);
+  }
+};
+
+}  // namespace
+
+void crnplt11(const ReleasePlotData& d, int32_t& plot_on, Units& units) {
+  static const Format k1("(//15x,'|************* plot options menu **************|')");
+  static const Format k2("(15x,'| replot             [0]  minor ticks y   [11] |')");
+  static const Format k3("(15x,'| background color   [1]  major ticks z   [12] |')");
+  static const Format k4("(15x,'| frame color        [2]  minor ticks z   [13] |')");
+  static const Format k5("(15x,'| text color         [3]  max. x          [14] |')");
+  static const Format k6("(15x,'| line color         [4]  min. x          [15] |')");
+  static const Format k7("(15x,'| gap fill  color    [5]  max. y          [16] |')");
+  static const Format k8("(15x,'| line style         [6]  min. y          [17] |')");
+  static const Format k9("(15x,'| curve width        [7]  max. z          [18] |')");
+  static const Format k10("(15x,'| major ticks x      [8]  min. z          [19] |')");
+  static const Format k11("(15x,'| minor ticks x      [9]                  [  ] |')");
+  static const Format k12("(15x,'| major ticks y     [10]                  [  ] |')");
+  static const Format k13("(15x,'|                                              |')");
+  static const Format k14("(15x,'|           reset plot options  [99]           |')");
+  static const Format k15("(15x,'|----------------------------------------------|')");
+  static const Format k16("(15x,'|    [s]ave   <[c]ontinue>  [n]o more plots    |')");
+  static const Format k17("(15x,'|______________________________________________|')");
+  static const Format kUnknown("(/13x,'unknown option re-enter a valid number')");
+  static const Format* const kLines[] = {&k1, &k2, &k3, &k4, &k5, &k6, &k7, &k8, &k9,
+                                         &k10, &k11, &k12, &k13, &k14, &k15, &k16, &k17};
+  static const MenuBox kBox{kLines, 19, NAnswer::no_more, &kUnknown};
+  if (d.c <= 0 || d.n <= 0) return;  // no change point: nothing to draw
+  ReleasePlot plot(d);
+  if (plot_cycle(units, plot, kBox) == CycleEnd::no_more) plot_on = 0;
 }
 
 }  // namespace tovrin

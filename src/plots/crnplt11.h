@@ -59,8 +59,9 @@ struct ReleasePicture {
 // and their list in lines of ten.
 ReleasePicture release_picture(const ReleasePlotData& d);
 
-// Draw the picture with the plot-options menu; the flag becomes 0 when the
-// user wants no more plots. Data without a change point draw nothing.
-void crnplt11(const ReleasePlotData& d, int32_t& plot_on, Console& con);
+// Draw the picture in two panels with the plot-options menu; the flag
+// becomes 0 when the user wants no more plots. Data without a change point
+// draw nothing.
+void crnplt11(const ReleasePlotData& d, int32_t& plot_on, Units& units);
 
 }  // namespace tovrin

@@ -1,14 +1,95 @@
-// PLACEHOLDER for the biweight weights plot: it comes with the plot cycle;
-// until then it says on the console that it is skipped.
 #include "plots/crnplt7.h"
+
+#include <string>
+#include <vector>
+
+#include "plots/cycle.h"
+#include "plots/labels.h"
+#include "plots/ticit.h"
 
 namespace tovrin {
 
-void crnplt7(const float* /*median*/, const float* /*lower*/, const float* /*top*/, int32_t /*n*/,
-             int32_t /*first*/, std::string_view /*name*/, std::string_view title, std::string_view /*x_label*/,
-             std::string_view /*y_label*/, int32_t /*kind*/, Console& con) {
-  static const Format kSkipped("(1x,'==> plot of the',a,' not available yet (skipped)')");
-  con.write(kSkipped, {title});
+namespace {
+
+// Left-justified text of a field of `width` characters.
+std::string field(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  lalign(std::span<char>(text.data(), text.size()));
+  return text;
+}
+
+struct WeightsPlot : PlotRoutine {
+  std::vector<float> x, median, lower, top;
+  std::string title, x_label, y_label;
+  int32_t first = 0, last = 0;
+
+  explicit WeightsPlot(const WeightsPlotData& d) : first(d.first), last(d.first + d.n - 1) {
+    for (int32_t i = 0; i < d.n; ++i) x.push_back(float(d.first + i));
+    median.assign(d.median, d.median + d.n);
+    lower.assign(d.lower, d.lower + d.n);
+    top.assign(d.top, d.top + d.n);
+    title = field(std::string(d.title) + std::string(9, ' ') + std::string(trimmed(d.name)), 70);
+    x_label = field(std::string(10, ' ') + std::string(trimmed(d.x_label)), 50);
+    y_label = field(std::string(d.y_label), 50);
+  }
+  void reset(Style& s) override {
+    s.axes.xmin = float(first - first % 10);
+    s.axes.xmax = float(last + 10 - last % 10);
+    s.axes.ymin = 0.0f;
+    s.axes.ymax = 1.0f;
+    ticit(s.axes);
+  }
+  void draw(PlotDevice& dev, const Style& s) override {
+    const Axes& a = s.axes;
+    const int32_t n = int32_t(x.size());
+    dev.fontld(1);
+    dev.font(1);
+    dev.ssub(1, 1);
+    dev.adv(0);
+    dev.vpor(0.12f, 0.95f, 0.20f, 0.80f);
+    dev.wind(a.xmin, a.xmax, a.ymin, a.ymax);
+    dev.col0(s.frame_colour);
+    dev.axes(a.xmin, a.ymin, "abinst", a.major_x, a.minor_x, "abinstv", a.major_y, a.minor_y);
+    dev.col0(s.text_colour);
+    dev.lab(x_label, y_label, title);
+    dev.lsty(s.line_style);
+    dev.col0(s.curve_colour);
+    dev.wid(float(s.curve_width));
+    dev.line(n, x.data(), median.data());
+    dev.col0(s.line_colour);
+    dev.wid(float(s.line_style));
+    dev.line(n, x.data(), lower.data());
+    dev.col0(s.fit_colour);
+    dev.line(n, x.data(), top.data());
+  }
+};
+
+}  // namespace
+
+void crnplt7(const WeightsPlotData& d, Units& units) {
+  static const Format k1("(//15x,'|************* plot options menu **************|')");
+  static const Format k2("(15x,'| replot             [0]  minor ticks y   [11] |')");
+  static const Format k3("(15x,'| background color   [1]  major ticks z   [12] |')");
+  static const Format k4("(15x,'| frame color        [2]  minor ticks z   [13] |')");
+  static const Format k5("(15x,'| text color         [3]  max. x          [14] |')");
+  static const Format k6("(15x,'| line color         [4]  min. x          [15] |')");
+  static const Format k7("(15x,'| fit  color         [5]  max. y          [16] |')");
+  static const Format k8("(15x,'| line style         [6]  min. y          [17] |')");
+  static const Format k9("(15x,'| curve width        [7]                  [  ] |')");
+  static const Format k10("(15x,'| major ticks x      [8]                  [  ] |')");
+  static const Format k11("(15x,'| minor ticks x      [9]                  [  ] |')");
+  static const Format k12("(15x,'| major ticks y     [10]                  [  ] |')");
+  static const Format k13("(15x,'|                                              |')");
+  static const Format k14("(15x,'|           reset plot options  [99]           |')");
+  static const Format k15("(15x,'|----------------------------------------------|')");
+  static const Format k16("(15x,'|    [s]ave   <[c]ontinue>  [n]o more plots    |')");
+  static const Format k17("(15x,'|______________________________________________|')");
+  static const Format kUnknown("(/13x,'Unknown option re-enter a valid request')");
+  static const Format* const kLines[] = {&k1, &k2, &k3, &k4, &k5, &k6, &k7, &k8, &k9,
+                                         &k10, &k11, &k12, &k13, &k14, &k15, &k16, &k17};
+  static const MenuBox kBox{kLines, 17, NAnswer::go_on, &kUnknown};
+  WeightsPlot plot(d);
+  plot_cycle(units, plot, kBox);
 }
 
 }  // namespace tovrin

@@ -19,7 +19,7 @@ void prefilter(float* x, int32_t& first, int32_t& n) {
 }  // namespace
 
 void nowacki(float* x, const Ident& id, int32_t& first, int32_t& n, const ReleaseSettings& s, float* m, float* se,
-             float* g, int32_t& plot_on, const ICommands& ic, Console& con) {
+             float* g, int32_t& plot_on, const ICommands& ic, Units& units) {
   static const Format kTooShort(
       "(1x,'*** release detection of ',a,': ',i5,' values, fewer than twice the',i3,'-year window (skipped)')");
   const int32_t method = ic.stand_dynamics();
@@ -28,7 +28,7 @@ void nowacki(float* x, const Ident& id, int32_t& first, int32_t& n, const Releas
   const int32_t windows = n - w + 1;
   const int32_t c = n - 2 * w + 1;
   if (w < 2 || c <= 0) {
-    con.write(kTooShort, {id, n, w});
+    units.console().write(kTooShort, {id, n, w});
     return;
   }
   const float fw = float(w);
@@ -45,7 +45,7 @@ void nowacki(float* x, const Ident& id, int32_t& first, int32_t& n, const Releas
   for (int32_t i = 0; i < c; ++i) g[i] = (m[i + w] - m[i]) / m[i];
   if (plot_on > 0) {
     const ReleasePlotData d{x, m, se, m + w, se + w, g, first, n, c, s, method, id};
-    crnplt11(d, plot_on, con);
+    crnplt11(d, plot_on, units);
   }
 }
 

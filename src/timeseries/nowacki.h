@@ -33,7 +33,7 @@ struct ReleaseSettings {
 // it sets the flag to 0 when the user wants no more plots. A series with no
 // change point (fewer than 2w values) is skipped with a console line.
 void nowacki(float* x, const Ident& id, int32_t& first, int32_t& n, const ReleaseSettings& s, float* m, float* se,
-             float* g, int32_t& plot_on, const ICommands& ic, Console& con);
+             float* g, int32_t& plot_on, const ICommands& ic, Units& units);
 
 // What findrl searches: the window means before and after each change point
 // with their standard errors (m1, s1, m2, s2), the relative changes g, the

@@ -94,7 +94,7 @@ TEST_F(Weights, OptionsThatKeepTheWeights) {
     ASSERT_EQ(batch_run(), 0);
     const std::string where = std::to_string(c.mean) + " " + std::to_string(c.save) + " " + std::to_string(c.plots);
     EXPECT_EQ(exists("ten.rwl_raw_wgts.txt"), c.file) << where;
-    EXPECT_EQ(shown("plot of the raw biweights (median,lower-hinge,maximum) not available"), c.plot) << where;
+    EXPECT_EQ(shown("| fit  color         [5]  max. y          [16] |"), c.plot) << where;  // the weights plot's menu
     if (c.file && c.save == 1) {
       // the Tucson layouts begin with the header lines tagged " wgts"
       const auto l = lines("ten.rwl_raw_wgts.txt");

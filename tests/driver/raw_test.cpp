@@ -134,9 +134,10 @@ TEST_F(Raw, DetailFileKeepsSeriesSwitchedOffInTheirPlace) {
 TEST_F(Raw, ReleaseDetectionSettingsDialogue) {
   data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)) + tucson("TSTB", 1920, ramp(200, 30)),
             [](ICommands& t) { t(20, 1) = 2, t(20, 2) = 10, t(20, 3) = 25, t(20, 4) = 1, t(20, 5) = 1; });
-  // series A: change the settings (an answer out of range and an empty one
-  // ask again), run it again, then keep them; series B: keep them
-  ASSERT_EQ(batch_run({"y", "4", "", "5", "201", "50", "x", "0", "q", "y", "n", ""}), 0);
+  // series A: its plot, change the settings (an answer out of range and an
+  // empty one ask again), its plot again, then keep them; series B: its
+  // plot, keep them
+  ASSERT_EQ(batch_run({"c", "y", "4", "", "5", "201", "50", "x", "0", "q", "y", "c", "n", "c", ""}), 0);
   // a prompt stays on its line with "==> " from column 45
   auto prompt = [](const std::string& q) { return padded(" " + q, 44) + "==> "; };
   EXPECT_EQ(count_shown("\n" + prompt("change release detection settings? y/<n>")), 3);
@@ -144,19 +145,19 @@ TEST_F(Raw, ReleaseDetectionSettingsDialogue) {
   EXPECT_EQ(count_shown(prompt("percent growth change threshold (5-200)")), 2);
   EXPECT_EQ(count_shown(prompt("standard error threshold (0-5)")), 2);
   EXPECT_EQ(count_shown(prompt("prefilter with 3-point binomial? y/<n>")), 2);
-  EXPECT_EQ(count_shown("==> release-detection plot of TSTA     not available yet (skipped)"), 2);
-  EXPECT_EQ(count_shown("==> release-detection plot of TSTB     not available yet (skipped)"), 1);
+  // the release-detection plot of each run of a series, with its menu
+  EXPECT_EQ(count_shown("| gap fill  color    [5]  max. y          [16] |"), 3);
 
   // no release plots: no question, each series examined once
   data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)) + tucson("TSTB", 1920, ramp(200, 30)),
             [](ICommands& t) { t(20, 1) = 3, t(20, 2) = 10, t(20, 3) = 25, t(20, 4) = 1, t(20, 5) = 0; });
   ASSERT_EQ(batch_run(), 0);
   EXPECT_EQ(count_shown("change release detection settings?"), 0);
-  EXPECT_EQ(count_shown("release-detection plot of"), 0);
+  EXPECT_FALSE(shown("plot options menu"));
   // option 20 = 1: no release detection here
   data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)), [](ICommands& t) { t(20, 1) = 1, t(20, 2) = 10, t(20, 3) = 25, t(20, 4) = 1, t(20, 5) = 1; });
   ASSERT_EQ(batch_run(), 0);
-  EXPECT_FALSE(shown("release-detection plot of"));
+  EXPECT_FALSE(shown("plot options menu"));
 }
 
 TEST_F(Raw, LaterStagesAnnouncedInOrder) {

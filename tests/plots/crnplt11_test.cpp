@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
+
+#include "plots/recording.h"
 
 namespace tovrin {
 namespace {
@@ -96,6 +99,76 @@ TEST(ReleasePicture, UnableToDisplay) {
   EXPECT_EQ(p.zmax, p.ymax);
   EXPECT_TRUE(p.releases.years.empty());
   EXPECT_TRUE(p.list.empty());
+}
+
+
+// The drawn plot on the recording device: the lower panel's title, lines and
+// release list, and "n" at the menu ending further release plots.
+class ReleasePlotDrawn : public ::testing::Test {
+ protected:
+  void SetUp() override { units.attach_plot_device(dev); }
+  // the texts of the mtex calls on side "t"
+  std::vector<std::string> top_texts() const {
+    std::vector<std::string> t;
+    for (const auto& c : dev->of("mtex"))
+      if (c.texts[0] == "t") t.push_back(c.texts[1]);
+    return t;
+  }
+  ScriptConsole con;
+  Units units{con};
+  std::shared_ptr<RecordingDevice> dev = std::make_shared<RecordingDevice>("xwin");
+};
+
+TEST_F(ReleasePlotDrawn, ReleasesMarkedAndListed) {
+  Data d;
+  d.g = peaks(23);
+  con.add("c");
+  int32_t plot_on = 1;
+  crnplt11(d.get(), plot_on, units);
+  EXPECT_EQ(plot_on, 1);
+  EXPECT_EQ(dev->pages(), 1);
+  const auto ssub = dev->of("ssub");
+  ASSERT_EQ(ssub.size(), 1u);
+  EXPECT_EQ(ssub[0].nums, (std::vector<double>{1, 2}));
+  const auto lab = dev->of("lab");
+  ASSERT_EQ(lab.size(), 2u);
+  EXPECT_EQ(lab[0].texts, (std::vector<std::string>{"", "running growth", "TREE01A running mean growth series"}));
+  EXPECT_EQ(lab[1].texts[2], "");  // the lower title goes above the list instead
+  const auto t = top_texts();
+  ASSERT_EQ(t.size(), 5u);  // caption, lower title, three list lines
+  EXPECT_EQ(t[0], "rm:  5yr.  pg:  25%  se:  1 se  bf: Y");
+  EXPECT_EQ(t[1], "TREE01A % growth change (blue) and raw data (red)");
+  EXPECT_EQ(t[4], " 1908 1918 1928");
+  // one vertical line from the top to the bottom of the panel at each release
+  int verticals = 0;
+  for (const auto& c : dev->of("line"))
+    if (c.arrays[0].size() == 2 && c.arrays[0][0] == 1718.0f && c.arrays[0][1] == 1718.0f &&
+        c.arrays[1][0] > c.arrays[1][1])  // (the error bands run upwards)
+      ++verticals;
+  EXPECT_EQ(verticals, 1);
+}
+
+TEST_F(ReleasePlotDrawn, UnableStateAndNoMorePlots) {
+  Data d;
+  d.g = peaks(3);
+  d.g[15] = 25.0f;
+  con.add("n");
+  int32_t plot_on = 1;
+  crnplt11(d.get(), plot_on, units);
+  EXPECT_EQ(plot_on, 0);
+  const auto lab = dev->of("lab");
+  ASSERT_EQ(lab.size(), 2u);
+  EXPECT_EQ(lab[1].texts[2], "Unable to display this plot");
+  EXPECT_EQ(top_texts().size(), 1u);  // the caption alone: no release list
+  // the lower panel draws nothing after its labels
+  EXPECT_EQ(dev->calls()[dev->calls().size() - 2].name, "lab");
+  // no change point: nothing is drawn
+  dev->clear();
+  Data none;
+  none.g = {};
+  plot_on = 1;
+  crnplt11(none.get(), plot_on, units);
+  EXPECT_EQ(dev->pages(), 0);
 }
 
 }  // namespace

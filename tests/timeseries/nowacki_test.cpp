@@ -103,12 +103,13 @@ struct Detection {
                         g = std::vector<float>(kMaxYears);
   int32_t first = 0, n = 0, plot_on = 0;
   ScriptConsole con;
+  Units units{con};
   ICommands ic;
   void go(const ReleaseSettings& s, int32_t method = 2) {
     ic.stand_dynamics() = method;
     Ident id;
     id.set("TREE01A");
-    nowacki(x.data(), id, first, n, s, m.data(), se.data(), g.data(), plot_on, ic, con);
+    nowacki(x.data(), id, first, n, s, m.data(), se.data(), g.data(), plot_on, ic, units);
   }
 };
 
@@ -151,7 +152,7 @@ TEST(Nowacki, DoubledGrowthIsFound) {
   const ReleasePlotData d{r.x.data(), r.m.data(), r.se.data(), r.m.data() + 10, r.se.data() + 10, r.g.data(),
                           r.first, r.n, c, s, 2, Ident()};
   EXPECT_EQ(release_picture(d).releases.years, std::vector<int32_t>{1949});
-  EXPECT_NE(r.con.output().find("release-detection plot of TREE01A"), std::string::npos);
+  EXPECT_NE(r.con.output().find("| gap fill  color    [5]  max. y          [16] |"), std::string::npos);  // its plot's menu
 }
 
 // n = 2w gives one change point and no release; below that the series is
@@ -164,7 +165,7 @@ TEST(Nowacki, ShortSeries) {
     r.go({10, 25, 0, 'N'});
     const bool skipped = r.con.output().find("fewer than twice the 10-year window (skipped)") != std::string::npos;
     EXPECT_EQ(skipped, n < 20) << n;
-    EXPECT_EQ(r.con.output().find("plot of") != std::string::npos, n == 20) << n;
+    EXPECT_EQ(r.con.output().find("plot options menu") != std::string::npos, n == 20) << n;
     if (n == 20) {
       // the one change point cannot be a peak: no release
       const ReleasePlotData d{r.x.data(), r.m.data(), r.se.data(), r.m.data() + 10, r.se.data() + 10, r.g.data(),
