@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "detrend/spline.h"
+#include "plots/crnplt1.h"
 #include "driver/pending.h"
 #include "driver/stages.h"
 #include "timeseries/sfreq.h"
@@ -48,23 +49,19 @@ const TableVariant& table_variant(bool rcs, bool robust) {
 // One of the summary's two-panel plots: two year columns, each with its
 // spline of period n / divisor.
 struct PairPlot {
-  std::string_view what;  // what the plot shows, for the console
   int kind, variant;      // plot kind and variant of the year plot
   int upper, lower;       // year columns of the two panels
   int divisor;            // spline period = years / divisor
   std::string_view upper_title, lower_title, y_label, z_label;
 };
 
-constexpr PairPlot kChronologyPlot{"summary plot of the raw and standard chronologies",
-                                   3, 1, 4, 5, 10,
+constexpr PairPlot kChronologyPlot{3, 1, 4, 5, 10,
                                    " raw ring width chronology", " standard chronology",
                                    "measurements (y)", "indices (z)"};
-constexpr PairPlot kResidualPlot{"summary plot of the residual and tov chronologies",
-                                 3, 2, 6, 7, 10,
+constexpr PairPlot kResidualPlot{3, 2, 6, 7, 10,
                                  " residual chronology", " tovrin chronology",
                                  "indices (y)", "indices (z)"};
-constexpr PairPlot kSegmentPlot{"summary plot of mean segment length and tree age",
-                                4, 1, 2, 3, 3,
+constexpr PairPlot kSegmentPlot{4, 1, 2, 3, 3,
                                 " mean segment length", " mean tree age",
                                 "segment length (y)", "tree age (z)"};
 
@@ -83,13 +80,24 @@ void summary_spline(Run& run, const float* y, float* smooth, int divisor) {
   spline(run.nyears, y, smooth, p, period, run.units.console());
 }
 
-// The splines of both columns into work series 1 and 3, then the plot.
-// PLACEHOLDER: the year plot comes with the plot routines; until then the
-// plot is announced as skipped and the plot-on flag stays as it is.
+// The splines of both columns into work series 1 and 3, then the year plot
+// with the sample depth; "n" at its menu sets the plot-on flag to 0.
 void pair_plot(Run& run, const PairPlot& plot) {
   summary_spline(run, run.tsi2.column(plot.upper), run.work1.data(), plot.divisor);
   summary_spline(run, run.tsi2.column(plot.lower), run.work3.data(), plot.divisor);
-  stage_pending(run, plot.what);
+  YearPlot p;
+  p.y1 = run.tsi2.column(plot.upper), p.y2 = run.work1.data(), p.y3 = run.work4.data();
+  p.z1 = run.tsi2.column(plot.lower), p.z2 = run.work3.data(), p.z3 = run.work5.data();
+  p.counts = run.depth.data();
+  p.n = run.nyears;
+  p.first_year = run.first_year;
+  p.variant = plot.variant;
+  p.kind = plot.kind;
+  p.name = run.cmd.name_view();
+  p.upper_title = plot.upper_title, p.lower_title = plot.lower_title;
+  p.upper_xlabel = "years", p.ylabel = plot.y_label, p.lower_xlabel = "years", p.zlabel = plot.z_label;
+  int32_t method = 0;
+  crnplt1(p, run.plot_on, method, run.units);
 }
 
 }  // namespace

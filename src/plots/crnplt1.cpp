@@ -268,8 +268,9 @@ void YearPlotRoutine::line(PlotDevice& dev, const Style& s, const std::vector<fl
 }
 
 // A curve: the curve colour and pen width; the pen goes back to the value of
-// the line style afterwards.
+// the line style afterwards. A curve whose first value is -999 is left out.
 void YearPlotRoutine::curve(PlotDevice& dev, const Style& s, const std::vector<float>& v) const {
+  if (!v.empty() && v[0] == kNoCurve) return;
   dev.wid(float(s.curve_width));
   coloured(dev, s.curve_colour, v);
   dev.wid(float(s.line_style));

@@ -144,29 +144,34 @@ TEST_F(Summary, NoTransformStatisticsInTheStandardColumn) {
   EXPECT_FALSE(exists("two.rwl_spectra.txt"));  // no detrending: no spectra
 }
 
-// The plot flag through the summary, by option 19, option (16,3) and the
-// number of series; each plot announces itself (they come with the plot
-// routines). A 7-year span is too short for the summary splines, which are
-// left out without a word from the spline.
+// The plot flag through the summary, by option 19, option (16,3), the
+// number of series and the answers at the plot menus (each year plot shows
+// its menu; a null device draws nothing). A 7-year span is too short for the
+// summary splines, which are left out without a word from the spline.
 TEST_F(Summary, PlotsAndMessages) {
-  const std::string crn = "summary plot of the raw and standard chronologies";
-  const std::string res = "summary plot of the residual and tov chronologies";
-  const std::string seg = "summary plot of mean segment length and tree age";
+  const std::string menu = "| minor ticks x      [9]  symbol type     [20] |";  // a year plot's menu
   const std::string rbar = "running rbar plots";
   const std::string no_rbar = "*** no running rbar plotted ***";
   const std::string one = "*** only 1 series processed ***";
   struct Case {
     int plots, rbar_plot, ar;
     bool one_series;
+    std::vector<std::string> answers;  // at the plot menus
+    int menus;                          // year plots drawn
     std::vector<std::string> shown, hidden;
   };
   const Case cases[] = {
-      {2, 0, 1, false, {crn, res, seg, rbar}, {no_rbar}},
-      {3, 0, 0, false, {crn, seg, rbar}, {res}},
-      {1, 0, 1, false, {}, {crn, res, seg, rbar}},
-      {0, 1, 1, false, {rbar}, {crn, res, seg}},
-      {2, 0, 1, true, {crn, res, no_rbar, one}, {seg, rbar}},
-      {0, 1, 1, true, {no_rbar, one}, {crn, seg, rbar}},
+      // chronologies, residual and tov chronologies, segment length and age
+      {2, 0, 1, false, {"c", "c", "c"}, 3, {rbar}, {no_rbar}},
+      {3, 0, 0, false, {"c", "c"}, 2, {rbar}, {}},
+      {1, 0, 1, false, {}, 0, {}, {rbar}},
+      {0, 1, 1, false, {}, 0, {rbar}, {}},
+      // "n" at the first plot: no more summary plots; with option 19 = 3 not
+      // even running rbar, with 2 running rbar still
+      {3, 1, 1, false, {"n"}, 1, {}, {rbar}},
+      {2, 1, 1, false, {"n"}, 1, {rbar}, {}},
+      {2, 0, 1, true, {"c", "c"}, 2, {no_rbar, one}, {rbar}},
+      {0, 1, 1, true, {}, 0, {no_rbar, one}, {rbar}},
   };
   for (const auto& c : cases) {
     fs::remove_all(dir_);
@@ -179,9 +184,13 @@ TEST_F(Summary, PlotsAndMessages) {
       data_file("one.rwl", tucson("TST01A", 1900, {100, 200, 300, 200, 200, 250, 150}), set);
     else
       two_series(set);
-    ASSERT_EQ(batch_run(), 0);
+    std::vector<std::string> answers = {"", "list.txt", "summary test", "y"};
+    answers.insert(answers.end(), c.answers.begin(), c.answers.end());
+    answers.push_back("");
+    ASSERT_EQ(run(answers), 0);
     const std::string where = std::to_string(c.plots) + " " + std::to_string(c.rbar_plot) + " " +
                               std::to_string(c.ar) + (c.one_series ? " one" : " two");
+    EXPECT_EQ(count_shown(menu), c.menus) << where;
     for (const auto& s : c.shown) EXPECT_TRUE(shown(s)) << where << ": " << s;
     for (const auto& s : c.hidden) EXPECT_FALSE(shown(s)) << where << ": " << s;
     EXPECT_FALSE(shown("sbr spline")) << where;
