@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "plots/panels.h"
 #include "plots/cycle.h"
 #include "plots/device.h"
 #include "plots/ticit.h"
@@ -122,13 +123,8 @@ struct ReleasePlot : PlotRoutine {
   void upper(PlotDevice& dev, const Style& s) const {
     const Axes& a = s.axes;
     const int32_t c = int32_t(p.years.size());
-    dev.adv(0);
-    dev.vpor(0.1f, 0.9f, 0.15f, 0.86f);
-    dev.wind(a.xmin, a.xmax, a.ymin, a.ymax);
-    dev.col0(s.frame_colour);
-    dev.axes(a.xmin, a.ymin, "abinst", a.major_x, a.minor_x, "abinstv", a.major_y, a.minor_y);
-    dev.col0(s.text_colour);
-    dev.lab("    ", "running growth", p.upper_title);
+    panel_frame(dev, s, {0.1f, 0.9f, 0.15f, 0.86f}, a.ymin, a.ymax, a.major_y, a.minor_y, "    ", "running growth",
+                p.upper_title);
     dev.lsty(s.line_style);
     dev.col0(s.fit_colour);
     dev.line(c, p.years.data(), d.m);
@@ -144,18 +140,10 @@ struct ReleasePlot : PlotRoutine {
     const Axes& a = s.axes;
     const int32_t c = int32_t(p.years.size());
     const int32_t n = int32_t(p.series_years.size());
-    dev.adv(0);
-    dev.vpor(0.1f, 0.9f, 0.2f, 0.75f);
-    dev.wind(a.xmin, a.xmax, a.zmin, a.zmax);
     dev.lsty(s.line_style);
-    dev.col0(s.frame_colour);
-    dev.axes(a.xmin, a.zmin, "abinst", a.major_x, a.minor_x, "abinstv", a.major_z, a.minor_z);
-    dev.col0(s.text_colour);
-    if (p.unable) {
-      dev.lab("years", "relative growth", "Unable to display this plot");
-      return;
-    }
-    dev.lab("years", "relative growth", "    ");
+    panel_frame(dev, s, {0.1f, 0.9f, 0.2f, 0.75f}, a.zmin, a.zmax, a.major_z, a.minor_z, "years", "relative growth",
+                p.unable ? "Unable to display this plot" : "    ");
+    if (p.unable) return;
     dev.col0(s.fit_colour);
     dev.line(c, p.years.data(), d.g);
     dev.col0(s.curve_colour);
@@ -190,26 +178,11 @@ struct ReleasePlot : PlotRoutine {
 }  // namespace
 
 void crnplt11(const ReleasePlotData& d, int32_t& plot_on, Units& units) {
-  static const Format k1("(//15x,'|************* plot options menu **************|')");
-  static const Format k2("(15x,'| replot             [0]  minor ticks y   [11] |')");
-  static const Format k3("(15x,'| background color   [1]  major ticks z   [12] |')");
-  static const Format k4("(15x,'| frame color        [2]  minor ticks z   [13] |')");
-  static const Format k5("(15x,'| text color         [3]  max. x          [14] |')");
-  static const Format k6("(15x,'| line color         [4]  min. x          [15] |')");
   static const Format k7("(15x,'| gap fill  color    [5]  max. y          [16] |')");
-  static const Format k8("(15x,'| line style         [6]  min. y          [17] |')");
   static const Format k9("(15x,'| curve width        [7]  max. z          [18] |')");
   static const Format k10("(15x,'| major ticks x      [8]  min. z          [19] |')");
-  static const Format k11("(15x,'| minor ticks x      [9]                  [  ] |')");
-  static const Format k12("(15x,'| major ticks y     [10]                  [  ] |')");
-  static const Format k13("(15x,'|                                              |')");
-  static const Format k14("(15x,'|           reset plot options  [99]           |')");
-  static const Format k15("(15x,'|----------------------------------------------|')");
-  static const Format k16("(15x,'|    [s]ave   <[c]ontinue>  [n]o more plots    |')");
-  static const Format k17("(15x,'|______________________________________________|')");
   static const Format kUnknown("(/13x,'unknown option re-enter a valid number')");
-  static const Format* const kLines[] = {&k1, &k2, &k3, &k4, &k5, &k6, &k7, &k8, &k9,
-                                         &k10, &k11, &k12, &k13, &k14, &k15, &k16, &k17};
+  static const std::array<const Format*, 17> kLines = style_box(k7, k9, k10);
   static const MenuBox kBox{kLines, 19, NAnswer::no_more, &kUnknown};
   if (d.c <= 0 || d.n <= 0) return;  // no change point: nothing to draw
   ReleasePlot plot(d);

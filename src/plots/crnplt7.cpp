@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "plots/panels.h"
 #include "plots/cycle.h"
 #include "plots/labels.h"
 #include "plots/ticit.h"
@@ -45,13 +46,7 @@ struct WeightsPlot : PlotRoutine {
     dev.fontld(1);
     dev.font(1);
     dev.ssub(1, 1);
-    dev.adv(0);
-    dev.vpor(0.12f, 0.95f, 0.20f, 0.80f);
-    dev.wind(a.xmin, a.xmax, a.ymin, a.ymax);
-    dev.col0(s.frame_colour);
-    dev.axes(a.xmin, a.ymin, "abinst", a.major_x, a.minor_x, "abinstv", a.major_y, a.minor_y);
-    dev.col0(s.text_colour);
-    dev.lab(x_label, y_label, title);
+    panel_frame(dev, s, {0.12f, 0.95f, 0.20f, 0.80f}, a.ymin, a.ymax, a.major_y, a.minor_y, x_label, y_label, title);
     dev.lsty(s.line_style);
     dev.col0(s.curve_colour);
     dev.wid(float(s.curve_width));
@@ -67,26 +62,11 @@ struct WeightsPlot : PlotRoutine {
 }  // namespace
 
 void crnplt7(const WeightsPlotData& d, Units& units) {
-  static const Format k1("(//15x,'|************* plot options menu **************|')");
-  static const Format k2("(15x,'| replot             [0]  minor ticks y   [11] |')");
-  static const Format k3("(15x,'| background color   [1]  major ticks z   [12] |')");
-  static const Format k4("(15x,'| frame color        [2]  minor ticks z   [13] |')");
-  static const Format k5("(15x,'| text color         [3]  max. x          [14] |')");
-  static const Format k6("(15x,'| line color         [4]  min. x          [15] |')");
   static const Format k7("(15x,'| fit  color         [5]  max. y          [16] |')");
-  static const Format k8("(15x,'| line style         [6]  min. y          [17] |')");
   static const Format k9("(15x,'| curve width        [7]                  [  ] |')");
   static const Format k10("(15x,'| major ticks x      [8]                  [  ] |')");
-  static const Format k11("(15x,'| minor ticks x      [9]                  [  ] |')");
-  static const Format k12("(15x,'| major ticks y     [10]                  [  ] |')");
-  static const Format k13("(15x,'|                                              |')");
-  static const Format k14("(15x,'|           reset plot options  [99]           |')");
-  static const Format k15("(15x,'|----------------------------------------------|')");
-  static const Format k16("(15x,'|    [s]ave   <[c]ontinue>  [n]o more plots    |')");
-  static const Format k17("(15x,'|______________________________________________|')");
   static const Format kUnknown("(/13x,'Unknown option re-enter a valid request')");
-  static const Format* const kLines[] = {&k1, &k2, &k3, &k4, &k5, &k6, &k7, &k8, &k9,
-                                         &k10, &k11, &k12, &k13, &k14, &k15, &k16, &k17};
+  static const std::array<const Format*, 17> kLines = style_box(k7, k9, k10);
   static const MenuBox kBox{kLines, 17, NAnswer::go_on, &kUnknown};
   WeightsPlot plot(d);
   plot_cycle(units, plot, kBox);
