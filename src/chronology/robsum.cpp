@@ -74,12 +74,12 @@ void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float
   static const Format kYear{"(t5,'year: ',i6)"};
 
   Console& con = units.console();
-  const int32_t type = ic(12, 1);
-  const int32_t level = ic(17, 1);
+  const int32_t type = ic.mean_type();
+  const int32_t level = ic.printout();
   const char stored = cmds.at(20);
   const bool raw_code = stored == 'n';
-  const bool limits = ic(12, 3) == 1;
-  const int32_t stab = ic(13, 1);
+  const bool limits = ic.bootstrap_limits() == 1;
+  const int32_t stab = ic.stabilize();
 
   // The generator starts from its seeds on every call, so the same data
   // always give the same limits. Standard errors and limits of an earlier

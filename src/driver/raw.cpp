@@ -154,7 +154,7 @@ void raw_stage(Run& run) {
   if (run.snap.stand_dynamics() > 1 && nc >= 1) release_detection(run);
 
   // the raw series plot and the raw-data group statistics
-  if ((run.snap(19, 1) == 1 || run.snap(19, 1) == 3) && run.snap(12, 1) == 0) stage_pending(run, "raw-data series plot");
+  if ((run.snap.summary_plots() == 1 || run.snap.summary_plots() == 3) && run.snap.mean_type() == 0) stage_pending(run, "raw-data series plot");
   if (nc > 1) stage_pending(run, "raw-data group statistics (rbar, common period analysis, running rbar)");
 }
 

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "series/io.h"
-#include "series/text.h"  // trimmed
+#include "series/text.h"
 
 namespace tovrin {
 
