@@ -2,7 +2,6 @@
 // stands for one stage; replace it by the real stage.
 #include "driver/pending.h"
 
-
 namespace tovrin {
 
 void stage_pending(Run& run, std::string_view what) {
@@ -10,13 +9,7 @@ void stage_pending(Run& run, std::string_view what) {
   run.units.console().write(kSkipped, {what});
 }
 
-bool fillin_pending(Run& run) {
-  stage_pending(run, "gap filling: the gaps stay as read, no \"_gap.txt\"");
-  return false;
-}
-
 // PLACEHOLDER stages, one function each.
-void transformation_stage(Run& run) { stage_pending(run, "transformation stage"); }
 void autoregression_stage(Run& run) { stage_pending(run, "autoregression stage"); }
 void residual_chronology(Run& run) { stage_pending(run, "residual chronology"); }
 void endogenous_outliers(Run& run) { stage_pending(run, "endogenous outliers"); }

@@ -13,13 +13,7 @@ namespace tovrin {
 // " ==> <what> not available yet (skipped)" on the console.
 void stage_pending(Run& run, std::string_view what);
 
-// PLACEHOLDER for `fillin` (gap filling): the series keep their gaps as read.
-// Returns true when the gaps were filled (never, for now), so that the caller
-// saves the gap-filled series only then.
-bool fillin_pending(Run& run);
-
 // PLACEHOLDER stages (see later_stages for their order).
-void transformation_stage(Run& run);
 void autoregression_stage(Run& run);
 void residual_chronology(Run& run);
 void endogenous_outliers(Run& run);

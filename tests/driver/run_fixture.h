@@ -109,15 +109,19 @@ class RunTest : public ::testing::Test {
     units.write(kLogUnit, f, {number, n});
     wlf(t, mask, units, kLogUnit);
   }
-  // A data file alone in the list, with a log file of the defaults and the changes given.
-  void data_file(const std::string& name, const std::string& content, const std::function<void(ICommands&)>& set) {
-    write(name, content);
-    write("list.txt", name + "\n");
+  // A log file of the menu defaults with the changes given.
+  void write_default_log(const std::string& data, int number, const std::function<void(ICommands&)>& set) const {
     Commands cmd;
     ICommands t;
     menu_defaults(t, cmd.mask());
     set(t);
-    write_log(name, 1, t, cmd.view(9, 16));
+    write_log(data, number, t, cmd.view(9, 16));
+  }
+  // A data file alone in the list, with a log file of the defaults and the changes given.
+  void data_file(const std::string& name, const std::string& content, const std::function<void(ICommands&)>& set) {
+    write(name, content);
+    write("list.txt", name + "\n");
+    write_default_log(name, 1, set);
   }
   // Lines of the console output.
   std::vector<std::string> console_lines() const {
