@@ -67,4 +67,23 @@ void endogenous_outliers(Run& run);
 // for it; then the year table and summary.
 void later_stages(Run& run);
 
+// Year columns 1 to 12 set to -9.99 over the years of the span (columns 13 to
+// 16, the autoregressive outlier counts, are left as they are).
+void clear_year_columns(Run& run);
+
+// The end of the stage sequence: the closing line of the main report, the
+// year table and the summary, in this order.
+void year_table_and_summary(Run& run);
+// The boxed closing line of the main report.
+void close_report(Run& run);
+// The year table on its unit (option 12 not 0, option 9 above 0): header and
+// one TAB-separated row per year of the span; 6, 10, 11 or 15 columns after
+// the year and the sample depth, by options 4 (-2: regional curve columns)
+// and 9 (2 or 3: outlier counts).
+void year_table(Run& run);
+// The summary plots by option 19 (and option (16,3) for running rbar) and the
+// spectra of the standard, residual and tov chronologies (options 4 and 12
+// not 0) into base name + "_spectra.txt".
+void summary(Run& run);
+
 }  // namespace tovrin

@@ -133,9 +133,10 @@ TEST_F(DetrendTest, CurveFileInColumnsAndWithHeaderLines) {
   EXPECT_EQ(lines[1], "  1901\t  2.9500\t -9.9900\t -9.9900");
   EXPECT_EQ(lines[11], "  1911\t  2.4500\t  1.2500\t  1.9600");
   EXPECT_EQ(lines[30], "  1930\t -9.9900\t  1.2500\t  1.2000");
-  // the indices come back from the scratch file rounded to 4 decimals:
-  // 1911 of SER01 (t = 11, saw -1) is 3 - .55 - .25 = 2.2 over 2.45 = .897959 -> .8980
-  EXPECT_FLOAT_EQ(t_->at(11, 1), 0.8980f);
+  // saving the curves leaves the indices exact (never rounded to the 4
+  // decimals of a file): 1911 of SER01 (t = 11, saw -1) is 3 - .55 - .25 = 2.2
+  // over 2.45 = .897959
+  EXPECT_NEAR(t_->at(11, 1), 2.2 / 2.45, 1e-6);
   EXPECT_FALSE(fs::exists("index.tmp"));
 }
 
@@ -154,7 +155,7 @@ TEST_F(DetrendTest, CurveFileInATucsonLayoutStartsWithTheTaggedHeaderLines) {
   EXPECT_EQ(tucson[3].substr(0, 6), "SER01 ");
 }
 
-TEST_F(DetrendTest, ScratchFilesRoundIndicesAndGiveTheMeanCurve) {
+TEST_F(DetrendTest, CurvesForTheMeanCurveLeaveTheIndicesExact) {
   // pass 2 with horizontal mean lines; option 19 = 1 asks for the mean of the curves
   ic_.pass = 2;
   ic_.curve_option(2) = 6;
@@ -167,11 +168,11 @@ TEST_F(DetrendTest, ScratchFilesRoundIndicesAndGiveTheMeanCurve) {
   const float want_mean[8] = {2.5f, 2.5f, 1.725f, 1.725f, 0.95f, 0.95f, 0.95f, 0.95f};
   for (int i = 0; i < 8; ++i) EXPECT_NEAR(t_->mean_curve[i], want_mean[i], 1e-6) << i;
   EXPECT_EQ(ic_.mean_type(), 2);  // the mean type is restored
-  // indices back from the scratch file, rounded to 4 decimals:
-  // 1/2.5 = .4, 0.7/0.95 = .736842 -> .7368, 1.1/0.95 = 1.157895 -> 1.1579
+  // the indices as they were made, not rounded through a file:
+  // 1/2.5 = .4, 0.7/0.95 = .736842, 1.1/0.95 = 1.157895
   EXPECT_FLOAT_EQ(t_->at(1, 1), 0.4f);
-  EXPECT_FLOAT_EQ(t_->at(3, 2), 0.7368f);
-  EXPECT_FLOAT_EQ(t_->at(7, 2), 1.1579f);
+  EXPECT_NEAR(t_->at(3, 2), 0.7 / 0.95, 1e-6);
+  EXPECT_NEAR(t_->at(7, 2), 1.1 / 0.95, 1e-6);
   EXPECT_EQ(t_->at(2, 2), kMissing);
   EXPECT_EQ(t_->at(5, 1), kMissing);
   EXPECT_EQ(t_->ident(2).view(), "BB      ");
