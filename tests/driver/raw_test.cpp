@@ -157,10 +157,11 @@ TEST_F(Raw, ReleaseDetectionSettingsDialogue) {
   ASSERT_EQ(batch_run(), 0);
   EXPECT_EQ(count_shown("change release detection settings?"), 0);
   EXPECT_FALSE(shown("plot options menu"));
-  // option 20 = 1: no release detection here
+  // option 20 = 1 (endogenous outliers, drawn later): no release detection here
   data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)), [](ICommands& t) { t.stand_dynamics() = 1, t.release_window() = 10, t.release_percent() = 25, t.release_se() = 1, t.plot_stand_dynamics() = 1; });
   ASSERT_EQ(batch_run(), 0);
-  EXPECT_FALSE(shown("plot options menu"));
+  EXPECT_EQ(count_shown("change release detection settings?"), 0);
+  EXPECT_EQ(count_shown("| gap fill  color    [5]  max. y          [16] |"), 0);
 }
 
 TEST_F(Raw, LaterStagesAnnouncedInOrder) {
