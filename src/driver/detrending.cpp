@@ -49,9 +49,7 @@ void detrending_stage(Run& run) {
       std::copy(raw + 1, raw + 1 + std::max(run.nyears, 0), raw);
     }
 
-    // PLACEHOLDER: the plot of the indices comes with the plot routines.
-    if ((run.snap(19, 1) == 1 || run.snap(19, 1) == 3) && run.snap(12, 1) == 0)
-      stage_pending(run, "detrended-index plot");
+    series_plot(run, kPlotInd);
     series_save(run, pass == 1 ? kSaveInd1 : kSaveInd2);
     if (pass == 1 && run.snap(5, 1) == 0) break;
   }

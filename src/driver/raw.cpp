@@ -154,7 +154,7 @@ void raw_stage(Run& run) {
   if (run.snap(20, 1) > 1 && nc >= 1) release_detection(run);
 
   // the raw series plot and the raw-data group statistics
-  if ((run.snap(19, 1) == 1 || run.snap(19, 1) == 3) && run.snap(12, 1) == 0) stage_pending(run, "raw-data series plot");
+  series_plot(run, kPlotRaw);
   if (nc > 1) stage_pending(run, "raw-data group statistics (rbar, common period analysis, running rbar)");
 }
 

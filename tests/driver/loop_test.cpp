@@ -64,7 +64,11 @@ class Loop : public RunTest {
     menu_defaults(d, cmd.mask());
     write_log("second.txt", 2, d, cmd.view(9, 16));
   }
-  int batch_run(const std::string& list = "list.txt") { return run({"", list, "site test run", "y", ""}); }
+  // The first data file plots its raw bootstrap band ((12,2) is 1): "c" at
+  // the plot menu, "n" to changing the spline.
+  int batch_run(const std::string& list = "list.txt") {
+    return run({"", list, "site test run", "y", "c", "n", ""});
+  }
 };
 
 std::vector<std::string> expected_head(const std::string& data, const std::string& log) {
