@@ -11,6 +11,8 @@
 #include "detrend/curves.h"
 #include "detrend/fitreports.h"
 #include "detrend/spline.h"
+#include "plots/crnplt1.h"
+#include "plots/crnplt3.h"
 #include "series/fmt.h"
 #include "series/sis.h"
 #include "series/text.h"
@@ -73,6 +75,21 @@ void read_blocks(Units& units, int unit, Tsi1& t) {
 // How the refit dialogue of a series ends (a program stop throws).
 enum class Refit { accept, refit };
 
+// What the plot of a fit shows besides the indices and their spline: the
+// series as measured, its growth curve, the fit's work curves (the start
+// curve of a simplex fit, or -999 for none) and its coefficient record.
+struct FitPlot {
+  const float* series;
+  const float* curve;
+  const float* work4;
+  const float* work5;
+  const int32_t* counts;
+  const float* record;
+  const Ident& ident;
+  int32_t first_year;
+  std::string_view title;  // " detrending      ", " 1st detrending  " or " 2nd detrending  "
+};
+
 // What the refit dialogue works on: the pass's switches, which the user may
 // turn off for the rest of the pass, and the series' fit.
 struct RefitState {
@@ -85,6 +102,7 @@ struct RefitState {
   bool negative;       // the current curve has a value <= 0
   bool& keep_asking;   // the series stays here until its curve is accepted
   bool continued;      // a curve of this series went to zero or below
+  const FitPlot& plot;
 };
 
 // One character typed: the first of the line, blank for an empty line.
@@ -194,6 +212,37 @@ bool ask_window(Console& con, int32_t code, int32_t n, int32_t& window) {
   units.console().stop("*** negative growth curve value ***", 1);
 }
 
+// The plot of a fit: the series and its growth curve over its indices. "n"
+// at its menu turns the pass's plot flag off; a negative exponential that
+// came out as a line becomes option 4.
+void plot_fit(RefitState& s, const float* indices, const float* spline_of_indices, int32_t n, Units& units) {
+  const FitPlot& f = s.plot;
+  std::string name;
+  for (char c : f.ident.view())
+    if (c != ' ') name += c;
+  YearPlot p;
+  p.y1 = f.series;
+  p.y2 = f.curve;
+  p.y3 = f.work4;
+  p.z1 = indices;
+  p.z2 = spline_of_indices;
+  p.z3 = f.work5;
+  p.counts = f.counts;
+  p.n = n;
+  p.first_year = f.first_year;
+  p.variant = 1;
+  p.kind = 1;
+  p.name = name;
+  p.upper_title = f.title;
+  p.lower_title = " tree-ring indices";
+  p.upper_xlabel = "years";
+  p.ylabel = "measurements (y)";
+  p.lower_xlabel = "years";
+  p.zlabel = "indices (z)";
+  p.record = f.record;
+  crnplt1(p, s.plot_flag, s.option, units);
+}
+
 // The refit dialogue of one fitted series of n values: look at the fit, keep
 // it or choose another curve. A curve with a value of zero or below cannot be
 // kept: the user changes it or the program ends.
@@ -206,9 +255,8 @@ Refit refit_dialogue(RefitState& s, const float* indices, float* work3, int32_t 
       "'option to avoid a negative fit.'/1x,'is that what you really want? y/n',t45,'==> ',$)"};
   Console& con = units.console();
   for (;;) {
-    // the fit as it would be plotted: the indices' spline of a tenth of the
-    // series length, none where the curve went to zero or below (the plot
-    // itself is not drawn yet)
+    // the plot of the fit, with the indices' spline of a tenth of the series
+    // length; none where the curve went to zero or below
     if (!s.negative) {
       s.keep_asking = false;
       float p = 0.0f;
@@ -216,6 +264,7 @@ Refit refit_dialogue(RefitState& s, const float* indices, float* work3, int32_t 
     } else {
       work3[0] = 0.0f;
     }
+    plot_fit(s, indices, work3, n, units);
 
     s.answer = ' ';
     while (s.opt7 == 2 || s.opt7 == 3 || s.plot_flag == 1 || s.negative || s.continued) {
@@ -345,6 +394,9 @@ void detrend(float* curve, float* work1, float* work3, float* work4, float* work
   }
 
   const int32_t nc = t.nc;
+  const std::string_view fit_title = pass == 2                  ? " 2nd detrending  "
+                                     : ic.curve_option(2) == 0 ? " detrending      "
+                                                               : " 1st detrending  ";
   // the last answer to "change curve fit?": n at the start of the pass
   char answer = 'n';
   bool continued_before = false;
@@ -459,8 +511,9 @@ void detrend(float* curve, float* work1, float* work3, float* work4, float* work
         answer = ' ';
         break;
       }
+      const FitPlot plot{work1, curve, work4, work5, iwork2, record, t.ident(j), t.d(j, ify), fit_title};
       RefitState state{opt7,   plot_flag, answer,      pass_option, option,
-                       window, negative,  keep_asking, continued};
+                       window, negative,  keep_asking, continued, plot};
       if (refit_dialogue(state, col + (r0 - 1), work3, n, units) == Refit::accept) break;
 
       // a new curve: the series as measured goes back into the matrix (a
@@ -523,7 +576,10 @@ void detrend(float* curve, float* work1, float* work3, float* work4, float* work
         }
       }
       ic(12, 1) = saved;
-      // (the plot of all curves with their mean is not drawn yet)
+      if (pass == 1)
+        crnplt3("1st-detrending curves with mean", "years", "measurements", kFirstCurves, t, ic, cmds, units);
+      else
+        crnplt3("2nd-detrending curves with mean", "years", "indices", kSecondCurves, t, ic, cmds, units);
     }
 
     units.close(kWork, false);

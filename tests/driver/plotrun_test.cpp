@@ -20,8 +20,9 @@ class PlotDeviceSetting {
 class PlotRun : public RunTest {
  protected:
   // ca533.rwl detrended by negative exponentials, biweight chronologies
-  // with bootstrap limits; with plots: the bootstrap bands and the plots of
-  // all series with each chronology as mean (option 19 = 3). The raw series
+  // with bootstrap limits; with plots: the bootstrap bands, the plot of each
+  // fit, the plot of all curves, and the plots of all series with each
+  // chronology as mean (option 19 = 3). The raw series
   // are saved in both runs: the detrending pass then keeps its indices in a
   // scratch file (4 decimals) with and without plots alike.
   void data_file(bool plots) {
@@ -37,6 +38,7 @@ class PlotRun : public RunTest {
     t.bootstrap_stiffness() = 20;
     t.plot_bootstrap() = plots ? 1 : 0;
     t.summary_plots() = plots ? 3 : 0;
+    t.plot_curves(1) = plots ? 1 : 0;
     t.save_layout() = 1;
     write_log("ca533.rwl", 1, t, cmd.view(9, 16));
   }
@@ -62,6 +64,8 @@ class PlotRun : public RunTest {
             "s", "raw_band.ps", "c",   // raw chronology: bootstrap band, saved
             "n",                       // the spline stays
             "c",                       // the raw series with their chronology
+            "c", "n", "n",             // the first fit: kept, no more fits shown
+            "c",                       // the curves with their mean
             "c",                       // standard chronology: bootstrap band
             "s", "std_mean.ps", "c",   // the indices with their chronology, saved
             ""};
@@ -79,14 +83,19 @@ TEST_F(PlotRun, EveryPlotDrawnAndTheChronologiesUnchanged) {
   PlotDeviceSetting device("psc");
   data_file(true);
   ASSERT_EQ(run(plot_answers()), 0) << console_;
-  // the four plots on the "screen" (files) and the two saves
-  EXPECT_EQ(count_files("tovrin_plot_"), 4);
+  // the six plots on the "screen" (files) and the two saves
+  EXPECT_EQ(count_files("tovrin_plot_"), 6);
   const std::string band = text("tovrin_plot_001.ps");
   EXPECT_NE(band.find("(ca533.rwl raw ring width bootstrap) show"), std::string::npos);
   EXPECT_NE(band.find("(ca533.rwl splined raw bootstrap) show"), std::string::npos);
   EXPECT_NE(text("tovrin_plot_002.ps").find("(tree ring measurements with mean) show"), std::string::npos);
-  EXPECT_NE(text("tovrin_plot_003.ps").find("(ca533.rwl std ring width bootstrap) show"), std::string::npos);
-  const std::string mean = text("tovrin_plot_004.ps");
+  const std::string fit = text("tovrin_plot_003.ps");
+  EXPECT_NE(fit.find("(CAM011 detrending) show"), std::string::npos);
+  EXPECT_NE(fit.find("(CAM011 tree-ring indices) show"), std::string::npos);
+  EXPECT_NE(fit.find("(negative exponential curve) show"), std::string::npos);
+  EXPECT_NE(text("tovrin_plot_004.ps").find("(1st-detrending curves with mean) show"), std::string::npos);
+  EXPECT_NE(text("tovrin_plot_005.ps").find("(ca533.rwl std ring width bootstrap) show"), std::string::npos);
+  const std::string mean = text("tovrin_plot_006.ps");
   EXPECT_NE(mean.find("(tree ring indices with mean) show"), std::string::npos);
   EXPECT_NE(mean.find(" ca533.rwl) show"), std::string::npos);  // the name centred above the title
   EXPECT_EQ(text("raw_band.ps"), band);
@@ -94,6 +103,7 @@ TEST_F(PlotRun, EveryPlotDrawnAndTheChronologiesUnchanged) {
   EXPECT_EQ(chronologies(), plain);
   // no plot of these steps is skipped any more
   for (const char* step : {"bootstrap plot", "series plot", "index plot"}) EXPECT_FALSE(shown(step)) << step;
+  EXPECT_EQ(count_shown("change curve fit?"), 1);
 }
 
 // Without a display the screen device cannot draw: one line says so, the
@@ -109,7 +119,7 @@ TEST_F(PlotRun, NoDisplay) {
   if (!saved.empty()) ::setenv("DISPLAY", saved.c_str(), 1);
   ASSERT_EQ(status, 0) << console_;
   EXPECT_EQ(count_shown(" ==> plot device xwin: no display can be opened; its plots are not drawn\n"), 1);
-  EXPECT_EQ(count_shown("enter option number > "), 6);
+  EXPECT_EQ(count_shown("enter option number > "), 8);
   EXPECT_EQ(count_files("tovrin_plot_"), 0);
   // saves still work: PostScript needs no display
   EXPECT_NE(text("raw_band.ps").find("(ca533.rwl raw ring width bootstrap) show"), std::string::npos);

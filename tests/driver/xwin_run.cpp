@@ -49,7 +49,9 @@ TEST_F(XwinRun, PlotsOnTheScreenAndTheRunEndsNormally) {
   std::atomic<bool> done{false};
   int status = -1;
   std::thread runner([&] {
-    status = run({"", "list.txt", "xwin run", "y", "c", "n", "c", "c", "c", ""});
+    // the raw band and its spline question, the raw series, the curves, the
+    // standard band, the indices
+    status = run({"", "list.txt", "xwin run", "y", "c", "n", "c", "c", "c", "c", ""});
     done = true;
   });
   Display* d = XOpenDisplay(nullptr);
@@ -63,7 +65,7 @@ TEST_F(XwinRun, PlotsOnTheScreenAndTheRunEndsNormally) {
   runner.join();
   EXPECT_EQ(status, 0) << console_;
   EXPECT_FALSE(shown("plot device xwin")) << console_;
-  EXPECT_EQ(count_shown("enter option number > "), 4);
+  EXPECT_EQ(count_shown("enter option number > "), 5);
   EXPECT_TRUE(exists("ca533.rwl_crns.txt"));
 }
 
