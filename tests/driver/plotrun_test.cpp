@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "run_fixture.h"
+#include "plot_site.h"
 
 namespace tovrin {
 namespace {
@@ -26,21 +26,15 @@ class PlotRun : public RunTest {
   // are saved in both runs: the detrending pass then keeps its indices in a
   // scratch file (4 decimals) with and without plots alike.
   void data_file(bool plots) {
-    copy_fixture("ca533.rwl", "ca533.rwl");
-    write("list.txt", "ca533.rwl\n");
-    Commands cmd;
-    ICommands t;
-    menu_defaults(t, cmd.mask());
-    t.curve_option(1) = 1;
-    t.ar_method() = 0;
-    t.mean_type() = 2;
-    t.bootstrap_limits() = 1;
-    t.bootstrap_stiffness() = 20;
-    t.plot_bootstrap() = plots ? 1 : 0;
-    t.summary_plots() = plots ? 3 : 0;
-    t.plot_curves(1) = plots ? 1 : 0;
-    t.save_layout() = 1;
-    write_log("ca533.rwl", 1, t, cmd.view(9, 16));
+    plot_site(*this, [plots](ICommands& t) {
+      t.mean_type() = 2;
+      t.bootstrap_limits() = 1;
+      t.bootstrap_stiffness() = 20;
+      t.plot_bootstrap() = plots ? 1 : 0;
+      t.summary_plots() = plots ? 3 : 0;
+      t.plot_curves(1) = plots ? 1 : 0;
+      t.save_layout() = 1;
+    });
   }
   // The chronology files of a run.
   std::map<std::string, std::string> chronologies() const {
@@ -124,6 +118,21 @@ TEST_F(PlotRun, NoDisplay) {
   // saves still work: PostScript needs no display
   EXPECT_NE(text("raw_band.ps").find("(ca533.rwl raw ring width bootstrap) show"), std::string::npos);
   EXPECT_EQ(chronologies(), plain);
+}
+
+// Without mean chronologies (option 12 = 0) the raw and detrended stages
+// draw their plain plots of all series, without a mean.
+TEST_F(PlotRun, PlainPlotsWithoutChronologies) {
+  PlotDeviceSetting device("psc");
+  plot_site(*this, [](ICommands& t) {
+    t.mean_type() = 0;
+    t.summary_plots() = 1;
+  });
+  ASSERT_EQ(run({"", "list.txt", "plot run", "y", "c", "c", "c", ""}), 0) << console_;
+  EXPECT_EQ(count_files("tovrin_plot_"), 3);
+  EXPECT_NE(text("tovrin_plot_001.ps").find("(tree ring measurements) show"), std::string::npos);
+  EXPECT_NE(text("tovrin_plot_002.ps").find("(1st-detrending curves with mean) show"), std::string::npos);
+  EXPECT_NE(text("tovrin_plot_003.ps").find("(tree ring indices) show"), std::string::npos);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "run_fixture.h"
+#include "plot_site.h"
 
 // after the test headers: Xlib defines macros (None, Status) that clash with them
 #include <X11/Xlib.h>
@@ -33,18 +33,12 @@ class XwinRun : public RunTest {};
 TEST_F(XwinRun, PlotsOnTheScreenAndTheRunEndsNormally) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
   ::setenv("TOVRIN_PLOT_DEVICE", "xwin", 1);
-  copy_fixture("ca533.rwl", "ca533.rwl");
-  write("list.txt", "ca533.rwl\n");
-  Commands cmd;
-  ICommands t;
-  menu_defaults(t, cmd.mask());
-  t.curve_option(1) = 1;
-  t.ar_method() = 0;
-  t.bootstrap_limits() = 1;
-  t.bootstrap_stiffness() = 20;
-  t.plot_bootstrap() = 1;
-  t.summary_plots() = 3;
-  write_log("ca533.rwl", 1, t, cmd.view(9, 16));
+  plot_site(*this, [](ICommands& t) {
+    t.bootstrap_limits() = 1;
+    t.bootstrap_stiffness() = 20;
+    t.plot_bootstrap() = 1;
+    t.summary_plots() = 3;
+  });
 
   std::atomic<bool> done{false};
   int status = -1;
