@@ -8,11 +8,13 @@
 
 #include "chronology/robsum.h"
 #include "detrend/spline.h"
+#include "detrend/trnfrm.h"
 #include "driver/pending.h"
 #include "driver/stages.h"
 #include "options/wlf.h"
 #include "plots/crnplt1.h"
 #include "series/fmt.h"
+#include "series/stats.h"
 #include "series/text.h"
 #include "series/trrw.h"
 
@@ -163,13 +165,13 @@ void boot_substep(Run& run, CrnKind kind) {
 
   // A stiffness that is no period in years (a log file may hold one) would
   // make every spline fail: take the usual 20 years and say so.
-  if (run.snap(12, 4) <= 0) {
-    con.write(kNoStiffness, {run.snap(12, 4)});
-    units.write(kReportUnit, kNoStiffness, {run.snap(12, 4)});
-    run.snap(12, 4) = 20;
-    run.icom(12, 4) = 20;
+  if (run.snap.bootstrap_stiffness() <= 0) {
+    con.write(kNoStiffness, {run.snap.bootstrap_stiffness()});
+    units.write(kReportUnit, kNoStiffness, {run.snap.bootstrap_stiffness()});
+    run.snap.bootstrap_stiffness() = 20;
+    run.icom.bootstrap_stiffness() = 20;
   }
-  int32_t stiffness = run.snap(12, 4);
+  int32_t stiffness = run.snap.bootstrap_stiffness();
 
   // The raw chronology fixes the years with limits: without the leading and
   // trailing years whose lower limit is 0 (no limit).
@@ -192,8 +194,8 @@ void boot_substep(Run& run, CrnKind kind) {
     const bool drawn = boot_plot(run, k);
     if (kind != CrnKind::raw || !drawn) break;
     if (!spline_dialogue(con, stiffness)) break;
-    run.snap(12, 4) = stiffness;
-    run.icom(12, 4) = stiffness;
+    run.snap.bootstrap_stiffness() = stiffness;
+    run.icom.bootstrap_stiffness() = stiffness;
   }
 
   Field<60> head;
@@ -222,7 +224,7 @@ void write_substep(Run& run, CrnKind kind) {
     const std::string base = base_name(cmd.name_view());
     run.crn_ident.set(std::string_view(base).substr(0, std::min<std::size_t>(6, base.size())));
   }
-  if (kind != CrnKind::raw && run.snap(13, 1) != 0)
+  if (kind != CrnKind::raw && run.snap.stabilize() != 0)
     put_at(run.data_title.span(), 73, k.stab_label);
   else
     put_at(run.data_title.span(), 78, k.label);
@@ -250,6 +252,25 @@ void write_substep(Run& run, CrnKind kind) {
   put(run.se.data(), "err", kErrsUnit, k.err_unit);
 }
 
+void final_adjusted(Run& run, int column, int32_t wide_from) {
+  static const Format kHeading{
+      "(/t2,'|-------------------- final adjusted ','chronology statistics --------------------|')"};
+  static const Format kHeads{
+      "(/t3,'first    last    total    mean    stdrd    skew    ','kurtosis    mean    serial'"
+      "/t4,'year    year    years   index     dev     coeff     ','coeff     sens     corr')"};
+  static const Format kLine{"(i7,i8,i8,1x,2f8.3,f9.3,f11.3,f9.3,f9.3)"};
+  static const Format kWideLine{"(i7,i8,i9,2f8.3,f9.3,f11.3,f9.3,f9.3)"};
+  const int32_t n = run.nyears;
+  float* chron = run.tsi2.column(column);
+  symmetry(chron, run.work1.data(), run.work3.data(), run.work4.data(), run.work5.data(), n, run.depth.data());
+  float ave, adev, sdev, var, skew, curt, sens, ac1;
+  moment1(chron, run.depth.data(), n, ave, adev, sdev, var, skew, curt, sens, ac1);
+  run.units.write(kReportUnit, kHeading, {});
+  run.units.write(kReportUnit, kHeads, {});
+  run.units.write(kReportUnit, n < wide_from ? kLine : kWideLine,
+                  {run.first_year, run.last_year, n, ave, sdev, skew, curt, sens, ac1});
+}
+
 void raw_chronology(Run& run) {
   static const Format kHeading{
       "(/t2,'|======================== raw data ','chronology statistics ======================|')"};
@@ -258,7 +279,7 @@ void raw_chronology(Run& run) {
     run.tsi2.at(i, 1) = float(run.depth[std::size_t(i - 1)]);
     run.tsi1.mean_curve[std::size_t(i - 1)] = run.tsi2.at(i, 4);
   }
-  if (run.snap(12, 3) == 1) boot_substep(run, CrnKind::raw);
+  if (run.snap.bootstrap_limits() == 1) boot_substep(run, CrnKind::raw);
   series_plot_with_mean(run, run.transformed ? kPlotTrnMean : kPlotRawMean);
   write_substep(run, CrnKind::raw);
 }
@@ -277,10 +298,8 @@ void standard_chronology(Run& run) {
       run.tsi1.mean_curve[r] = run.tsi2.at(i, 5);
     }
   }
-  // PLACEHOLDER: with the adaptive power transformation (option 3 = 4) the
-  // chronology is adjusted back by `symmetry` with its final statistics; that
-  // comes with the transformation stage, which is skipped until then.
-  if (run.snap(12, 3) == 1) boot_substep(run, CrnKind::standard);
+  if (run.snap.transform() == 4) final_adjusted(run, 5, 1000);
+  if (run.snap.bootstrap_limits() == 1) boot_substep(run, CrnKind::standard);
   series_plot_with_mean(run, kPlotIndMean);
   write_substep(run, CrnKind::standard);
 }

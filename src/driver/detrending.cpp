@@ -21,9 +21,9 @@ void detrending_stage(Run& run) {
   Tsi1& t = run.tsi1;
 
   run.icom.pass = 0;
-  if (run.snap(4, 1) == 0) return;
+  if (run.snap.curve_option(1) == 0) return;
   units.write(kReportUnit, kHeading, {});
-  if (run.snap(4, 1) == -2) {
+  if (run.snap.curve_option(1) == -2) {
     stage_pending(run, "regional curve standardization");
     return;
   }
@@ -57,7 +57,7 @@ void detrending_stage(Run& run) {
 
     series_plot(run, kPlotInd);
     series_save(run, pass == 1 ? kSaveInd1 : kSaveInd2);
-    if (pass == 1 && run.snap(5, 1) == 0) break;
+    if (pass == 1 && run.snap.curve_option(2) == 0) break;
   }
   // PLACEHOLDER: the detrended-data group statistics come with rbar and the common period analysis.
   if (t.nc > 1) stage_pending(run, "detrended-data group statistics (rbar, common period analysis, running rbar)");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "detrend/fillin.h"
 #include "driver/pending.h"
 #include "driver/stages.h"
 #include "options/query.h"
@@ -44,9 +45,9 @@ void release_detection(Run& run) {
   static const Format kChange("(/1x,'change release detection settings? y/<n>',t45,'==> ',$)");
   Tsi1& t = run.tsi1;
   Console& con = run.units.console();
-  run.release_plot = run.snap(20, 5);
+  run.release_plot = run.snap.plot_stand_dynamics();
   for (int32_t j = 1; j <= t.nc; ++j) {
-    int32_t window = run.snap(20, 2), percent = run.snap(20, 3), se_limit = run.snap(20, 4);
+    int32_t window = run.snap.release_window(), percent = run.snap.release_percent(), se_limit = run.snap.release_se();
     char prefilter = 'N';
     for (;;) {
       // the whole series afresh for every run, never one shortened by a prefilter
@@ -90,6 +91,8 @@ void raw_stage(Run& run) {
   static const Format kHeading(
       "(/t2,'|======================== raw data ','statistical analyses =======================|')");
   static const Format kFillNow("(/1x,'fill in missing data gaps now')");
+  static const Format kRaised(
+      "(/t2,'gap filling: ',i5,' filled values at or below 0 raised to the smallest ring width',f6.3)");
   Units& units = run.units;
   Tsi1& t = run.tsi1;
 
@@ -144,10 +147,13 @@ void raw_stage(Run& run) {
 
   if (run.gap_series > 0) {
     units.console().write(kFillNow, {});
-    if (fillin_pending(run)) series_save(run, kSaveGap);
+    const int32_t raised = fillin(t, run.iwork2.data(), run.work1.data(), run.work3.data(), run.work4.data(),
+                                  run.icom, units);
+    if (raised > 0) units.write(kReportUnit, kRaised, {raised, kSmallestWidth});
+    series_save(run, kSaveGap);
   }
 
-  if (run.snap(20, 1) > 1 && nc >= 1) release_detection(run);
+  if (run.snap.stand_dynamics() > 1 && nc >= 1) release_detection(run);
 
   // the raw series plot and the raw-data group statistics
   series_plot(run, kPlotRaw);
