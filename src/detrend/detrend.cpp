@@ -11,6 +11,7 @@
 #include "detrend/fitreports.h"
 #include "detrend/refit.h"
 #include "options/wlf.h"
+#include "plots/crnplt3.h"
 #include "series/fmt.h"
 #include "series/sis.h"
 #include "series/text.h"
@@ -37,6 +38,7 @@ struct Pass {
   char answer = 'n';          // the last answer to "change curve fit?"
   bool continued_before = false;  // the last series' curve went to zero or below
   bool differenced = false;   // a series of this pass lost its first year
+  std::string_view fit_title; // upper title of the plot of a fit
 };
 
 Pass read_pass(const ICommands& ic) {
@@ -52,6 +54,9 @@ Pass read_pass(const ICommands& ic) {
   p.save_layout = ic.save_layout();
   p.mean_curve = ic.summary_plots() == 1 || ic.summary_plots() == 3;
   p.scratch = p.save_layout > 0 || p.mean_curve;
+  p.fit_title = p.number == 2                ? " 2nd detrending  "
+                : ic.curve_option(2) == 0 ? " detrending      "
+                                          : " 1st detrending  ";
   return p;
 }
 
@@ -301,8 +306,10 @@ SeriesFit fit_series(Pass& pass, int32_t j, const DetrendWork& work, Tsi1& t, Un
       report_row(pass, s, work.record, t, units);
       make_indices(pass, s, work, t, units);
     }
-    RefitState state{pass.interactive, pass.plot_flag, pass.answer, pass.option, s.option,
-                     s.window,         s.negative,     s.keep_asking, s.continued};
+    const FitPlot plot{work.measured, work.curve, work.start_curve, work.plot_curve, work.ints,
+                       work.record,   t.ident(j), t.d(j, ify),      pass.fit_title};
+    RefitState state{pass.interactive, pass.plot_flag, pass.answer,    pass.option, s.option,
+                     s.window,         s.negative,     s.keep_asking, s.continued, plot};
     if (!refit_wanted(state)) {
       pass.answer = ' ';
       return s;
@@ -337,7 +344,7 @@ void move_span_after_differences(Tsi1& t) {
 }
 
 // The mean curve: the arithmetic mean of the curves in the series matrix,
-// year by year (the plot of all curves with their mean is not drawn yet).
+// year by year.
 void mean_curve(Tsi1& t, const DetrendWork& work, ICommands& ic, Console& con) {
   const int32_t saved = ic.mean_type();
   ic.mean_type() = 1;
@@ -405,7 +412,13 @@ void detrend(const DetrendWork& work, SeriesStats& stats, Tsi1& t, ICommands& ic
   if (pass.scratch) {
     const std::vector<float> indices(t.x.begin(), t.x.begin() + std::ptrdiff_t(t.nc) * kMaxYears);
     read_blocks(scratch.curves, t);  // the series matrix takes the growth curves
-    if (pass.mean_curve) mean_curve(t, work, ic, con);
+    if (pass.mean_curve) {
+      mean_curve(t, work, ic, con);
+      if (pass.number == 1)
+        crnplt3("1st-detrending curves with mean", "years", "measurements", kFirstCurves, t, ic, cmds, units);
+      else
+        crnplt3("2nd-detrending curves with mean", "years", "indices", kSecondCurves, t, ic, cmds, units);
+    }
     if (pass.save_layout > 0) save_curves(pass, work, t, ic, cmds, units);
     restore_indices(indices, t);  // and the indices again
   }

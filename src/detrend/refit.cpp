@@ -7,6 +7,7 @@
 #include <string>
 
 #include "detrend/spline.h"
+#include "plots/crnplt1.h"
 #include "series/fmt.h"
 #include "series/window.h"
 
@@ -126,6 +127,35 @@ bool refit_wanted(const RefitState& s) {
   return s.interactive == 2 || s.interactive == 3 || s.plot_flag == 1 || s.negative || s.continued;
 }
 
+// The plot of a fit: the series and its growth curve over its indices.
+void plot_fit(RefitState& s, const float* indices, const float* spline_of_indices, int32_t n, Units& units) {
+  const FitPlot& f = s.plot;
+  std::string name;
+  for (char c : f.ident.view())
+    if (c != ' ') name += c;
+  YearPlot p;
+  p.y1 = f.measured;
+  p.y2 = f.curve;
+  p.y3 = f.start_curve;
+  p.z1 = indices;
+  p.z2 = spline_of_indices;
+  p.z3 = f.plot_curve;
+  p.counts = f.counts;
+  p.n = n;
+  p.first_year = f.first_year;
+  p.variant = 1;
+  p.kind = 1;
+  p.name = name;
+  p.upper_title = f.title;
+  p.lower_title = " tree-ring indices";
+  p.upper_xlabel = "years";
+  p.ylabel = "measurements (y)";
+  p.lower_xlabel = "years";
+  p.zlabel = "indices (z)";
+  p.record = f.record;
+  crnplt1(p, s.plot_flag, s.option, units);
+}
+
 Refit refit_dialogue(RefitState& s, const float* indices, float* work, int32_t n, Units& units) {
   static const Format kChange{"(/1x,'change curve fit? y/<n>',t45,'==> ',$)"};
   static const Format kGoOn{"(1x,'continue interactive detrending? <y>/n',t45,'==> ',$)"};
@@ -135,9 +165,8 @@ Refit refit_dialogue(RefitState& s, const float* indices, float* work, int32_t n
       "'option to avoid a negative fit.'/1x,'is that what you really want? y/n',t45,'==> ',$)"};
   Console& con = units.console();
   for (;;) {
-    // the fit as it would be plotted: the indices' spline of a tenth of the
-    // series length, none where the curve went to zero or below (the plot
-    // itself is not drawn yet)
+    // the plot of the fit, with the indices' spline of a tenth of the series
+    // length; none where the curve went to zero or below
     if (!s.negative) {
       s.keep_asking = false;
       float p = 0.0f;
@@ -145,6 +174,7 @@ Refit refit_dialogue(RefitState& s, const float* indices, float* work, int32_t n
     } else {
       work[0] = 0.0f;
     }
+    plot_fit(s, indices, work, n, units);
 
     s.answer = ' ';
     while (refit_wanted(s)) {

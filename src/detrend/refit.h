@@ -3,13 +3,30 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
+#include "series/blocks.h"
 #include "series/io.h"
 
 namespace tovrin {
 
 // How the refit dialogue of a series ends (a program stop throws).
 enum class Refit { accept, refit };
+
+// What the plot of a fit shows besides the indices and their spline: the
+// series as measured, its growth curve, the fit's work curves (the start
+// curve of a simplex fit, or -999 for none) and its coefficient record.
+struct FitPlot {
+  const float* measured;
+  const float* curve;
+  const float* start_curve;
+  const float* plot_curve;
+  const int32_t* counts;
+  const float* record;
+  const Ident& ident;
+  int32_t first_year;      // of the series now (first differences drop one)
+  std::string_view title;  // " detrending      ", " 1st detrending  " or " 2nd detrending  "
+};
 
 // What the refit dialogue works on: the pass's switches, which the user may
 // turn off for the rest of the pass, and the series' fit.
@@ -23,6 +40,7 @@ struct RefitState {
   bool negative;         // the current curve has a value <= 0
   bool& keep_asking;     // the series stays here until its curve is accepted
   bool continued;        // a curve of this series went to zero or below
+  const FitPlot& plot;   // what the plot of the fit shows
 };
 
 // True while the pass asks about every fit or the series' curve went to zero
@@ -30,7 +48,9 @@ struct RefitState {
 bool refit_wanted(const RefitState& s);
 
 // The refit dialogue of one fitted series of n values (indices: its indices,
-// work: n values of work): look at the fit, keep it or choose another curve
+// work: n values of work, which take their spline): look at the plot of the
+// fit ("n" at its menu turns the pass's plot flag off; a negative exponential
+// that came out as a line becomes option 4), keep it or choose another curve
 // (Refit::refit with the new option and window in s). A curve with a value of
 // zero or below cannot be kept: the user changes it, or the program ends with
 // the chronology files of the data file and of the run deleted.

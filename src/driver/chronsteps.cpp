@@ -11,7 +11,9 @@
 #include "detrend/spline.h"
 #include "detrend/trnfrm.h"
 #include "driver/pending.h"
+#include "driver/stages.h"
 #include "options/wlf.h"
+#include "plots/crnplt1.h"
 #include "plots/crnplt3.h"
 #include "series/fmt.h"
 #include "series/stats.h"
@@ -37,18 +39,27 @@ struct KindInfo {
   int err_unit;                 // run-wide error series file
   std::string_view suffix;      // bootstrap limits file
   std::string_view limits_head; // its header line
+  std::string_view boot_upper;  // titles of the bootstrap plot
+  std::string_view boot_lower;
+  std::string_view boot_ylabel; // its axis labels
+  std::string_view boot_zlabel;
+  int32_t boot_variant;         // its plot variant
 };
 
 const KindInfo& info(CrnKind kind) {
   static const KindInfo kInfo[4] = {
       {'n', 4, " raw crn", " raw crn", "  raw", "raw", kRunWideFirst, kRunWideFirst + 5, "_raw_95%cl.txt",
-       "  year    nc     raw    2.5%   97.5%     spl    2.5%   97.5%"},
+       "  year    nc     raw    2.5%   97.5%     spl    2.5%   97.5%", " raw ring width bootstrap",
+       " splined raw bootstrap", "measurements (y)", "measurements (z)", 1},
       {'s', 5, " std crn", " stab std crn", "  std", "std", kRunWideFirst + 1, kRunWideFirst + 6,
-       "_std_95%cl.txt", "  year    nc     std    2.5%   97.5%     spl    2.5%   97.5%"},
+       "_std_95%cl.txt", "  year    nc     std    2.5%   97.5%     spl    2.5%   97.5%", " std ring width bootstrap",
+       " splined std bootstrap", "indices (y)", "indices (z)", 2},
       {'r', 6, " res crn", " stab res crn", "  res", "res", kRunWideFirst + 2, kRunWideFirst + 7,
-       "_res_95%cl.txt", "  year    nc     res    2.5%   97.5%     spl    2.5%   97.5%"},
+       "_res_95%cl.txt", "  year    nc     res    2.5%   97.5%     spl    2.5%   97.5%", " res ring width bootstrap",
+       " splined res bootstrap", "indices (y)", "indices (z)", 2},
       {' ', 7, " tov crn", " stab tov crn", "  tov", "tov", kRunWideFirst + 3, kRunWideFirst + 8,
-       "_tov_95%cl.txt", "  year    nc     tov    2.5%   97.5%     spl    2.5%   97.5%"},
+       "_tov_95%cl.txt", "  year    nc     tov    2.5%   97.5%     spl    2.5%   97.5%", " tov ring width bootstrap",
+       " splined tov bootstrap", "indices (y)", "indices (z)", 2},
   };
   return kInfo[static_cast<int>(kind)];
 }
@@ -67,13 +78,35 @@ void build(Run& run, CrnKind kind, const Format& heading) {
          run.se.data(), run.lo.data(), run.hi.data(), run.tsi1, run.icom, run.cmd, run.units, run.boot);
 }
 
-// The bootstrap band over its splined version, drawn when plot_bootstrap() is above 0;
-// true when it was drawn.
-// PLACEHOLDER: the plot routines come later; until then no plot is drawn, and
-// so the spline dialogue is not asked.
-bool boot_plot(Run& run) {
-  if (run.snap.plot_bootstrap() > 0) stage_pending(run, "bootstrap plot");
-  return false;
+// The bootstrap band over its splined version, over the years with limits,
+// drawn when (12,2) is above 0; true when it was drawn.
+bool boot_plot(Run& run, const KindInfo& k) {
+  const int32_t k0 = run.k0;
+  const int32_t np = std::min(run.np, run.nyears - k0);
+  if (run.snap.plot_bootstrap() <= 0 || np < 1) return false;
+  YearPlot p;
+  p.y1 = run.tsi1.mean_curve.data() + k0;
+  p.y2 = run.lo.data() + k0;
+  p.y3 = run.hi.data() + k0;
+  p.z1 = run.work1.data() + k0;
+  p.z2 = run.work3.data() + k0;
+  p.z3 = run.work4.data() + k0;
+  p.counts = run.depth.data() + k0;
+  p.n = np;
+  p.first_year = run.first_plotted;
+  p.variant = k.boot_variant;
+  p.kind = 9;
+  p.name = run.cmd.name_view();
+  p.upper_title = k.boot_upper;
+  p.lower_title = k.boot_lower;
+  p.upper_xlabel = "years";
+  p.ylabel = k.boot_ylabel;
+  p.lower_xlabel = "years";
+  p.zlabel = k.boot_zlabel;
+  p.record = run.record.data();
+  int32_t method = 0;  // no curve on this plot
+  crnplt1(p, run.plot_on, method, run.units);
+  return true;
 }
 
 // The splines of the mean curve into work series 1 and of the limits of the
@@ -231,7 +264,8 @@ void boot_substep(Run& run, CrnKind kind) {
 
   for (;;) {
     boot_splines(run, stiffness);
-    if (kind != CrnKind::raw || !boot_plot(run)) break;
+    const bool drawn = boot_plot(run, k);
+    if (kind != CrnKind::raw || !drawn) break;
     if (!spline_dialogue(con, stiffness)) break;
     run.snap.bootstrap_stiffness() = stiffness;
     run.icom.bootstrap_stiffness() = stiffness;
@@ -332,8 +366,7 @@ void raw_chronology(Run& run) {
     run.tsi1.mean_curve[std::size_t(i - 1)] = run.tsi2.at(i, 4);
   }
   if (run.snap.bootstrap_limits() == 1) boot_substep(run, CrnKind::raw);
-  // PLACEHOLDER: the plot of the series with the chronology as mean comes with the plot routines.
-  if (run.snap.summary_plots() == 1 || run.snap.summary_plots() == 3) stage_pending(run, "series plot with the raw chronology");
+  series_plot_with_mean(run, run.transformed ? kPlotTrnMean : kPlotRawMean);
   write_substep(run, CrnKind::raw);
 }
 
@@ -345,8 +378,7 @@ void standard_chronology(Run& run) {
   fill_mean_curve(run, 5);
   if (run.snap.transform() == 4) final_adjusted(run, 5, 1000);
   if (run.snap.bootstrap_limits() == 1) boot_substep(run, CrnKind::standard);
-  // PLACEHOLDER: the plot of the indices with the chronology as mean comes with the plot routines.
-  if (run.snap.summary_plots() == 1 || run.snap.summary_plots() == 3) stage_pending(run, "index plot with the standard chronology");
+  series_plot_with_mean(run, kPlotIndMean);
   write_substep(run, CrnKind::standard);
 }
 

@@ -55,9 +55,7 @@ void detrending_stage(Run& run) {
       std::copy(raw + 1, raw + 1 + std::max(run.nyears, 0), raw);
     }
 
-    // PLACEHOLDER: the plot of the indices comes with the plot routines.
-    if ((run.snap.summary_plots() == 1 || run.snap.summary_plots() == 3) && run.snap.mean_type() == 0)
-      stage_pending(run, "detrended-index plot");
+    series_plot(run, kPlotInd);
     series_save(run, pass == 1 ? kSaveInd1 : kSaveInd2);
     if (pass == 1 && run.snap.curve_option(2) == 0) break;
   }

@@ -160,7 +160,7 @@ void raw_stage(Run& run) {
   if (run.snap.stand_dynamics() > 1 && nc >= 1) release_detection(run);
 
   // the raw series plot and the raw-data group statistics
-  if ((run.snap.summary_plots() == 1 || run.snap.summary_plots() == 3) && run.snap.mean_type() == 0) stage_pending(run, "raw-data series plot");
+  series_plot(run, kPlotRaw);
   if (nc > 1) stage_pending(run, "raw-data group statistics (rbar, common period analysis, running rbar)");
 }
 

@@ -1,10 +1,12 @@
 // The series save after a stage: all series of the stage in the layout of
-// option 18, with the header lines tagged by the stage.
+// option 18, with the header lines tagged by the stage; and the plot of all
+// series of a stage.
 #include <algorithm>
 #include <string>
 
 #include "driver/stages.h"
 #include "options/wlf.h"
+#include "plots/crnplt3.h"
 #include "series/sis.h"
 
 namespace tovrin {
@@ -27,6 +29,23 @@ void series_save(Run& run, const SaveStage& stage) {
   sis(run.tsi1, run.work1.data(), run.iwork2.data(), run.save_list.data(), run.data_title.view(), stage.kind, units,
       run.icom);
   units.close(kWorkUnit, true);
+}
+
+namespace {
+
+bool all_series_plots(const ICommands& o) { return o.summary_plots() == 1 || o.summary_plots() == 3; }
+
+}  // namespace
+
+void series_plot(Run& run, const PlotStage& stage) {
+  if (!all_series_plots(run.snap) || run.snap.mean_type() != 0) return;
+  run.tsi1.mean_curve[0] = kMissing;
+  crnplt3(stage.title, stage.xlabel, stage.ylabel, stage.kind, run.tsi1, run.snap, run.cmd, run.units);
+}
+
+void series_plot_with_mean(Run& run, const PlotStage& stage) {
+  if (!all_series_plots(run.snap)) return;
+  crnplt3(stage.title, stage.xlabel, stage.ylabel, stage.kind, run.tsi1, run.snap, run.cmd, run.units);
 }
 
 }  // namespace tovrin

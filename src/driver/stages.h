@@ -38,6 +38,32 @@ inline constexpr SaveStage kSaveAutoOuts{"_auto_outs.txt", 81, " aout", "out", f
 // option 18 (of the snapshot) is 0 or below.
 void series_save(Run& run, const SaveStage& stage);
 
+// What the plot of all series of one stage shows: its title, axis labels
+// and series kind (plots/crnplt3.h). Each stage has a plain plot and, in its
+// chronology step, a plot with the chronology as mean.
+struct PlotStage {
+  std::string_view title;
+  std::string_view xlabel;
+  std::string_view ylabel;
+  int32_t kind;
+};
+
+inline constexpr PlotStage kPlotRaw{"tree ring measurements", "years", "measurements (y)", 1};
+inline constexpr PlotStage kPlotRawMean{"tree ring measurements with mean", "years", "measurements (y)", 1};
+inline constexpr PlotStage kPlotTrn{"transformed measurements", "years", "measurements (y)", 2};
+inline constexpr PlotStage kPlotTrnMean{"transformed measurements with mean", "years", "measurements (y)", 2};
+inline constexpr PlotStage kPlotInd{"tree ring indices", "years", "indices (y)", 3};
+inline constexpr PlotStage kPlotIndMean{"tree ring indices with mean", "years", "indices (y)", 2};
+inline constexpr PlotStage kPlotRes{"tree ring residuals", "years", "indices (y)", 4};
+inline constexpr PlotStage kPlotResMean{"tree ring residuals with mean", "years", "indices (y)", 4};
+
+// The plot sub-step of a stage, when option 19 asks for plots of all series
+// (1 or 3). The plain plot is drawn only without mean chronologies (option
+// 12 is 0), with no mean curve; with them the chronology step draws the plot
+// with its chronology as mean instead (series_plot_with_mean).
+void series_plot(Run& run, const PlotStage& stage);
+void series_plot_with_mean(Run& run, const PlotStage& stage);
+
 // The raw-data stage: read the data file, fix the chronology span, align the
 // series on its first year, name the chronology, complete the title and header
 // lines, save the raw series, fill gaps and run the release detection.

@@ -15,9 +15,7 @@ void transformation_stage(Run& run) {
          run.units);
   run.transformed = true;
   series_save(run, kSaveTrn);
-  // PLACEHOLDER: the plot of the transformed series comes with the plot routines.
-  if ((run.snap.summary_plots() == 1 || run.snap.summary_plots() == 3) && run.snap.mean_type() == 0)
-    stage_pending(run, "transformed-data series plot");
+  series_plot(run, kPlotTrn);
   // PLACEHOLDER: the transformed-data group statistics come with rbar and the common period analysis.
   if (run.tsi1.nc > 1)
     stage_pending(run, "transformed-data group statistics (rbar, common period analysis, running rbar)");

@@ -103,6 +103,10 @@ class YearPlotRoutine final : public PlotRoutine {
              std::string_view xlabel, std::string_view ylabel, std::string_view title) const;
   void line(PlotDevice& dev, const Style& s, const std::vector<float>& v) const;
   void curve(PlotDevice& dev, const Style& s, const std::vector<float>& v) const;
+  void line_and_curve(PlotDevice& dev, const Style& s, const std::vector<float>& a, const std::vector<float>& b) const {
+    line(dev, s, a);
+    curve(dev, s, b);
+  }
   void coloured(PlotDevice& dev, int32_t colour, const std::vector<float>& v) const;
   void level(PlotDevice& dev, int32_t colour, float value);
   void captions(PlotDevice& dev, const Style& s);
@@ -338,8 +342,7 @@ void YearPlotRoutine::draw_upper(PlotDevice& dev, const Style& s) {
       captions(dev, s);
       break;
     case 3:
-      line(dev, s, y1_);
-      curve(dev, s, y2_);
+      line_and_curve(dev, s, y1_, y2_);
       level(dev, s.line_colour, p_.variant == 1 ? mean_of(y1_) : 1.0f);
       break;
     case 5:
@@ -349,8 +352,7 @@ void YearPlotRoutine::draw_upper(PlotDevice& dev, const Style& s) {
       dev.poin(n_, x_.data(), y1_.data(), s.symbol);
       break;
     case 7:
-      line(dev, s, y1_);
-      curve(dev, s, y2_);
+      line_and_curve(dev, s, y1_, y2_);
       level(dev, s.frame_colour, 0.0f);
       break;
     case 8:
@@ -366,8 +368,7 @@ void YearPlotRoutine::draw_upper(PlotDevice& dev, const Style& s) {
       level(dev, s.symbol_colour, p_.variant == 1 ? mean_of(y1_) : 1.0f);
       break;
     default:  // 2, 4, 6
-      line(dev, s, y1_);
-      curve(dev, s, y2_);
+      line_and_curve(dev, s, y1_, y2_);
       break;
   }
 }
@@ -376,22 +377,19 @@ void YearPlotRoutine::draw_lower(PlotDevice& dev, const Style& s) {
   switch (p_.kind) {
     case 1:
       if (z2_[0] != 0.0f) {
-        line(dev, s, z1_);
-        curve(dev, s, z2_);
+        line_and_curve(dev, s, z1_, z2_);
       }
       level(dev, special_ ? s.curve_colour : s.line_colour, 1.0f);
       break;
     case 2:
     case 4:
       if (lower_drawn_) {
-        line(dev, s, z1_);
-        curve(dev, s, z2_);
+        line_and_curve(dev, s, z1_, z2_);
       }
       break;
     case 3:
     case 6:
-      line(dev, s, z1_);
-      curve(dev, s, z2_);
+      line_and_curve(dev, s, z1_, z2_);
       level(dev, s.line_colour, 1.0f);
       break;
     case 5:
@@ -402,8 +400,7 @@ void YearPlotRoutine::draw_lower(PlotDevice& dev, const Style& s) {
       break;
     case 7:
       if (lower_drawn_) {
-        line(dev, s, z1_);
-        curve(dev, s, z2_);
+        line_and_curve(dev, s, z1_, z2_);
       }
       level(dev, s.frame_colour, 0.0f);
       break;

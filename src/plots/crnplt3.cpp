@@ -63,8 +63,12 @@ AllSeriesRoutine::AllSeriesRoutine(std::string_view title, std::string_view xlab
 
 int32_t AllSeriesRoutine::points(int32_t j, int32_t& row0) {
   const int32_t a = t_.d(j, ify), b = t_.d(j, ily);
-  const int32_t n = std::max(b - a + 1, 0);
+  int32_t n = std::max(b - a + 1, 0);
   row0 = ring_age_ ? 1 : a - span_first_ + 1;
+  if (row0 < 1 || row0 - 1 + n > kMaxYears) {  // outside the matrix: not drawn
+    n = 0;
+    row0 = 1;
+  }
   for (int32_t k = 0; k < n; ++k) x_[std::size_t(k)] = float(ring_age_ ? k + 1 : a + k);
   return n;
 }
@@ -134,9 +138,9 @@ void AllSeriesRoutine::draw(PlotDevice& dev, const Style& s) {
       dev.line(n, x_.data(), y_.data());
   }
   // the mean curve, element 1 at the span's first year (age 1 for ring ages)
-  if (t_.mean_curve[0] >= 0.0f) {
-    const int32_t n = last_ - first_ + 1;
-    const int32_t off = ring_age_ ? 0 : first_ - span_first_;
+  const int32_t n = last_ - first_ + 1;
+  const int32_t off = ring_age_ ? 0 : first_ - span_first_;
+  if (t_.mean_curve[0] >= 0.0f && off >= 0 && off + n <= kMaxYears) {
     for (int32_t k = 0; k < n; ++k) x_[std::size_t(k)] = float(first_ + k);
     dev.wid(float(s.curve_width));
     dev.col0(s.curve_colour);

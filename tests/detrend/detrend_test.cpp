@@ -179,7 +179,10 @@ TEST_F(DetrendTest, CurvesForTheMeanCurveLeaveTheIndicesExact) {
   // option 18 = 0: neither file stays
   EXPECT_FALSE(fs::exists("site_crv2.txt"));
   EXPECT_FALSE(fs::exists("index.tmp"));
-  EXPECT_EQ(con_.output(), "\n second detrending of individual tree-ring series\n\n");
+  // the curves with their mean are plotted; end of input at the plot's menu
+  const std::string head = "\n second detrending of individual tree-ring series\n\n";
+  EXPECT_EQ(con_.output().substr(0, head.size()), head);
+  EXPECT_NE(con_.output().find("|************* plot options menu *************|"), std::string::npos);
 }
 
 // A user's files named like the pass's old scratch files: the curves and
@@ -286,6 +289,27 @@ const std::string kNegativeNeg01 =
     " year:   1921   -0.050\n"
     " hit <ret> to display the dirty dog!\n";
 
+// The plot of each fit ends with its plot-options menu.
+const std::string kFitMenu =
+    "\n\n               |************* plot options menu **************|\n"
+    "               | replot             [0]  minor ticks y   [11] |\n"
+    "               | background color   [1]  major ticks z   [12] |\n"
+    "               | frame color        [2]  minor ticks z   [13] |\n"
+    "               | text color         [3]  max. x          [14] |\n"
+    "               | line color         [4]  min. x          [15] |\n"
+    "               | curve  color       [5]  max. y          [16] |\n"
+    "               | line style         [6]  min. y          [17] |\n"
+    "               | curve width        [7]  max. z          [18] |\n"
+    "               | major ticks x      [8]  min. z          [19] |\n"
+    "               | minor ticks x      [9]  symbol type     [20] |\n"
+    "               | major ticks y     [10]  symbol color    [21] |\n"
+    "               |                                              |\n"
+    "               |              reset options  [99]             |\n"
+    "               |----------------------------------------------|\n"
+    "               |    [s]ave   <[c]ontinue>  [n]o more plots    |\n"
+    "               |______________________________________________|\n"
+    "\n                enter option number > ";
+
 // A question with the answer the scripted console echoes after it.
 std::string ask(const std::string& question, const std::string& answer) {
   return question + answer + "\n";
@@ -304,7 +328,7 @@ TEST_F(DetrendTest, CurveReachingZeroEndsTheRunAtEndOfInput) {
     EXPECT_EQ(stop.status, 1);
   }
   EXPECT_EQ(con_.output(), "\n first detrending of individual tree-ring series\n\n" + kNegativeNeg01 +
-                               kChangeQ + kGoOnQ + kTerminateQ +
+                               kFitMenu + kChangeQ + kGoOnQ + kTerminateQ +
                                "\n okay, hasta la vista, baby!\n\n"
                                "*** negative growth curve value ***\n");
 }
@@ -312,8 +336,9 @@ TEST_F(DetrendTest, CurveReachingZeroEndsTheRunAtEndOfInput) {
 TEST_F(DetrendTest, NegativeCurveRefittedWithTheMeanAndThePassGoesOn) {
   ic_.curve_option(1) = 4;
   ic_.printout() = 2;
-  // RETURN at the pause, y, option 6; the new fit is shown again: n, RETURN
-  for (const char* a : {"", "y", "6", "n", ""}) con_.add(a);
+  // RETURN at the pause, c at the plot, y, option 6; the new fit is plotted
+  // and asked about again: c, n, RETURN
+  for (const char* a : {"", "c", "y", "6", "c", "n", ""}) con_.add(a);
   const std::vector<float> neg = saw_line(24, 2.05, -0.1, 0.01);
   add("NEG01", 1901, neg);
   add("SER02", 1901, saw_line(24, 3.0, -0.05, 0.1));
@@ -321,8 +346,8 @@ TEST_F(DetrendTest, NegativeCurveRefittedWithTheMeanAndThePassGoesOn) {
   run();
   EXPECT_EQ(con_.remaining(), 0u);
   EXPECT_EQ(con_.output(), "\n first detrending of individual tree-ring series\n\n" + kNegativeNeg01 +
-                               "\n" + ask(kChangeQ, "y") + kOptionList + ask(kNewOptionQ, "6") +
-                               ask(kChangeQ, "n") + ask(kGoOnQ, "") +
+                               "\n" + ask(kFitMenu, "c") + ask(kChangeQ, "y") + kOptionList +
+                               ask(kNewOptionQ, "6") + ask(kFitMenu, "c") + ask(kChangeQ, "n") + ask(kGoOnQ, "") +
                                "\n first detrending of individual tree-ring series continued\n\n");
   EXPECT_EQ(t_->d(1, idt), 6);
   EXPECT_EQ(t_->d(2, idt), 4);
@@ -341,7 +366,7 @@ TEST_F(DetrendTest, SuperSmootherAfterANegativeLineTakesAlphaFiveUnasked) {
   // 0.1 + 3 exp(-0.2 t) over 30 years: its least-squares line ends near -0.33
   ic_.curve_option(1) = 4;
   ic_.printout() = 2;
-  for (const char* a : {"", "y", "-5", "n", ""}) con_.add(a);
+  for (const char* a : {"", "c", "y", "-5", "c", "n", ""}) con_.add(a);
   std::vector<float> y(30);
   for (int i = 0; i < 30; ++i) y[i] = float(0.1 + 3.0 * std::exp(-0.2 * (i + 1)));
   add("EXP01", 1901, y);
@@ -359,13 +384,13 @@ TEST_F(DetrendTest, SuperSmootherAfterANegativeLineTakesAlphaFiveUnasked) {
 TEST_F(DetrendTest, EndOfInputAtTheWindowQuestionKeepsTheCurve) {
   ic_.curve_option(1) = 4;
   ic_.interactive_detrend() = 2;
-  for (const char* a : {"y", "-3"}) con_.add(a);
+  for (const char* a : {"c", "y", "-3"}) con_.add(a);
   add("SER01", 1901, saw_line(24, 3.0, -0.05, 0.1));
   finish(1901, 1924);
   run();
   EXPECT_EQ(con_.output(),
-            "\n first detrending of individual tree-ring series\n\n" + ask(kChangeQ, "y") + kOptionList +
-                ask(kNewOptionQ, "-3") +
+            "\n first detrending of individual tree-ring series\n\n" + ask(kFitMenu, "c") + ask(kChangeQ, "y") +
+                kOptionList + ask(kNewOptionQ, "-3") +
                 "\n enter the new median window width\n fixed width: a positive odd integer >2\n"
                 " and < the series length (  24) or a\n percent length: a negative integer\n"
                 " between -1 and -100, inclusive             ==> " +
@@ -379,9 +404,9 @@ TEST_F(DetrendTest, RefusingToChangeANegativeCurveDeletesTheChronologies) {
   const std::vector<std::pair<int, std::string>> files = {
       {12, "site.ytab"}, {13, "site_crn.txt"}, {17, "site_err.txt"}, {30, "run_c30.txt"}, {39, "run_c39.txt"}};
   for (const auto& [unit, name] : files) ASSERT_TRUE(units_.create_fresh(unit, name));
-  // RETURN, n, RETURN, n at the termination question: plot and questions again;
-  // then empty answers: n, continue, terminate
-  for (const char* a : {"", "n", "", "n", "", "", ""}) con_.add(a);
+  // RETURN, c at the plot, n, RETURN, n at the termination question: plot
+  // and questions again; then c and empty answers: n, continue, terminate
+  for (const char* a : {"", "c", "n", "", "n", "c", "", "", ""}) con_.add(a);
   add("NEG01", 1901, saw_line(24, 2.05, -0.1, 0.01));
   finish(1901, 1924);
   try {
@@ -392,8 +417,9 @@ TEST_F(DetrendTest, RefusingToChangeANegativeCurveDeletesTheChronologies) {
   }
   EXPECT_EQ(con_.remaining(), 0u);
   EXPECT_EQ(con_.output(), "\n first detrending of individual tree-ring series\n\n" + kNegativeNeg01 +
-                               "\n" + ask(kChangeQ, "n") + ask(kGoOnQ, "") + ask(kTerminateQ, "n") +
-                               ask(kChangeQ, "") + ask(kGoOnQ, "") + ask(kTerminateQ, "") +
+                               "\n" + ask(kFitMenu, "c") + ask(kChangeQ, "n") + ask(kGoOnQ, "") +
+                               ask(kTerminateQ, "n") + ask(kFitMenu, "c") + ask(kChangeQ, "") + ask(kGoOnQ, "") +
+                               ask(kTerminateQ, "") +
                                "\n okay, hasta la vista, baby!\n\n"
                                "*** negative growth curve value ***\n");
   for (const auto& [unit, name] : files) EXPECT_FALSE(fs::exists(name)) << name;
@@ -405,14 +431,14 @@ TEST_F(DetrendTest, RefitAnswersThatAreRefusedOrAskedAgain) {
   // with the list, an empty answer is n and keeps the pass's line
   ic_.curve_option(1) = 4;
   ic_.interactive_detrend() = 2;
-  for (const char* a : {"x", "h", "y", "9", "y", "0", "y", "-1", "y", "-7", "y", "h", "", ""})
+  for (const char* a : {"c", "x", "h", "y", "9", "y", "0", "y", "-1", "y", "-7", "y", "h", "", ""})
     con_.add(a);
   add("SER01", 1901, saw_line(24, 3.0, -0.05, 0.1));
   finish(1901, 1924);
   run();
   EXPECT_EQ(con_.remaining(), 0u);
-  std::string want = "\n first detrending of individual tree-ring series\n\n" + ask(kChangeQ, "x") +
-                     ask(kChangeQ, "h") + kOptionList;
+  std::string want = "\n first detrending of individual tree-ring series\n\n" + ask(kFitMenu, "c") +
+                     ask(kChangeQ, "x") + ask(kChangeQ, "h") + kOptionList;
   for (const char* code : {"9", "0", "-1", "-7", "h"})
     want += ask(kChangeQ, "y") + kOptionList + ask(kNewOptionQ, code) + kOptionList;
   want += ask(kChangeQ, "") + ask(kGoOnQ, "");
@@ -425,14 +451,14 @@ TEST_F(DetrendTest, NoToContinueEndsTheDialogueForTheRestOfThePass) {
   ic_.curve_option(1) = 4;
   ic_.plot_curves(1) = 1;  // the pass's plot flag
   ic_.interactive_detrend() = 3;
-  for (const char* a : {"n", "n"}) con_.add(a);
+  for (const char* a : {"c", "n", "n"}) con_.add(a);
   add("SER01", 1901, saw_line(24, 3.0, -0.05, 0.1));
   add("SER02", 1901, saw_line(24, 3.0, -0.05, 0.1));
   finish(1901, 1924);
   run();
   EXPECT_EQ(con_.output(),
-            "\n first detrending of individual tree-ring series\n\n" + ask(kChangeQ, "n") +
-                ask(kGoOnQ, "n"));
+            "\n first detrending of individual tree-ring series\n\n" + ask(kFitMenu, "c") +
+                ask(kChangeQ, "n") + ask(kGoOnQ, "n"));
 }
 
 TEST_F(DetrendTest, WindowsAndAlphasOfANewSmoother) {
@@ -482,17 +508,19 @@ TEST_F(DetrendTest, WindowsAndAlphasOfANewSmoother) {
     series_.clear();
     add("M1", 1901, y);
     finish(1901, 2000);
+    con_.add("c");
     con_.add("y");
     con_.add(std::to_string(c.option));
     for (const std::string& a : c.answers) con_.add(a);
+    con_.add("c");
     con_.add("n");
     con_.add("");
     run();
     EXPECT_EQ(con_.remaining(), 0u);
-    std::string want = "\n first detrending of individual tree-ring series\n\n" + ask(kChangeQ, "y") +
-                       kOptionList + ask(kNewOptionQ, std::to_string(c.option));
+    std::string want = "\n first detrending of individual tree-ring series\n\n" + ask(kFitMenu, "c") +
+                       ask(kChangeQ, "y") + kOptionList + ask(kNewOptionQ, std::to_string(c.option));
     for (std::size_t k = 0; k < c.answers.size(); ++k) want += ask(c.asked[k], c.answers[k]);
-    want += ask(kChangeQ, "n") + ask(kGoOnQ, "");
+    want += ask(kFitMenu, "c") + ask(kChangeQ, "n") + ask(kGoOnQ, "");
     EXPECT_EQ(con_.output(), want)
         << c.option << " " << c.answers[0];
     const auto lines = report();

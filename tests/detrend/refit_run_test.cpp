@@ -40,7 +40,9 @@ TEST_F(RefitRun, BatchRunEndsAtANegativeLineAndDeletesTheChronologies) {
 TEST_F(RefitRun, NegativeLineReplacedByTheMeanFinishesTheRun) {
   data_file("nm046.rwl", 5);
   std::vector<std::string> answers = kStart;
-  for (const char* a : {"", "y", "6", "n", ""}) answers.push_back(a);
+  // RETURN at the pause, c at the plot of the fit, y, option 6, c at the plot
+  // of the new fit, n, RETURN; RETURN to quit
+  for (const char* a : {"", "c", "y", "6", "c", "n", "", ""}) answers.push_back(a);
   EXPECT_EQ(run(answers), 0);
   EXPECT_EQ(count_shown("goes negative"), 1);
   EXPECT_FALSE(shown("hasta la vista"));

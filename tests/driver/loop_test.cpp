@@ -64,7 +64,12 @@ class Loop : public RunTest {
     menu_defaults(d, cmd.mask());
     write_log("second.txt", 2, d, cmd.view(9, 16));
   }
-  int batch_run(const std::string& list = "list.txt") { return run({"", list, "site test run", "y", ""}); }
+  // The first data file plots: its first filled gaps ("n": no more), its
+  // first transformed series ("n": no more), the transform statistics ("c")
+  // and its raw bootstrap band ("c", then "n" to changing the spline).
+  int batch_run(const std::string& list = "list.txt") {
+    return run({"", list, "site test run", "y", "n", "n", "c", "c", "n", ""});
+  }
 };
 
 std::vector<std::string> expected_head(const std::string& data, const std::string& log) {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "plots/crnplt1.h"
+#include "plots/plplot_device.h"
 #include "plots/recording.h"
+#include "series/test_dir.h"
 
 namespace tovrin {
 namespace {
@@ -217,6 +219,29 @@ TEST_F(Crnplt1Test, SplinesMarkedNotDrawnAreLeftOut) {
     EXPECT_EQ(dev_->of("line").size(), with - 2) << kind;
     for (const PlotCall& c : dev_->of("line")) EXPECT_NE(c.arrays[1][0], -999.0f) << kind;
   }
+}
+
+// Every kind through the plotting library as PostScript: one page each, with
+// its titles as PostScript text.
+class Crnplt1PostScript : public testing::TempDirTest {};
+
+TEST_F(Crnplt1PostScript, EveryKind) {
+  units_.attach_plot_device(std::make_shared<PlplotDevice>(units_, "psc"));
+  Input in;
+  for (int i = 0; i < Input::n; ++i) in.y2[std::size_t(i)] = 0.6f;
+  for (int kind = 1; kind <= 9; ++kind) {
+    Input k = in;
+    if (kind == 5)
+      for (int i = 0; i < Input::n; ++i) k.y2[std::size_t(i)] = float(1642 + i);
+    con_.add("c");
+    int32_t plot_on = 1, method = 1;
+    crnplt1(k.plot(kind), plot_on, method, units_);
+    const std::string ps = slurp("tovrin_plot_00" + std::to_string(kind) + ".ps");
+    EXPECT_NE(ps.find("(ca533 upper) show"), std::string::npos) << kind;
+    EXPECT_NE(ps.find("(ca533 lower) show"), std::string::npos) << kind;
+    EXPECT_EQ(ps.find("showpage"), ps.rfind("showpage")) << kind;  // one page
+  }
+  EXPECT_NE(slurp("tovrin_plot_003.ps").find("(samples \\(z2\\)) show"), std::string::npos);
 }
 
 }  // namespace
