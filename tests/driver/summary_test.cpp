@@ -163,7 +163,7 @@ TEST_F(Summary, PlotsAndMessages) {
   const Case cases[] = {
       // chronologies, residual and tov chronologies, segment length and age
       {2, 0, 1, false, {"c", "c", "c"}, 3, {rbar}, {no_rbar}},
-      {3, 0, 0, false, {"c", "c"}, 2, {rbar}, {}},
+      {3, 0, 0, false, {"c", "c", "c", "c", "c"}, 2, {rbar}, {}},  // the stage plots of all series first
       {1, 0, 1, false, {}, 0, {}, {rbar}},
       {0, 1, 1, false, {}, 0, {rbar}, {}},
       // "n" at the first summary plot (after "c" at the pooled autoregression
