@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "driver/groupstats.h"
 #include "driver/pending.h"
 #include "driver/stages.h"
 #include "options/query.h"
@@ -100,6 +101,8 @@ void raw_stage(Run& run) {
   units.write(kReportUnit, kHeading, {});
   run.first_differenced = false;
   run.transformed = false;
+  run.runr_windows = 0;
+  run.rbar = 0.0f;
   // the chronology ident serves as the reader's scratch ident
   trread(t, run.work1.data(), run.iwork2.data(), run.crn_ident, run.data_title.span(), run.largest_mean, run.stats,
          run.gap_series, units, run.icom, run.cmd);
@@ -155,7 +158,7 @@ void raw_stage(Run& run) {
 
   // the raw series plot and the raw-data group statistics
   if ((run.snap(19, 1) == 1 || run.snap(19, 1) == 3) && run.snap(12, 1) == 0) stage_pending(run, "raw-data series plot");
-  if (nc > 1) stage_pending(run, "raw-data group statistics (rbar, common period analysis, running rbar)");
+  group_statistics(run, GroupStage::raw);
 }
 
 }  // namespace tovrin

@@ -195,7 +195,7 @@ TEST_F(Raw, LaterStagesAnnouncedInOrder) {
             [](ICommands& t) { t(3, 1) = 1, t(20, 1) = 1; });
   ASSERT_EQ(batch_run(), 0);
   const std::vector<std::string> order = {
-      "raw-data group statistics", "transformation stage", "calculate the robust raw data chronology",
+      "all possible series rbar", "transformation stage", "calculate the robust raw data chronology",
       "first detrending of individual tree-ring series", "calculate the robust standard tree-ring chronology",
       "autoregression stage", "residual chronology", "endogenous outliers",
       "tov chronology",            "year table",           "batch detail file saved", "end of run"};
