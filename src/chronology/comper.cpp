@@ -1,5 +1,7 @@
 #include "chronology/comper.h"
 
+#include "chronology/pca.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -117,8 +119,8 @@ float sss_of(float r, int32_t m, int32_t n) {
   return ratio(fn * (1.0f + (fm - 1.0f) * r), (1.0f + (fn - 1.0f) * r) * fm);
 }
 
-ComperResult comper(Tsi1& t, int32_t nc, const ICommands& o, int stage, CommonPeriod& cp, Units& units,
-                    int unit) {
+ComperResult comper(Tsi1& t, int32_t nc, const ICommands& o, int stage, const std::string& base, CommonPeriod& cp,
+                    Units& units, int unit) {
   static const Format kFew("(/t10,'*** number of series < 2, no common ','period analysis performed ***')");
   static const Format kBadPeriod("(/t10,'*** common period ',i6,' to ',i6,' is shorter than 3 years: ','no common period analysis performed ***')");
   static const Format kBadConsole("(/1x,'*** common period ',i6,' to ',i6,' is shorter than 3 years: ','no common period analysis ***')");
@@ -141,7 +143,6 @@ ComperResult comper(Tsi1& t, int32_t nc, const ICommands& o, int stage, CommonPe
   static const Format kEpsHead("(/t6,'fractional common variance between the reduced ','sample-size chronology and'/t19,'the expressed population signal or eps chronology')");
   static const Format kEpsSub("(/t20,'eps as function of the number of trees ','in sample')");
   static const Format kEpsN("(t2,' eps:',t9,12f6.3)");
-  static const Format kPcaSkipped("(1x,'==> principal components of the common period not available yet (skipped)')");
   ComperResult res;
   if (nc < 2) {
     units.write(unit, kFew, {});
@@ -176,9 +177,7 @@ ComperResult comper(Tsi1& t, int32_t nc, const ICommands& o, int stage, CommonPe
     for (int32_t b = a + 1; b < cp.m; ++b)
       if (cp.defined(a, b)) all.add(cp.at(a, b), cp.used[std::size_t(a)], cp.used[std::size_t(b)], cp.years);
 
-  // PLACEHOLDER: the principal components of the common period come with their own routines.
-  (void)stage;
-  units.console().write(kPcaSkipped, {});
+  pca(cp, stage, o.summary_plots(), base, units, unit);
 
   const CorrStats st = corr_stats(all, Centre::mean64);
   units.write(unit, kAllHeading, {});

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "chronology/corrstats.h"
@@ -69,7 +70,9 @@ struct ComperResult {
 // 3 detrended, 4 prewhitened) over the years of option 14, written to the
 // report unit. A series with a missing value or without variance over the
 // period is left out with a line, and its cpa set to 0.
-ComperResult comper(Tsi1& t, int32_t nc, const ICommands& o, int stage, CommonPeriod& cp, Units& units,
-                    int unit);
+// The principal components follow the correlation matrix (their files named
+// from base, the base name of the data file).
+ComperResult comper(Tsi1& t, int32_t nc, const ICommands& o, int stage, const std::string& base, CommonPeriod& cp,
+                    Units& units, int unit);
 
 }  // namespace tovrin

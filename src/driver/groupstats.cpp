@@ -82,7 +82,7 @@ void group_statistics(Run& run, GroupStage stage) {
   if (o.common_first() != 0 && o.common_last() != 0) {
     if (stage != GroupStage::prewhitened) number_trees(run);
     units.write(kReportUnit, g.heading, {});
-    comper(t, nc, o, static_cast<int>(stage), run.common, units, kReportUnit);
+    comper(t, nc, o, static_cast<int>(stage), base_name(run.cmd.name_view()), run.common, units, kReportUnit);
   }
 
   const int32_t window = o.rbar_window();

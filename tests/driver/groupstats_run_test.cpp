@@ -1,6 +1,8 @@
 // Whole batch runs through the group statistics: rbar, the common period
 // analysis and the running-rbar files of the raw and detrended stages.
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -52,6 +54,7 @@ TEST_F(GroupRun, Ca533RbarCommonPeriodRunningRbar) {
   });
   ASSERT_EQ(batch_run(), 0) << console_;
   const std::string report = text("ca533.rwl_out.txt");
+  if (std::getenv("SHOW_REPORT")) std::cout << report;
   for (const char* section :
        {"|-------------------- all possible series rbar statistics ---------------------|",
         "|======================= raw data common period analyses ======================|",
@@ -64,6 +67,36 @@ TEST_F(GroupRun, Ca533RbarCommonPeriodRunningRbar) {
         "|--------------------------- running rbar statistics --------------------------|"})
     EXPECT_NE(report.find(section), std::string::npos) << section;
   EXPECT_TRUE(shown("calculate raw data chronology running rbar"));
+  EXPECT_NE(report.find("|----------- all series common period principal components analysis -----------|"), std::string::npos);
+
+  // the four component files of each stage: 21 series cover 1800-1983
+  for (const char* kind : {"raw", "det"}) {
+    const auto loads = lines(std::string("ca533.rwl_pcloads_") + kind + ".txt");
+    ASSERT_EQ(loads.size(), 5u + 1 + 21) << kind;
+    const char* labels[5] = {" eigenvalue", " eval sderr", " % variance", " cumulative", " brokn stck"};
+    for (int k = 0; k < 5; ++k) {
+      EXPECT_EQ(loads[std::size_t(k)].substr(0, 11), labels[k]);
+      EXPECT_EQ(loads[std::size_t(k)].size(), 18u + 8 * 20) << loads[std::size_t(k)];  // 21 components
+    }
+    EXPECT_EQ(loads[5].substr(0, 25), " series_id   #  1       2");
+    EXPECT_EQ(loads[6].substr(0, 10), "  CAM011  ");
+    EXPECT_EQ(loads[6].size(), 10u + 8 * 21);
+    const auto scores = lines(std::string("ca533.rwl_pcscores_") + kind + ".txt");
+    ASSERT_EQ(scores.size(), 1u + 184) << kind;
+    EXPECT_EQ(scores[0].substr(0, 13), "  year  #   1");
+    EXPECT_EQ(scores[1].substr(0, 6), "  1800");
+    EXPECT_EQ(scores[184].substr(0, 6), "  1983");
+    EXPECT_EQ(scores[1].size(), 6u + 8 * 21);
+    const auto vloads = lines(std::string("ca533.rwl_vfloads_") + kind + ".txt");
+    ASSERT_GE(vloads.size(), 3u + 21) << kind;
+    EXPECT_EQ(vloads[0].substr(0, 11), " % variance");
+    EXPECT_EQ(vloads[1].substr(0, 11), " cumulative");
+    const std::size_t k = (vloads[3].size() - 10) / 8;
+    ASSERT_GE(k, 1u);
+    const auto vscores = lines(std::string("ca533.rwl_vfscores_") + kind + ".txt");
+    ASSERT_EQ(vscores.size(), 1u + 184) << kind;
+    EXPECT_EQ(vscores[1].size(), 6u + 8 * k);
+  }
   EXPECT_TRUE(shown("calculate standard chronology running rbar"));
 
   // the running-rbar files: a header and one row per window, laid out
