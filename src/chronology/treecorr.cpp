@@ -15,6 +15,20 @@ void add_pair(CorrSums& s, const CommonPeriod& cp, int32_t a, int32_t b) {
 
 int32_t place_of(const CommonPeriod& cp, int32_t j) { return cp.place[std::size_t(j - 1)]; }
 
+// The section of one family: its heading, then its statistics row, or the
+// line saying it has no pair. Returns rbar and sdev (0 and 0 without a pair).
+CorrStats write_family(Units& units, int unit, const Format& heading, const Format& none, const CorrSums& s) {
+  units.write(unit, heading, {});
+  if (s.n == 0) {
+    units.write(unit, none, {});
+    return CorrStats{0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+  }
+  const CorrStats st = corr_stats(s, Centre::rounded);
+  write_corr_columns(units, unit);
+  write_corr_row(units, unit, s, st);
+  return st;
+}
+
 }  // namespace
 
 WithinTrees wtcpa(const Tsi1& t, int32_t nc, const CommonPeriod& cp, Units& units, int unit) {
@@ -39,19 +53,11 @@ WithinTrees wtcpa(const Tsi1& t, int32_t nc, const CommonPeriod& cp, Units& unit
   }
   w.trees = trees_seen;
   w.count = s.n;
-  units.write(unit, kHeading, {});
-  if (s.n == 0) {
-    units.write(unit, kNone, {});
-    w.ceff = float(nc);
-    return w;
-  }
-  const CorrStats st = corr_stats(s, Centre::rounded);
-  write_corr_columns(units, unit);
-  write_corr_row(units, unit, s, st);
+  const CorrStats st = write_family(units, unit, kHeading, kNone, s);
   w.rbar = st.rbar;
   w.sdev = st.sdev;
   // harmonic mean of the cores per tree
-  w.ceff = float(trees_seen) / inverse_sum;
+  w.ceff = s.n == 0 ? float(nc) : float(trees_seen) / inverse_sum;
   return w;
 }
 
@@ -68,14 +74,7 @@ BetweenTrees btcpa(const Tsi1& t, int32_t nc, const CommonPeriod& cp, Units& uni
     }
   }
   b.count = s.n;
-  units.write(unit, kHeading, {});
-  if (s.n == 0) {
-    units.write(unit, kNone, {});
-    return b;
-  }
-  const CorrStats st = corr_stats(s, Centre::rounded);
-  write_corr_columns(units, unit);
-  write_corr_row(units, unit, s, st);
+  const CorrStats st = write_family(units, unit, kHeading, kNone, s);
   b.rbar = st.rbar;
   b.sdev = st.sdev;
   return b;

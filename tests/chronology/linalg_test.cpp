@@ -210,11 +210,38 @@ TEST(Pca, ComponentChoiceDialogue) {
   EXPECT_NE(out.find(" [K]aiser-Guttman Rule - Number of Eigenvalues > 1 =     3"), std::string::npos);
 }
 
-class PcaRun : public testing::TempDirTest {};
+class PcaRun : public testing::TempDirTest {
+ protected:
+  // A common period from the values of each series (x[i], W years each):
+  // standardised values and their correlations, worked out here in 64 bits.
+  static CommonPeriod common_period(const std::vector<std::vector<float>>& x) {
+    CommonPeriod cp;
+    const int p = int(x.size()), W = int(x[0].size());
+    cp.first = 1901, cp.last = 1900 + W, cp.years = W, cp.m = p;
+    for (int i = 0; i < p; ++i) {
+      Ident id;
+      id.set("S" + std::to_string(i));
+      cp.idents.push_back(id);
+      double mean = 0, ss = 0;
+      for (float v : x[std::size_t(i)]) mean += v;
+      mean /= W;
+      for (float v : x[std::size_t(i)]) ss += (v - mean) * (v - mean);
+      for (float v : x[std::size_t(i)]) cp.z.push_back(float((v - mean) / std::sqrt(ss / (W - 1))));
+    }
+    cp.r.assign(std::size_t(p * p), 0.0f);
+    cp.ok.assign(std::size_t(p * p), 1);
+    for (int a = 0; a < p; ++a)
+      for (int b = a + 1; b < p; ++b) {
+        double s = 0;
+        for (int t = 0; t < W; ++t) s += double(cp.z[std::size_t(a * W + t)]) * cp.z[std::size_t(b * W + t)];
+        cp.r[std::size_t(a * p + b)] = float(s / (W - 1));
+      }
+    return cp;
+  }
+};
 
 // A synthetic site: two groups of series sharing two signals, over 80 years.
 TEST_F(PcaRun, ScoresAreUncorrelatedWithTheEigenvaluesAsVariances) {
-  CommonPeriod cp;
   const int p = 8, W = 80;
   std::mt19937 g(17);
   auto u = [&] { return float(g() % 10000) / 10000.0f - 0.5f; };
@@ -223,27 +250,7 @@ TEST_F(PcaRun, ScoresAreUncorrelatedWithTheEigenvaluesAsVariances) {
   std::vector<std::vector<float>> x(p, std::vector<float>(W));
   for (int i = 0; i < p; ++i)
     for (int t = 0; t < W; ++t) x[std::size_t(i)][std::size_t(t)] = (i < 4 ? s1 : s2)[std::size_t(t)] + 0.6f * u();
-  cp.first = 1901, cp.last = 1980, cp.years = W, cp.m = p;
-  for (int i = 0; i < p; ++i) {
-    Ident id;
-    id.set("S" + std::to_string(i));
-    cp.idents.push_back(id);
-    float mean = 0;
-    for (float v : x[std::size_t(i)]) mean += v;
-    mean /= W;
-    float ss = 0;
-    for (float v : x[std::size_t(i)]) ss += (v - mean) * (v - mean);
-    const float sd = std::sqrt(ss / (W - 1));
-    for (float v : x[std::size_t(i)]) cp.z.push_back((v - mean) / sd);
-  }
-  cp.r.assign(p * p, 0.0f);
-  cp.ok.assign(p * p, 1);
-  for (int a = 0; a < p; ++a)
-    for (int b = a + 1; b < p; ++b) {
-      double s = 0;
-      for (int t = 0; t < W; ++t) s += double(cp.z[std::size_t(a * W + t)]) * cp.z[std::size_t(b * W + t)];
-      cp.r[std::size_t(a * p + b)] = float(s / (W - 1));
-    }
+  const CommonPeriod cp = common_period(x);
   ASSERT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
   const PcaResult r = pca(cp, 3, 0, "site", units_, kReportUnit);
   units_.close(kReportUnit);
@@ -271,30 +278,12 @@ TEST_F(PcaRun, ScoresAreUncorrelatedWithTheEigenvaluesAsVariances) {
 // A period with no more years than series: components without variance are
 // left out, never divided by.
 TEST_F(PcaRun, ShortPeriodLeavesOutComponentsWithoutVariance) {
-  CommonPeriod cp;
   const int p = 6, W = 4;
   std::mt19937 g(23);
-  cp.first = 1, cp.last = W, cp.years = W, cp.m = p;
-  for (int i = 0; i < p; ++i) {
-    Ident id;
-    id.set("T" + std::to_string(i));
-    cp.idents.push_back(id);
-    std::vector<float> v(W);
-    float mean = 0;
-    for (auto& x : v) x = float(g() % 1000) / 1000.0f, mean += x;
-    mean /= W;
-    float ss = 0;
-    for (float x : v) ss += (x - mean) * (x - mean);
-    for (float x : v) cp.z.push_back((x - mean) / std::sqrt(ss / (W - 1)));
-  }
-  cp.r.assign(p * p, 0.0f);
-  cp.ok.assign(p * p, 1);
-  for (int a = 0; a < p; ++a)
-    for (int b = a + 1; b < p; ++b) {
-      double s = 0;
-      for (int t = 0; t < W; ++t) s += double(cp.z[std::size_t(a * W + t)]) * cp.z[std::size_t(b * W + t)];
-      cp.r[std::size_t(a * p + b)] = float(s / (W - 1));
-    }
+  std::vector<std::vector<float>> x(p, std::vector<float>(W));
+  for (auto& v : x)
+    for (auto& e : v) e = float(g() % 1000) / 1000.0f;
+  const CommonPeriod cp = common_period(x);
   ASSERT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
   const PcaResult r = pca(cp, 1, 0, "short", units_, kReportUnit);
   units_.close(kReportUnit);
