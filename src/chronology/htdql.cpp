@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include "chronology/linalg.h"
 
@@ -10,11 +11,12 @@ constexpr float kTol = 7.888609e-31f;       // 2^-100
 constexpr float kMacheps = 5.9604645e-08f;  // 2^-24
 constexpr int kMaxIterations = 30;
 
-// tred2: Householder reduction of the lower triangle to tridiagonal form,
-// diagonal in d, off-diagonal in e[1..n-1] (e[0] = 0), the orthogonal
-// transformation accumulated into a.
+// tred2, first half: Householder reduction of the lower triangle to
+// tridiagonal form, off-diagonal in e[1..n-1] (e[0] = 0), the h of each row
+// in d. Here a is taken row by row (element (i, j) at a[i * ld + j]), so that
+// the sums along a row run along memory.
 void tred2(int32_t n, int32_t ld, float* d, float* e, float* a) {
-  auto A = [&](int32_t i, int32_t j) -> float& { return a[std::size_t(j) * std::size_t(ld) + std::size_t(i)]; };
+  auto A = [&](int32_t i, int32_t j) -> float& { return a[std::size_t(i) * std::size_t(ld) + std::size_t(j)]; };
   for (int32_t i = n - 1; i >= 1; --i) {
     int32_t l = i - 1;
     float f = A(i, i - 1), g = 0.0f;
@@ -50,6 +52,13 @@ void tred2(int32_t n, int32_t ld, float* d, float* e, float* a) {
   }
   d[0] = 0.0f;
   e[0] = 0.0f;
+}
+
+// The second half of tred2: the transformations accumulated into a, taken
+// column by column (element (i, j) at a[j * ld + i]); d holds the h of each
+// row on entry and the diagonal on return.
+void accumulate(int32_t n, int32_t ld, float* d, float* a) {
+  auto A = [&](int32_t i, int32_t j) -> float& { return a[std::size_t(j) * std::size_t(ld) + std::size_t(i)]; };
   for (int32_t i = 0; i < n; ++i) {
     const int32_t l = i;  // columns 0 .. i-1
     if (d[i] != 0.0f) {
@@ -62,6 +71,27 @@ void tred2(int32_t n, int32_t ld, float* d, float* e, float* a) {
     d[i] = A(i, i);
     A(i, i) = 1.0f;
     for (int32_t j = 0; j < l; ++j) A(i, j) = A(j, i) = 0.0f;
+  }
+}
+
+// Plane rotation of two eigenvector columns, element by element:
+// x' = c x - s y, y' = s x + c y; four elements at a time, each formed as
+// the plain loop forms it.
+void rotate_columns(float* x, float* y, int32_t n, float c, float s) {
+  using V4 = float __attribute__((vector_size(16)));
+  int32_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    V4 vx, vy;
+    __builtin_memcpy(&vx, x + k, sizeof vx);
+    __builtin_memcpy(&vy, y + k, sizeof vy);
+    const V4 nx = c * vx - s * vy, ny = s * vx + c * vy;
+    __builtin_memcpy(x + k, &nx, sizeof nx);
+    __builtin_memcpy(y + k, &ny, sizeof ny);
+  }
+  for (; k < n; ++k) {
+    const float h = y[k];
+    y[k] = s * x[k] + c * h;
+    x[k] = c * x[k] - s * h;
   }
 }
 
@@ -109,11 +139,7 @@ bool tql2(int32_t n, int32_t ld, float* d, float* e, float* z) {
           }
           p = c * d[i] - s * g;
           d[i + 1] = h + s * (c * g + s * d[i]);
-          for (int32_t k = 0; k < n; ++k) {
-            h = Z(k, i + 1);
-            Z(k, i + 1) = s * Z(k, i) + c * h;
-            Z(k, i) = c * Z(k, i) - s * h;
-          }
+          rotate_columns(&Z(0, i), &Z(0, i + 1), n, c, s);
         }
         e[l] = s * p;
         d[l] = c * p;
@@ -129,7 +155,15 @@ bool tql2(int32_t n, int32_t ld, float* d, float* e, float* z) {
 bool htdql(int32_t n, int32_t ld, float* d, float* e, float* a, Console& con) {
   static const Format kFailed("('0>>sbr htdql: eigenvector computation terminated',' after 30 iterations')");
   if (n <= 0) return true;
+  // the lower triangle taken row by row for the reduction, the matrix turned
+  // back into columns for the accumulation and the iteration
+  const std::size_t L = std::size_t(ld), N = std::size_t(n);
+  for (std::size_t j = 0; j < N; ++j)
+    for (std::size_t i = j + 1; i < N; ++i) a[i * L + j] = a[j * L + i];
   tred2(n, ld, d, e, a);
+  for (std::size_t j = 0; j < N; ++j)
+    for (std::size_t i = j + 1; i < N; ++i) std::swap(a[i * L + j], a[j * L + i]);
+  accumulate(n, ld, d, a);
   if (!tql2(n, ld, d, e, a)) {
     con.write(kFailed, {});
     return false;
