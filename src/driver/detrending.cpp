@@ -22,9 +22,9 @@ void detrending_stage(Run& run) {
   Tsi1& t = run.tsi1;
 
   run.icom.pass = 0;
-  if (run.snap(4, 1) == 0) return;
+  if (run.snap.curve_option(1) == 0) return;
   units.write(kReportUnit, kHeading, {});
-  if (run.snap(4, 1) == -2) {
+  if (run.snap.curve_option(1) == -2) {
     stage_pending(run, "regional curve standardization");
     return;
   }
@@ -57,10 +57,10 @@ void detrending_stage(Run& run) {
     }
 
     // PLACEHOLDER: the plot of the indices comes with the plot routines.
-    if ((run.snap(19, 1) == 1 || run.snap(19, 1) == 3) && run.snap(12, 1) == 0)
+    if ((run.snap.summary_plots() == 1 || run.snap.summary_plots() == 3) && run.snap.mean_type() == 0)
       stage_pending(run, "detrended-index plot");
     series_save(run, pass == 1 ? kSaveInd1 : kSaveInd2);
-    if (pass == 1 && run.snap(5, 1) == 0) break;
+    if (pass == 1 && run.snap.curve_option(2) == 0) break;
   }
   group_statistics(run, GroupStage::detrended);
 }

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "series/text.h"  // trimmed
 #include "series/io.h"
+#include "series/text.h"
 
 namespace tovrin {
 

@@ -66,6 +66,7 @@ PlotDevice& plot_device(Units& units) {
   return *units.plot_device();
 }
 
+
 PlplotDevice::PlplotDevice(Units& units, std::string screen) : units_(units), screen_(std::move(screen)) {
   if (screen_.empty()) {
     const char* env = std::getenv("TOVRIN_PLOT_DEVICE");
