@@ -16,12 +16,7 @@ class GroupRun : public RunTest {
  protected:
   void data_file(const std::string& name, const std::function<void(ICommands&)>& set) {
     copy_fixture(name, name);
-    write("list.txt", name + "\n");
-    Commands cmd;
-    ICommands t;
-    menu_defaults(t, cmd.mask());
-    set(t);
-    write_log(name, 1, t, cmd.view(9, 16));
+    list_with_log(name, set);
   }
   int batch_run() { return run({"", "list.txt", "group statistics run", "y", ""}); }
 };
@@ -153,12 +148,7 @@ TEST_F(GroupRun, NoGroupStatisticsForOneSeriesAndShortSpans) {
                    "ONE001  1910   190   200   210   220   230   240   250   260   270   280\r\n"
                    "ONE001  1920   290   300   310   320   330   340   350   360   370   380\r\n"
                    "ONE001  1930 -9999\r\n");
-  write("list.txt", "one.rwl\n");
-  Commands cmd;
-  ICommands t;
-  menu_defaults(t, cmd.mask());
-  t(9, 1) = 0;
-  write_log("one.rwl", 1, t, cmd.view(9, 16));
+  list_with_log("one.rwl", [](ICommands& t) { t(9, 1) = 0; });
   ASSERT_EQ(batch_run(), 0) << console_;
   EXPECT_FALSE(shown("all possible series rbar"));
   EXPECT_FALSE(shown("segments calculated"));

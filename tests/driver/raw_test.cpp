@@ -46,12 +46,7 @@ class Raw : public RunTest {
   // A data file and its log file with the defaults and the changes given.
   void data_file(const std::string& name, const std::string& content, const std::function<void(ICommands&)>& set) {
     write(name, content);
-    write("list.txt", name + "\n");
-    Commands cmd;
-    ICommands t;
-    menu_defaults(t, cmd.mask());
-    set(t);
-    write_log(name, 1, t, cmd.view(9, 16));
+    list_with_log(name, set);
   }
   int batch_run(std::vector<std::string> more = {}) {
     std::vector<std::string> a = {"", "list.txt", "raw stage test", "y"};

@@ -87,6 +87,16 @@ class RunTest : public ::testing::Test {
     units.write(kLogUnit, f, {number, n});
     wlf(t, mask, units, kLogUnit);
   }
+  // The list naming one data file, and its log file with the defaults and
+  // the changes given.
+  void list_with_log(const std::string& data, const std::function<void(ICommands&)>& set) const {
+    write("list.txt", data + "\n");
+    Commands cmd;
+    ICommands t;
+    menu_defaults(t, cmd.mask());
+    set(t);
+    write_log(data, 1, t, cmd.view(9, 16));
+  }
   // Lines of the console output.
   std::vector<std::string> console_lines() const {
     std::vector<std::string> v;
