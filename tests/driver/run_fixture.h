@@ -87,15 +87,19 @@ class RunTest : public ::testing::Test {
     units.write(kLogUnit, f, {number, n});
     wlf(t, mask, units, kLogUnit);
   }
-  // The list naming one data file, and its log file with the defaults and
-  // the changes given.
-  void list_with_log(const std::string& data, const std::function<void(ICommands&)>& set) const {
-    write("list.txt", data + "\n");
+  // A log file of the menu defaults with the changes given.
+  void write_default_log(const std::string& data, int number, const std::function<void(ICommands&)>& set) const {
     Commands cmd;
     ICommands t;
     menu_defaults(t, cmd.mask());
     set(t);
-    write_log(data, 1, t, cmd.view(9, 16));
+    write_log(data, number, t, cmd.view(9, 16));
+  }
+  // The list naming one data file, and its log file with the defaults and
+  // the changes given.
+  void list_with_log(const std::string& data, const std::function<void(ICommands&)>& set) const {
+    write("list.txt", data + "\n");
+    write_default_log(data, 1, set);
   }
   // Lines of the console output.
   std::vector<std::string> console_lines() const {
