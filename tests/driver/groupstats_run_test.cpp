@@ -141,6 +141,17 @@ TEST_F(GroupRun, Ca533RbarCommonPeriodRunningRbar) {
   EXPECT_NEAR(std::stod(console_.substr(second + key.size(), 7)), sum / n, 0.0006) << n;
 }
 
+// The transformed stage has its own group statistics and running-rbar file.
+TEST_F(GroupRun, TransformedStageRunningRbarFile) {
+  data_file("ca533.rwl", [](ICommands& t) { t.transform() = 1, t.curve_option(1) = 0, t.ar_method() = 0; });
+  ASSERT_EQ(batch_run(), 0) << console_;
+  EXPECT_TRUE(shown("calculate transformed data running rbar"));
+  const auto l = lines("ca533.rwl_trn_rbar.txt");
+  ASSERT_GT(l.size(), 2u);
+  EXPECT_EQ(l[0], "year\tcorrs\trbar\tsdev\tserr\teps \tcores");
+  EXPECT_EQ(count_shown("all possible series rbar: "), 2);  // raw and transformed
+}
+
 // One series: no group statistics at all; a window too long for the span:
 // the two messages and no running-rbar file.
 TEST_F(GroupRun, NoGroupStatisticsForOneSeriesAndShortSpans) {
