@@ -2,6 +2,7 @@
 // model per series that turns it into its residual series.
 #include <algorithm>
 
+#include "driver/groupstats.h"
 #include "driver/chronsteps.h"
 #include "driver/pending.h"
 #include "driver/stages.h"
@@ -32,8 +33,7 @@ void autoregression_stage(Run& run) {
     t.mean_curve[0] = kMissing;
     crnplt3("tree ring residuals", "years", "indices (y)", kResidualSeries, t, run.icom, run.cmd, units);
   }
-  // PLACEHOLDER: the prewhitened-data group statistics come with rbar and the common period analysis.
-  if (t.nc > 1) stage_pending(run, "prewhitened-data group statistics (rbar, common period analysis, running rbar)");
+  group_statistics(run, GroupStage::prewhitened);
 }
 
 }  // namespace tovrin

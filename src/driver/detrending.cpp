@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "detrend/detrend.h"
+#include "driver/groupstats.h"
 #include "driver/pending.h"
 #include "driver/stages.h"
 #include "series/fmt.h"
@@ -59,8 +60,7 @@ void detrending_stage(Run& run) {
     series_save(run, pass == 1 ? kSaveInd1 : kSaveInd2);
     if (pass == 1 && run.snap.curve_option(2) == 0) break;
   }
-  // PLACEHOLDER: the detrended-data group statistics come with rbar and the common period analysis.
-  if (t.nc > 1) stage_pending(run, "detrended-data group statistics (rbar, common period analysis, running rbar)");
+  group_statistics(run, GroupStage::detrended);
 }
 
 }  // namespace tovrin

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "detrend/fillin.h"
+#include "driver/groupstats.h"
 #include "driver/pending.h"
 #include "driver/stages.h"
 #include "options/query.h"
@@ -104,6 +105,8 @@ void raw_stage(Run& run) {
   units.write(kReportUnit, kHeading, {});
   run.first_differenced = false;
   run.transformed = false;
+  run.runr_windows = 0;
+  run.rbar = 0.0f;
   // the chronology ident serves as the reader's scratch ident
   trread(t, run.work1.data(), run.iwork2.data(), run.crn_ident, run.data_title.span(), run.largest_mean, run.stats,
          run.gap_series, units, run.icom, run.cmd);
@@ -161,7 +164,7 @@ void raw_stage(Run& run) {
 
   // the raw series plot and the raw-data group statistics
   series_plot(run, kPlotRaw);
-  if (nc > 1) stage_pending(run, "raw-data group statistics (rbar, common period analysis, running rbar)");
+  group_statistics(run, GroupStage::raw);
 }
 
 }  // namespace tovrin

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "chronology/bootstrap.h"
+#include "chronology/comper.h"
+#include "chronology/runr.h"
 #include "series/blocks.h"
 #include "series/io.h"
 #include "timeseries/armod.h"
@@ -61,6 +63,14 @@ struct Run {
   float largest_mean = 0.0f;   // largest series mean of the raw data
   int32_t gap_series = 0;      // series with missing values, as read
   float rbar = 0.0f;           // rbar of the last group statistics
+
+  // Group statistics: the running-rbar tables of the raw, transformed,
+  // detrended and prewhitened stages with the count of windows of the last
+  // one computed for the data file (0 before any), and the common period's
+  // storage.
+  std::array<RunrTable, 4> runr_tables;
+  int32_t runr_windows = 0;
+  CommonPeriod common;
 
   // Chronology span of the current data file: first and last year, years
   // (first differences move the first year up and shorten the span).

@@ -1,6 +1,7 @@
 // The transformation stage: every series transformed, saved, and measured
 // as a group.
 #include "detrend/trnfrm.h"
+#include "driver/groupstats.h"
 #include "driver/pending.h"
 #include "driver/stages.h"
 #include "series/fmt.h"
@@ -16,9 +17,7 @@ void transformation_stage(Run& run) {
   run.transformed = true;
   series_save(run, kSaveTrn);
   series_plot(run, kPlotTrn);
-  // PLACEHOLDER: the transformed-data group statistics come with rbar and the common period analysis.
-  if (run.tsi1.nc > 1)
-    stage_pending(run, "transformed-data group statistics (rbar, common period analysis, running rbar)");
+  group_statistics(run, GroupStage::transformed);
 }
 
 }  // namespace tovrin

@@ -116,8 +116,9 @@ void summary(const float* x, int n, float& med, float& uhinge, float& lhinge, fl
 // Correlation and least-squares line over the elements taking part:
 //   mx = sum x / k, my = sum y / k; sxx, syy, sxy = sums of centred squares and products
 //   r = sxy / sqrt(sxx syy); b = sqrt(syy/(k-1)) / sqrt(sxx/(k-1)) * r; a = my - b mx
-// Fewer than two pairs or a constant series: r = 0, b = 0, a = my (0 without pairs).
-void correlate(const float* x, const float* y, const int32_t* mask, int n, float& r, float& a,
+// Fewer than two pairs or a constant series: r = 0, b = 0, a = my (0 without
+// pairs), and the result is false (r undefined).
+bool correlate(const float* x, const float* y, const int32_t* mask, int n, float& r, float& a,
                float& b) {
   int k = 0;
   float sx = 0.0f, sy = 0.0f;
@@ -131,12 +132,12 @@ void correlate(const float* x, const float* y, const int32_t* mask, int n, float
   r = 0.0f;
   b = 0.0f;
   a = 0.0f;
-  if (k == 0) return;
+  if (k == 0) return false;
   const float fk = static_cast<float>(k);
   const float mx = sx / fk;
   const float my = sy / fk;
   a = my;
-  if (k < 2) return;
+  if (k < 2) return false;
   float sxx = 0.0f, syy = 0.0f, sxy = 0.0f;
   for (int i = 0; i < n; ++i) {
     if (!used(mask, i)) continue;
@@ -147,11 +148,12 @@ void correlate(const float* x, const float* y, const int32_t* mask, int n, float
     sxy += dx * dy;
   }
   const float den = std::sqrt(sxx * syy);
-  if (!(den > 0.0f)) return;  // a constant series: no correlation, flat line
+  if (!(den > 0.0f)) return false;  // a constant series: no correlation, flat line
   r = sxy / den;
   const float fk1 = static_cast<float>(k - 1);
   b = std::sqrt(syy / fk1) / std::sqrt(sxx / fk1) * r;
   a = my - b * mx;
+  return true;
 }
 
 }  // namespace
@@ -256,6 +258,11 @@ void pearsn(const float* x, const float* y, int n, float& r, float& a, float& b)
 void pearsn1(const float* x, const float* y, const int32_t* mask, int n, float& r,
              float& a, float& b) {
   correlate(x, y, mask, n, r, a, b);
+}
+
+bool pearsn_r(const float* x, const float* y, const int32_t* mask, int n, float& r) {
+  float a = 0.0f, b = 0.0f;
+  return correlate(x, y, mask, n, r, a, b);
 }
 
 }  // namespace tovrin

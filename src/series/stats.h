@@ -37,5 +37,8 @@ void qcksrt(int n, float* x);
 void pearsn(const float* x, const float* y, int n, float& r, float& a, float& b);
 void pearsn1(const float* x, const float* y, const int32_t* mask, int n, float& r,
              float& a, float& b);
+// The r of pearsn1 (of pearsn when mask is null); false when it is undefined:
+// fewer than two pairs or a series constant over them.
+bool pearsn_r(const float* x, const float* y, const int32_t* mask, int n, float& r);
 
 }  // namespace tovrin

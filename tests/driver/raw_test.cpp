@@ -169,7 +169,7 @@ TEST_F(Raw, LaterStagesAnnouncedInOrder) {
             [](ICommands& t) { t.transform() = 1, t.stand_dynamics() = 1, t.plot_stand_dynamics() = 1; });
   ASSERT_EQ(batch_run(), 0);
   const std::vector<std::string> order = {
-      "raw-data group statistics", "transform the individual tree-ring series",
+      "all possible series rbar", "transform the individual tree-ring series",
       "calculate the robust raw data chronology",
       "first detrending of individual tree-ring series", "calculate the robust standard tree-ring chronology",
       "computing pooled autoregression", "calculate individual series autoregressions",

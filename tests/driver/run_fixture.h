@@ -123,6 +123,12 @@ class RunTest : public ::testing::Test {
     write("list.txt", name + "\n");
     write_default_log(name, 1, set);
   }
+  // The list naming one data file, and its log file with the defaults and
+  // the changes given.
+  void list_with_log(const std::string& data, const std::function<void(ICommands&)>& set) const {
+    write("list.txt", data + "\n");
+    write_default_log(data, 1, set);
+  }
   // Lines of the console output.
   std::vector<std::string> console_lines() const {
     std::vector<std::string> v;

@@ -1,0 +1,335 @@
+#include "chronology/pca.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "chronology/linalg.h"
+#include "series/fmt.h"
+
+namespace tovrin {
+
+namespace {
+
+// File suffixes by stage code 1 to 4.
+constexpr std::string_view kKinds[4] = {"raw", "trn", "det", "res"};
+
+std::span<const float> first_n(const std::vector<float>& v, std::size_t n) { return {v.data(), std::min(n, v.size())}; }
+
+// Cumulative sums, 32-bit in order.
+std::vector<float> cumulative(std::span<const float> f) {
+  std::vector<float> c(f.size());
+  float s = 0.0f;
+  for (std::size_t i = 0; i < f.size(); ++i) c[i] = s += f[i];
+  return c;
+}
+
+// A row of one ident and its values: 1000 values on the first line, further
+// lines of 1000 under them.
+void ident_row(Units& units, int u, const Ident& id, std::span<const float> v) {
+  static const Format kRow("(2x,a8,1000f8.3,:/(10x,1000f8.3))");
+  std::vector<Out> items{Out(id)};
+  items.push_back(Out(v));
+  units.write(u, kRow, items);
+}
+void year_row(Units& units, int u, int32_t year, std::span<const float> v) {
+  static const Format kRow("(i6,1000f8.3,:/(6x,1000f8.3))");
+  units.write(u, kRow, {year, v});
+}
+std::vector<int32_t> numbers(int32_t n) {
+  std::vector<int32_t> v(std::size_t(std::max(n, 0)));
+  for (int32_t i = 0; i < n; ++i) v[std::size_t(i)] = i + 1;
+  return v;
+}
+
+// Row i of a p x n column-major matrix.
+std::vector<float> row_of(const std::vector<float>& a, std::size_t p, int32_t i, int32_t n) {
+  std::vector<float> r(std::size_t(std::max(n, 0)));
+  for (int32_t j = 0; j < n; ++j) r[std::size_t(j)] = a[std::size_t(j) * p + std::size_t(i)];
+  return r;
+}
+
+bool create(Units& units, const std::string& name) {
+  if (units.create_output(kWorkUnit, name)) return true;
+  units.console().stop(" *** cannot create the file " + name);
+}
+
+void pcloads_file(const PcaResult& r, const CommonPeriod& cp, const std::string& name, Units& units) {
+  static const Format kStat[5] = {Format("(t2,'eigenvalue',f7.3,(999f8.3))"), Format("(t2,'eval sderr',f7.3,(999f8.3))"),
+                                  Format("(t2,'% variance',f7.3,(999f8.3))"), Format("(t2,'cumulative',f7.3,(999f8.3))"),
+                                  Format("(t2,'brokn stck',f7.3,(999f8.3))")};
+  static const Format kTitle("(' series_id   #',i3,999(5x,i3))");
+  create(units, name);
+  std::vector<float> f(std::size_t(r.m));
+  float s = 0.0f;
+  for (float l : r.eigenvalues) s += l;
+  for (int32_t j = 0; j < r.m; ++j) f[std::size_t(j)] = r.eigenvalues[std::size_t(j)] / s;
+  const std::vector<float> rows[5] = {r.eigenvalues, r.sderr, f, cumulative(f), r.stick};
+  for (int k = 0; k < 5; ++k) units.write(kWorkUnit, kStat[k], {std::span<const float>(rows[k])});
+  const auto nums = numbers(r.m);
+  units.write(kWorkUnit, kTitle, {std::span<const int32_t>(nums)});
+  for (int32_t i = 0; i < cp.m; ++i) ident_row(units, kWorkUnit, cp.idents[std::size_t(i)], row_of(r.e, std::size_t(cp.m), i, r.m));
+  units.close(kWorkUnit, true);
+}
+
+void scores_file(const std::vector<float>& scores, int32_t n, const CommonPeriod& cp, const std::string& name, Units& units) {
+  static const Format kTitle("('  year  #',i4,999(5x,i3))");
+  create(units, name);
+  const auto nums = numbers(n);
+  units.write(kWorkUnit, kTitle, {std::span<const int32_t>(nums)});
+  for (int32_t t = 0; t < cp.years; ++t) year_row(units, kWorkUnit, cp.first + t, row_of(scores, std::size_t(cp.years), t, n));
+  units.close(kWorkUnit, true);
+}
+
+void vfloads_file(const PcaResult& r, const CommonPeriod& cp, const std::string& name, Units& units) {
+  static const Format kVar("(t2,'% variance',f7.3,(999f8.3))");
+  static const Format kCum("(t2,'cumulative',f7.3,(999f8.3))");
+  static const Format kTitle("(' series_id   #',i3,999(5x,i3))");
+  create(units, name);
+  units.write(kWorkUnit, kVar, {std::span<const float>(r.fractions)});
+  const auto c = cumulative(r.fractions);
+  units.write(kWorkUnit, kCum, {std::span<const float>(c)});
+  const auto nums = numbers(r.k);
+  units.write(kWorkUnit, kTitle, {std::span<const int32_t>(nums)});
+  for (int32_t i = 0; i < cp.m; ++i) ident_row(units, kWorkUnit, cp.idents[std::size_t(i)], row_of(r.loadings, std::size_t(cp.m), i, r.k));
+  units.close(kWorkUnit, true);
+}
+
+// PLACEHOLDER: the eigenvalue trace, loadings charts and score plots come
+// with their plot routines.
+void plot_pending(Console& con, std::string_view what) {
+  static const Format kSkipped("(1x,'==> ',a,' not available yet (skipped)')");
+  con.write(kSkipped, {what});
+}
+
+void write_pc_section(const PcaResult& r, const CommonPeriod& cp, Units& units, int unit) {
+  static const Format kHead(
+      "(/t2,'|----------- all series common period principal components analysis -----------|'/t2,'|--------- refer to saved output files for complete tabulated results ---------|'//t14,'ev #1  ev #2  ev #3  ev #4  ev #5  ev #6  ev #7  ','ev #8  ev #9  ev#10')");
+  static const Format kEval("(t2,'eigenvalue:',f6.3,9f7.3)");
+  static const Format kSe("(t2,'eval sderr:',f6.3,9f7.3)");
+  static const Format kVar("(t2,'% variance:',f6.3,9f7.3)");
+  static const Format kCum("(t2,'cumulative:',f6.3,9f7.3)");
+  static const Format kStick("(t2,'brokn stck:',10(f6.3,a))");
+  static const Format kOrder("(t2,'broken stick order selected for eigenvalue + 1se above broken ','stick value: ',i3)");
+  static const Format kVecHead("(/13x,'|---------------------- eigenvector loadings ','----------------------|')");
+  static const Format kVecCols("(t2,'series id   eg_#1  eg_#2  eg_#3  eg_#4  eg_#5  ','eg_#6  eg_#7  eg_#8  eg_#9  eg#10')");
+  static const Format kVecRow("(t3,a8,1x,10f7.3)");
+  const std::size_t m10 = std::size_t(std::min(10, r.m));
+  float s = 0.0f;
+  for (float l : r.eigenvalues) s += l;
+  std::vector<float> f(m10);
+  for (std::size_t j = 0; j < m10; ++j) f[j] = r.eigenvalues[j] / s;
+  units.write(unit, kHead, {});
+  units.write(unit, kEval, {first_n(r.eigenvalues, m10)});
+  units.write(unit, kSe, {first_n(r.sderr, m10)});
+  units.write(unit, kVar, {std::span<const float>(f)});
+  const auto c = cumulative(f);
+  units.write(unit, kCum, {std::span<const float>(c)});
+  std::vector<Out> stick;
+  for (std::size_t j = 0; j < m10; ++j) {
+    stick.emplace_back(r.stick[j]);
+    stick.emplace_back(int32_t(j) < r.flagged ? "*" : " ");
+  }
+  units.write(unit, kStick, stick);
+  units.write(unit, kOrder, {r.k});
+  units.write(unit, kVecHead, {});
+  units.write(unit, kVecCols, {});
+  for (int32_t i = 0; i < cp.m; ++i) units.write(unit, kVecRow, {cp.idents[std::size_t(i)], std::span<const float>(row_of(r.e, std::size_t(cp.m), i, int32_t(m10)))});
+}
+
+}  // namespace
+
+std::vector<float> broken_stick(int32_t m) {
+  std::vector<float> b(std::size_t(std::max(m, 0)));
+  for (int32_t i = 1; i <= m; ++i) {
+    float s = 0.0f;
+    for (int32_t j = i; j <= m; ++j) s += 1.0f / float(j);
+    b[std::size_t(i - 1)] = s;
+  }
+  return b;
+}
+
+int32_t choose_components(Console& con, int stage, int32_t m, int32_t broken_stick, int32_t kaiser) {
+  static const Format kCalc("(/1x,'Calculation of Significant Eigenvectors by two methods for:')");
+  static const Format kStage[4] = {Format("(2x,'Raw Measurements common period principal components.')"),
+                                   Format("(2x,'Transformed data common period principal components.')"),
+                                   Format("(2x,'Detrended indices common period principal components.')"),
+                                   Format("(2x,'Residual indices common period principal components.')")};
+  static const Format kMenu(
+      "(/1x,'You must provide an Eigenvalue cutoff for Varimax rotation'/1x,'*** The Broken-Stick Method is the recommended default ***'/"
+      "/1x,'<B>roken-Stick Method - Number of Eigenvalues > B-S ',i5/1x,'[K]aiser-Guttman Rule - Number of Eigenvalues > 1 = ',i5/"
+      "1x,'[E]nter your eigenvalue cutoff if you think you are smart'/1x,'[R]eplot the Eigenvalue and Broken-Stick traces to decide')");
+  static const Format kPrompt("(/1x,'Enter your selection :> ',$)");
+  static const Format kOwn("(/1x,'Roll your own eigenvalue cutoff :> ',$)");
+  bool trace = true;
+  std::string line;
+  for (;;) {
+    if (trace) {
+      plot_pending(con, "eigenvalue and broken-stick plot");
+      con.write(kCalc, {});
+      con.write(kStage[stage - 1], {});
+      trace = false;
+    }
+    con.write(kMenu, {broken_stick, kaiser});
+    con.write(kPrompt, {});
+    const char c = con.get_line(line) && !line.empty() ? line[0] : ' ';
+    if (c == 'B' || c == 'b' || c == ' ') return broken_stick;
+    if (c == 'K' || c == 'k') return kaiser;
+    if (c == 'R' || c == 'r') trace = true;
+    if (c != 'E' && c != 'e') continue;
+    con.write(kOwn, {});
+    if (!con.get_line(line)) return 0;
+    int32_t v = 0;
+    if (read_ints(line, std::span<int32_t>(&v, 1)) != ReadOutcome::done || v > m) continue;
+    return v;
+  }
+}
+
+PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::string& base, Units& units, int unit) {
+  static const Format kFailed("(/t10,'*** eigen decomposition failed: no principal components ***')");
+  static const Format kDropped("(/t10,i5,' components with an eigenvalue of 0 or below left out')");
+  static const Format kNoRotation("(/t16,'zero eigenvalues selected, no varimax ','rotation performed')");
+  static const Format kVmHead(
+      "(/t2,'|--------- all series common period varimax factor rotation - ev>1.0) ---------|'/t2,'|--------- refer to saved output files for complete tabulated results ---------|')");
+  static const Format kVmCols("(/t14,'vf #1  vf #2  vf #3  vf #4  vf #5  vf #6  vf #7  ','vf #8  vf #9  vf#10')");
+  static const Format kVar("(t2,'% variance:',f6.3,9f7.3)");
+  static const Format kCum("(t2,'cumulative:',f6.3,9f7.3)");
+  static const Format kVlHead("(/13x,'|--------------------- varimax factor loadings ','--------------------|')");
+  static const Format kVlCols("(t2,'series id   vl_#1  vl_#2  vl_#3  vl_#4  vl_#5  ','vl_#6  vl_#7  vl_#8  vl_#9  vl#10')");
+  static const Format kVlRow("(t3,a8,1x,20f7.3,:/(12x,20f7.3))");
+  static const Format kNotConverged("(/t10,'*** varimax rotation not converged after 30 evaluations: ','the last rotation is used ***')");
+  static const Format kNotConvergedConsole("(/1x,'*** varimax rotation not converged after 30 evaluations: ','the last rotation is used ***')");
+  Console& con = units.console();
+  PcaResult r;
+  const int32_t p = cp.m, W = cp.years;
+  const std::size_t up = std::size_t(p), uw = std::size_t(W);
+  const std::string kind(kKinds[stage - 1]);
+
+  // the correlation matrix, column-major, for the decomposition
+  r.e.assign(up * up, 0.0f);
+  for (int32_t a = 0; a < p; ++a) {
+    r.e[std::size_t(a) * up + std::size_t(a)] = 1.0f;
+    for (int32_t b = a + 1; b < p; ++b)
+      r.e[std::size_t(a) * up + std::size_t(b)] = r.e[std::size_t(b) * up + std::size_t(a)] = cp.at(a, b);
+  }
+  r.eigenvalues.assign(up, 0.0f);
+  std::vector<float> work(up);
+  if (!htdql(p, p, r.eigenvalues.data(), work.data(), r.e.data(), con)) {
+    units.write(unit, kFailed, {});
+    r.m = 0;
+    return r;
+  }
+  int32_t m = p;
+  gmas(r.e.data(), p, m, p, nullptr);
+  // a period shorter than the number of series: the first W eigenvalues, rescaled
+  if (W < m) {
+    float s = 0.0f;
+    for (int32_t j = 0; j < W; ++j) s += r.eigenvalues[std::size_t(j)];
+    const float mean = s / float(W);
+    for (int32_t j = 0; j < W; ++j) r.eigenvalues[std::size_t(j)] = r.eigenvalues[std::size_t(j)] / mean * float(W) / float(m);
+    m = W;
+  }
+  // components without variance carry no direction to score: eigenvalues of
+  // 0 or below, or within the rounding of the 32-bit decomposition (64 units
+  // of 2^-23 of the largest)
+  const float noise = r.eigenvalues[0] * 64.0f * 1.1920929e-07f;
+  int32_t positive = 0;
+  while (positive < m && r.eigenvalues[std::size_t(positive)] > noise) ++positive;
+  r.nonpositive = m - positive;
+  m = positive;
+  r.m = m;
+  r.eigenvalues.resize(std::size_t(m));
+  r.e.resize(up * std::size_t(m));
+  if (r.nonpositive > 0) units.write(unit, kDropped, {r.nonpositive});
+  if (m == 0) return r;
+
+  for (float l : r.eigenvalues) r.kaiser += l > 1.0f;
+  r.stick = broken_stick(m);
+  const float se_factor = std::sqrt(2.0f / float(W));
+  r.sderr.resize(std::size_t(m));
+  for (int32_t j = 0; j < m; ++j) r.sderr[std::size_t(j)] = r.eigenvalues[std::size_t(j)] * se_factor;
+  while (r.flagged < m && r.eigenvalues[std::size_t(r.flagged)] - r.sderr[std::size_t(r.flagged)] > r.stick[std::size_t(r.flagged)]) ++r.flagged;
+  r.broken_stick = std::max(r.flagged, 1);
+
+  const bool dialogue = plots == 2 || plots == 3;
+  r.k = dialogue ? choose_components(con, stage, m, r.broken_stick, r.kaiser) : r.broken_stick;
+  write_pc_section(r, cp, units, unit);
+  pcloads_file(r, cp, base + "_pcloads_" + kind + ".txt", units);
+  if (dialogue) plot_pending(con, "principal-component loadings charts");
+
+  // scores: score(t, j) = sum over series i of e(i, j) z(t, i)
+  r.scores.assign(uw * std::size_t(m), 0.0f);
+  for (int32_t j = 0; j < m; ++j)
+    for (int32_t t = 0; t < W; ++t) {
+      float s = 0.0f;
+      for (int32_t i = 0; i < p; ++i) s += r.e[std::size_t(j) * up + std::size_t(i)] * cp.z[std::size_t(i) * uw + std::size_t(t)];
+      r.scores[std::size_t(j) * uw + std::size_t(t)] = s;
+    }
+  scores_file(r.scores, m, cp, base + "_pcscores_" + kind + ".txt", units);
+  if (dialogue) plot_pending(con, "principal-component score plots");
+
+  const int32_t k = r.k;
+  if (k < 1) {
+    units.write(unit, kNoRotation, {});
+    return r;
+  }
+  // varimax rotation of the loadings e(., j) sqrt(lambda j)
+  units.write(unit, kVmHead, {});
+  std::vector<float> unrotated(up * std::size_t(k)), h(up);
+  for (int32_t j = 0; j < k; ++j) {
+    const float root = std::sqrt(r.eigenvalues[std::size_t(j)]);
+    for (int32_t i = 0; i < p; ++i) unrotated[std::size_t(j) * up + std::size_t(i)] = r.e[std::size_t(j) * up + std::size_t(i)] * root;
+  }
+  r.loadings.assign(up * std::size_t(k), 0.0f);
+  r.fractions.assign(std::size_t(k), 0.0f);
+  // t has k rows: its leading dimension differs from the loadings'; rotate in
+  // a p-row frame and keep the first k rows of each column
+  std::vector<float> tt(std::max(up, std::size_t(k)) * std::size_t(k));
+  r.rotated_converged = varimax(unrotated.data(), p, k, r.loadings.data(), tt.data(), r.fractions.data(), h.data(), p);
+  gmas(r.loadings.data(), p, k, p, nullptr);
+  if (!r.rotated_converged) {
+    units.write(unit, kNotConverged, {});
+    con.write(kNotConvergedConsole, {});
+  }
+  units.write(unit, kVmCols, {});
+  units.write(unit, kVar, {std::span<const float>(r.fractions)});
+  const auto cum = cumulative(r.fractions);
+  units.write(unit, kCum, {std::span<const float>(cum)});
+  units.write(unit, kVlHead, {});
+  for (int32_t i = 0; i < p; ++i) {
+    if (i == 0 || (i + 1) % 20 == 0) units.write(unit, kVlCols, {});
+    units.write(unit, kVlRow, {cp.idents[std::size_t(i)], std::span<const float>(row_of(r.loadings, up, i, k))});
+  }
+  vfloads_file(r, cp, base + "_vfloads_" + kind + ".txt", units);
+  if (dialogue) plot_pending(con, "varimax loadings charts");
+
+  // varimax scores: z B with B = A (A'A)^-1
+  std::vector<float> g(std::size_t(k) * std::size_t(k));
+  for (int32_t a = 0; a < k; ++a)
+    for (int32_t b = 0; b < k; ++b) {
+      float s = 0.0f;
+      for (int32_t i = 0; i < p; ++i) s += r.loadings[std::size_t(a) * up + std::size_t(i)] * r.loadings[std::size_t(b) * up + std::size_t(i)];
+      g[std::size_t(b) * std::size_t(k) + std::size_t(a)] = s;
+    }
+  float det = 0.0f;
+  if (crout(g.data(), k, det, k, con) != 0) return r;
+  std::vector<float> coef(up * std::size_t(k));
+  for (int32_t j = 0; j < k; ++j)
+    for (int32_t i = 0; i < p; ++i) {
+      float s = 0.0f;
+      for (int32_t l = 0; l < k; ++l) s += r.loadings[std::size_t(l) * up + std::size_t(i)] * g[std::size_t(j) * std::size_t(k) + std::size_t(l)];
+      coef[std::size_t(j) * up + std::size_t(i)] = s;
+    }
+  r.vscores.assign(uw * std::size_t(k), 0.0f);
+  for (int32_t j = 0; j < k; ++j)
+    for (int32_t tt_ = 0; tt_ < W; ++tt_) {
+      float s = 0.0f;
+      for (int32_t i = 0; i < p; ++i) s += cp.z[std::size_t(i) * uw + std::size_t(tt_)] * coef[std::size_t(j) * up + std::size_t(i)];
+      r.vscores[std::size_t(j) * uw + std::size_t(tt_)] = s;
+    }
+  scores_file(r.vscores, k, cp, base + "_vfscores_" + kind + ".txt", units);
+  if (dialogue) plot_pending(con, "varimax score plots");
+  return r;
+}
+
+}  // namespace tovrin

@@ -1,0 +1,20 @@
+// The group statistics of a stage: rbar of all series, the common period
+// analysis, and running rbar and EPS with the stage's running-rbar file.
+#pragma once
+
+#include "driver/run.h"
+
+namespace tovrin {
+
+// The stages that report group statistics, numbered by their stage code.
+enum class GroupStage : int { raw = 1, transformed = 2, detrended = 3, prewhitened = 4 };
+
+// Run after a stage has changed the series, when there is more than one
+// series: rbar (kept in run.rbar for the next chronology); with both years of
+// option 14 set, the tree numbers (the prewhitened stage keeps those of the
+// stage before), the stage's heading and the common period analysis; with a
+// running-rbar window, the running rbar into the stage's table and file when
+// the span is longer than twice the window, else a line saying it is not.
+void group_statistics(Run& run, GroupStage stage);
+
+}  // namespace tovrin

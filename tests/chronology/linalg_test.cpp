@@ -1,0 +1,299 @@
+// Eigen decomposition, varimax rotation, inverse and determinant, and the
+// principal components built on them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "chronology/linalg.h"
+#include "chronology/pca.h"
+#include "series/test_dir.h"
+
+namespace tovrin {
+namespace {
+
+using Matrix = std::vector<float>;  // column-major, ld = n
+
+TEST(Htdql, SmallCases) {
+  ScriptConsole con;
+  // n = 1: the element, eigenvector 1
+  Matrix one{2.5f};
+  float d[3], e[3];
+  ASSERT_TRUE(htdql(1, 1, d, e, one.data(), con));
+  EXPECT_EQ(d[0], 2.5f);
+  EXPECT_EQ(one[0], 1.0f);
+  // diagonal 1, 3, 2: eigenvalues 3, 2, 1 with permuted unit vectors
+  Matrix diag{1, 0, 0, 0, 3, 0, 0, 0, 2};
+  ASSERT_TRUE(htdql(3, 3, d, e, diag.data(), con));
+  EXPECT_FLOAT_EQ(d[0], 3.0f);
+  EXPECT_FLOAT_EQ(d[1], 2.0f);
+  EXPECT_FLOAT_EQ(d[2], 1.0f);
+  EXPECT_FLOAT_EQ(std::fabs(diag[0 * 3 + 1]), 1.0f);
+  EXPECT_FLOAT_EQ(std::fabs(diag[1 * 3 + 2]), 1.0f);
+  EXPECT_FLOAT_EQ(std::fabs(diag[2 * 3 + 0]), 1.0f);
+  // [[1, r], [r, 1]]: 1 + |r| and 1 - |r| (closed form)
+  for (float r : {0.6f, -0.3f, 0.0f}) {
+    Matrix m{1.0f, r, r, 1.0f};
+    ASSERT_TRUE(htdql(2, 2, d, e, m.data(), con));
+    EXPECT_NEAR(d[0], 1.0f + std::fabs(r), 1e-6) << r;
+    EXPECT_NEAR(d[1], 1.0f - std::fabs(r), 1e-6) << r;
+  }
+}
+
+// Random correlation matrices up to 200 x 200: E'E = I, R E = E Lambda, the
+// trace equals the sum of the eigenvalues, and the order is descending.
+TEST(Htdql, RandomCorrelationMatrices) {
+  ScriptConsole con;
+  std::mt19937 g(99);
+  for (int n : {3, 17, 60, 200}) {
+    const int W = n + 30;
+    std::vector<double> x(std::size_t(n * W));
+    for (auto& v : x) v = double(g() % 10000) / 10000.0;
+    for (int i = 1; i < n; ++i)  // some common signal
+      for (int t = 0; t < W; ++t) x[std::size_t(i * W + t)] += 0.5 * x[std::size_t(t)];
+    Matrix r(std::size_t(n * n));
+    for (int a = 0; a < n; ++a)
+      for (int b = 0; b < n; ++b) {
+        double ma = 0, mb = 0;
+        for (int t = 0; t < W; ++t) ma += x[std::size_t(a * W + t)], mb += x[std::size_t(b * W + t)];
+        ma /= W, mb /= W;
+        double sab = 0, saa = 0, sbb = 0;
+        for (int t = 0; t < W; ++t) {
+          const double da = x[std::size_t(a * W + t)] - ma, db = x[std::size_t(b * W + t)] - mb;
+          sab += da * db, saa += da * da, sbb += db * db;
+        }
+        r[std::size_t(b * n + a)] = float(sab / std::sqrt(saa * sbb));
+      }
+    Matrix e = r;
+    std::vector<float> d(static_cast<std::size_t>(n)), w(static_cast<std::size_t>(n));
+    ASSERT_TRUE(htdql(n, n, d.data(), w.data(), e.data(), con));
+    double trace = 0;
+    for (float v : d) trace += v;
+    EXPECT_NEAR(trace, n, 1e-3 * n) << n;
+    for (int j = 0; j + 1 < n; ++j) EXPECT_GE(d[std::size_t(j)], d[std::size_t(j + 1)]);
+    const double tol = 2e-4 * std::sqrt(double(n));
+    for (int a = 0; a < n; ++a)
+      for (int b = 0; b < n; ++b) {
+        double dot = 0, re = 0;
+        for (int i = 0; i < n; ++i) {
+          dot += double(e[std::size_t(a * n + i)]) * e[std::size_t(b * n + i)];
+          re += double(r[std::size_t(i * n + a)]) * e[std::size_t(b * n + i)];
+        }
+        ASSERT_NEAR(dot, a == b ? 1.0 : 0.0, tol) << n << " " << a << " " << b;
+        ASSERT_NEAR(re, double(e[std::size_t(b * n + a)]) * d[std::size_t(b)], tol * (1 + std::fabs(d[0]))) << n;
+      }
+  }
+}
+
+TEST(Varimax, TurnedSimpleStructureComesBack) {
+  // 0.8 [[1,0],[1,0],[0,1],[0,1]] turned by 30 degrees: varimax turns it back
+  const float c = std::cos(0.5235988f), s = std::sin(0.5235988f);
+  Matrix a(8);
+  const float base[4][2] = {{0.8f, 0}, {0.8f, 0}, {0, 0.8f}, {0, 0.8f}};
+  for (int i = 0; i < 4; ++i) {
+    a[std::size_t(i)] = base[i][0] * c - base[i][1] * s;
+    a[std::size_t(4 + i)] = base[i][0] * s + base[i][1] * c;
+  }
+  Matrix b(8), t(4);
+  float frac[2], h[4];
+  ASSERT_TRUE(varimax(a.data(), 4, 2, b.data(), t.data(), frac, h, 4));
+  gmas(b.data(), 4, 2, 4, nullptr);
+  // each factor: two loadings of 0.8, so 2 * 0.64 / 4 = 0.32 (by hand)
+  EXPECT_NEAR(frac[0], 0.32f, 1e-5);
+  EXPECT_NEAR(frac[1], 0.32f, 1e-5);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(std::max(std::fabs(b[std::size_t(i)]), std::fabs(b[std::size_t(4 + i)])), 0.8f, 1e-5);
+    EXPECT_NEAR(std::min(std::fabs(b[std::size_t(i)]), std::fabs(b[std::size_t(4 + i)])), 0.0f, 1e-5);
+  }
+}
+
+TEST(Varimax, OneFactorAndSimpleStructureAreNotRotated) {
+  Matrix a{0.5f, -0.7f, 0.3f};
+  Matrix b(3), t(1);
+  float frac[1], h[3];
+  ASSERT_TRUE(varimax(a.data(), 3, 1, b.data(), t.data(), frac, h, 3));
+  for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(b[std::size_t(i)], a[std::size_t(i)]);
+  EXPECT_NEAR(frac[0], (0.25f + 0.49f + 0.09f) / 3.0f, 1e-6);
+  Matrix simple{0.9f, 0.0f, 0.0f, 0.6f}, b2(4), t2(4);
+  float f2[2], h2[2];
+  ASSERT_TRUE(varimax(simple.data(), 2, 2, b2.data(), t2.data(), f2, h2, 2));
+  for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(b2[std::size_t(i)], simple[std::size_t(i)]);
+  EXPECT_EQ(t2[0], 1.0f);
+  EXPECT_EQ(t2[1], 0.0f);
+  // a row of zeros keeps its loadings
+  Matrix z{0.0f, 0.8f, 0.0f, 0.3f}, bz(4), tz(4);
+  float fz[2], hz[2];
+  ASSERT_TRUE(varimax(z.data(), 2, 2, bz.data(), tz.data(), fz, hz, 2));
+  EXPECT_EQ(bz[0], 0.0f);
+  EXPECT_EQ(bz[2], 0.0f);
+}
+
+TEST(Gmas, ColumnSigns) {
+  Matrix a{-0.9f, 0.1f, 0.5f, -0.5f, 0.0f, 0.0f};
+  int32_t sign[3];
+  gmas(a.data(), 2, 3, 2, sign);
+  EXPECT_EQ(sign[0], -1);
+  EXPECT_EQ(a[0], 0.9f);
+  EXPECT_EQ(a[1], -0.1f);
+  EXPECT_EQ(sign[1], 1);  // equal sums: unchanged
+  EXPECT_EQ(a[2], 0.5f);
+  EXPECT_EQ(sign[2], 1);  // zeros
+}
+
+TEST(Crout, InverseDeterminantAndStatus) {
+  ScriptConsole con;
+  float det = 0;
+  // [[4, 7], [2, 6]]: inverse [[0.6, -0.7], [-0.2, 0.4]], determinant 10 (by hand)
+  Matrix a{4, 2, 7, 6};
+  ASSERT_EQ(crout(a.data(), 2, det, 2, con), 0);
+  EXPECT_NEAR(det, 10.0f, 1e-5);
+  const float inv[4] = {0.6f, -0.2f, -0.7f, 0.4f};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(a[std::size_t(i)], inv[i], 1e-6);
+  // ((0, 1), (1, 0)): itself, determinant -1
+  Matrix p{0, 1, 1, 0};
+  ASSERT_EQ(crout(p.data(), 2, det, 2, con), 0);
+  EXPECT_EQ(det, -1.0f);
+  EXPECT_EQ(p, (Matrix{0, 1, 1, 0}));
+  // Hilbert 4 x 4: determinant 1/6048000 (closed form)
+  Matrix h(16);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) h[std::size_t(j * 4 + i)] = 1.0f / float(i + j + 1);
+  ASSERT_EQ(crout(h.data(), 4, det, 4, con), 0);
+  EXPECT_NEAR(det, 1.0 / 6048000.0, 1e-3 / 6048000.0 * 50);
+  // order 501: status 1, nothing changed; a zero row and a singular matrix: status 2
+  Matrix big(501 * 501, 1.0f);
+  det = 7.0f;
+  EXPECT_EQ(crout(big.data(), 501, det, 501, con), 1);
+  EXPECT_EQ(det, 7.0f);
+  Matrix zero_row{1, 0, 2, 0};
+  EXPECT_EQ(crout(zero_row.data(), 2, det, 2, con), 2);
+  EXPECT_EQ(zero_row, (Matrix{1, 0, 2, 0}));
+  Matrix singular{1, 2, 3, 2, 4, 6, 1, 0, 1};  // column 2 = 2 x column 1
+  EXPECT_EQ(crout(singular.data(), 3, det, 3, con), 2);
+  EXPECT_EQ(det, 7.0f);
+  EXPECT_NE(con.output().find("*** singular matrix in crout ***"), std::string::npos);
+  // after a singular matrix a regular one inverts
+  Matrix again{4, 2, 7, 6};
+  EXPECT_EQ(crout(again.data(), 2, det, 2, con), 0);
+}
+
+TEST(Pca, BrokenStick) {
+  // m = 4: 1 + 1/2 + 1/3 + 1/4, 1/2 + 1/3 + 1/4, 1/3 + 1/4, 1/4
+  const auto b = broken_stick(4);
+  EXPECT_NEAR(b[0], 2.0833f, 1e-4);
+  EXPECT_NEAR(b[1], 1.0833f, 1e-4);
+  EXPECT_NEAR(b[2], 0.5833f, 1e-4);
+  EXPECT_NEAR(b[3], 0.25f, 1e-6);
+}
+
+TEST(Pca, ComponentChoiceDialogue) {
+  struct Case {
+    std::vector<std::string> answers;
+    int32_t k;
+  };
+  // m = 6, broken stick 2, Kaiser 3
+  const Case cases[] = {
+      {{""}, 2}, {{"b"}, 2}, {{}, 2}, {{"K"}, 3}, {{"e", "4"}, 4}, {{"E", "7", "E", "0"}, 0},
+      {{"e", "x", "k"}, 3}, {{"r", "B"}, 2}, {{"z", "k"}, 3}, {{"e"}, 0},
+  };
+  for (const Case& c : cases) {
+    ScriptConsole con(c.answers);
+    EXPECT_EQ(choose_components(con, 3, 6, 2, 3), c.k) << c.answers.size();
+    EXPECT_EQ(con.remaining(), 0u);
+  }
+  ScriptConsole con({"r", "b"});
+  choose_components(con, 1, 6, 2, 3);
+  const std::string out = con.output();
+  EXPECT_NE(out.find("  Raw Measurements common period principal components."), std::string::npos);
+  EXPECT_NE(out.find(" <B>roken-Stick Method - Number of Eigenvalues > B-S     2"), std::string::npos);
+  EXPECT_NE(out.find(" [K]aiser-Guttman Rule - Number of Eigenvalues > 1 =     3"), std::string::npos);
+}
+
+class PcaRun : public testing::TempDirTest {
+ protected:
+  // A common period from the values of each series (x[i], W years each):
+  // standardised values and their correlations, worked out here in 64 bits.
+  static CommonPeriod common_period(const std::vector<std::vector<float>>& x) {
+    CommonPeriod cp;
+    const int p = int(x.size()), W = int(x[0].size());
+    cp.first = 1901, cp.last = 1900 + W, cp.years = W, cp.m = p;
+    for (int i = 0; i < p; ++i) {
+      Ident id;
+      id.set("S" + std::to_string(i));
+      cp.idents.push_back(id);
+      double mean = 0, ss = 0;
+      for (float v : x[std::size_t(i)]) mean += v;
+      mean /= W;
+      for (float v : x[std::size_t(i)]) ss += (v - mean) * (v - mean);
+      for (float v : x[std::size_t(i)]) cp.z.push_back(float((v - mean) / std::sqrt(ss / (W - 1))));
+    }
+    cp.r.assign(std::size_t(p * p), 0.0f);
+    cp.ok.assign(std::size_t(p * p), 1);
+    for (int a = 0; a < p; ++a)
+      for (int b = a + 1; b < p; ++b) {
+        double s = 0;
+        for (int t = 0; t < W; ++t) s += double(cp.z[std::size_t(a * W + t)]) * cp.z[std::size_t(b * W + t)];
+        cp.r[std::size_t(a * p + b)] = float(s / (W - 1));
+      }
+    return cp;
+  }
+};
+
+// A synthetic site: two groups of series sharing two signals, over 80 years.
+TEST_F(PcaRun, ScoresAreUncorrelatedWithTheEigenvaluesAsVariances) {
+  const int p = 8, W = 80;
+  std::mt19937 g(17);
+  auto u = [&] { return float(g() % 10000) / 10000.0f - 0.5f; };
+  std::vector<float> s1(W), s2(W);
+  for (int t = 0; t < W; ++t) s1[std::size_t(t)] = u(), s2[std::size_t(t)] = u();
+  std::vector<std::vector<float>> x(p, std::vector<float>(W));
+  for (int i = 0; i < p; ++i)
+    for (int t = 0; t < W; ++t) x[std::size_t(i)][std::size_t(t)] = (i < 4 ? s1 : s2)[std::size_t(t)] + 0.6f * u();
+  const CommonPeriod cp = common_period(x);
+  ASSERT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
+  const PcaResult r = pca(cp, 3, 0, "site", units_, kReportUnit);
+  units_.close(kReportUnit);
+  ASSERT_EQ(r.m, p);
+  ASSERT_GE(r.k, 1);
+  auto cov = [&](const std::vector<float>& s, int a, int b) {
+    double c = 0;
+    for (int t = 0; t < W; ++t) c += double(s[std::size_t(a * W + t)]) * s[std::size_t(b * W + t)];
+    return c / (W - 1);
+  };
+  for (int a = 0; a < p; ++a)
+    for (int b = 0; b < p; ++b)
+      EXPECT_NEAR(cov(r.scores, a, b), a == b ? r.eigenvalues[std::size_t(a)] : 0.0, 2e-4) << a << " " << b;
+  // varimax scores: uncorrelated with unit variance; the fractions keep the total
+  double kept = 0, turned = 0;
+  for (int j = 0; j < r.k; ++j) kept += r.eigenvalues[std::size_t(j)] / p, turned += r.fractions[std::size_t(j)];
+  EXPECT_NEAR(turned, kept, 1e-5);
+  ASSERT_FALSE(r.vscores.empty());
+  for (int a = 0; a < r.k; ++a)
+    for (int b = 0; b < r.k; ++b) EXPECT_NEAR(cov(r.vscores, a, b), a == b ? 1.0 : 0.0, 2e-4);
+  for (const char* f : {"site_pcloads_det.txt", "site_pcscores_det.txt", "site_vfloads_det.txt", "site_vfscores_det.txt"})
+    EXPECT_TRUE(std::filesystem::exists(f)) << f;
+}
+
+// A period with no more years than series: components without variance are
+// left out, never divided by.
+TEST_F(PcaRun, ShortPeriodLeavesOutComponentsWithoutVariance) {
+  const int p = 6, W = 4;
+  std::mt19937 g(23);
+  std::vector<std::vector<float>> x(p, std::vector<float>(W));
+  for (auto& v : x)
+    for (auto& e : v) e = float(g() % 1000) / 1000.0f;
+  const CommonPeriod cp = common_period(x);
+  ASSERT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
+  const PcaResult r = pca(cp, 1, 0, "short", units_, kReportUnit);
+  units_.close(kReportUnit);
+  // rank at most W - 1 = 3
+  EXPECT_LE(r.m, 3);
+  for (float l : r.eigenvalues) EXPECT_GT(l, 0.0f);
+  for (float v : r.scores) EXPECT_TRUE(std::isfinite(v));
+  const std::string report = slurp("out.txt");
+  EXPECT_NE(report.find("components with an eigenvalue of 0 or below left out"), std::string::npos) << report;
+}
+
+}  // namespace
+}  // namespace tovrin
