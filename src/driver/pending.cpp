@@ -28,11 +28,6 @@ void autoregression_stage(Run& run) { stage_pending(run, "autoregression stage")
 void residual_chronology(Run& run) { stage_pending(run, "residual chronology"); }
 void endogenous_outliers(Run& run) { stage_pending(run, "endogenous outliers"); }
 void tov_chronology(Run& run) { stage_pending(run, "tov chronology"); }
-void rcs_standard_chronology(Run& run) {
-  // Until regional curve standardization is built its series stay raw
-  // measurements, which make no standard chronology.
-  stage_pending(run, "standard chronology of the regional-curve indices");
-}
 void year_table_and_summary(Run& run) {
   stage_pending(run, "main report closing line, year table, summary plots and spectra");
 }

@@ -30,7 +30,6 @@ void autoregression_stage(Run& run);
 void residual_chronology(Run& run);
 void endogenous_outliers(Run& run);
 void tov_chronology(Run& run);
-void rcs_standard_chronology(Run& run);
 void year_table_and_summary(Run& run);
 
 }  // namespace tovrin

@@ -1,0 +1,177 @@
+// The review and refit dialogue of the regional curve.
+#include "detrend/rcsreview.h"
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "detrend/negative.h"
+#include "series/fmt.h"
+
+namespace tovrin {
+
+namespace {
+
+// One character typed: the first of the line, blank for an empty line,
+// '\0' at end of input.
+char read_char(Console& con) {
+  std::string line;
+  if (!con.get_line(line)) return '\0';
+  return line.empty() ? ' ' : line[0];
+}
+
+enum class IntRead { done, unreadable, eof };
+
+IntRead read_int(Console& con, int32_t& v) {
+  std::string line;
+  if (!con.get_line(line)) return IntRead::eof;
+  int32_t x = 0;
+  if (read_ints(line, std::span<int32_t>(&x, 1)) != ReadOutcome::done) return IntRead::unreadable;
+  v = x;
+  return IntRead::done;
+}
+
+void show_options(Console& con) {
+  static const Format kIntro{"(/t2,'you can change the current curve ','fit with any one of the following options:'/)"};
+  static const Format kRow{"(t3,a,a)"};
+  static const std::array<std::pair<const char*, const char*>, 13> kList{{
+      {"  -5:  friedman super smoother", "        lower alpha (0-9) gives more local fit"},
+      {"  -4:  robust lowess smoother", "         integer percent of series length"},
+      {"  -3:  median smoothing", "               must have odd window length"},
+      {"   1:  neg expon curve, ", "no = opt 4    f(i) = a*exp(-b*t(i)) + d    (d>0)"},
+      {"   2:  neg expon curve, ", "no = opt 5    f(i) = a*exp(-b*t(i)) + d    (d>0)"},
+      {"   3:  neg expon curve  ", "(general)     f(i) = a*exp(-b*t(i+p)) + d (any d)"},
+      {"   4:  linear regression ", "(any slope)  f(i) = +/-c*t(i) + d"},
+      {"   5:  linear regression ", "(neg slope)  f(i) = -c*t(i) + d   "},
+      {"   6:  horizontal line through ", "mean   f(i) = mean(y(i)) = d"},
+      {"   7:  hugershoff growth ", "function     f(i) = a*t(i+p)**b * exp(-c*t(i+p)) + d"},
+      {"   8:  general exponential (b = 1)    ", "f(i) = a*t(i+p)**b * exp(-c*t(i+p)) + d"},
+      {"  >9: cubic smoothing ", "spline         fixed 50 pct variance cutoff"},
+      {" <-9: cubic smoothing ", "spline         pct n 50 pct variance cutoff"},
+  }};
+  con.write(kIntro, {});
+  for (const auto& [a, b] : kList) con.write(kRow, {a, b});
+}
+
+// The window of a new running median (-3) or lowess (-4) over F ages: a
+// fixed width above 2 (at most F), or a percentage of F; odd for the median.
+// False at end of input.
+bool ask_window(Console& con, int32_t code, int32_t F, int32_t& window) {
+  static const Format kMedian{
+      "(/1x,'enter the new median window width'/1x,'fixed width: a positive odd integer >2')"};
+  static const Format kLowess{
+      "(/1x,'enter the new lowess window width'/1x,'fixed width: a positive integer >2')"};
+  static const Format kLength{
+      "(1x,'and < the series length (',i4,') or a'/1x,'percent length: a negative integer'/1x,"
+      "'between -1 and -100, inclusive',t45,'==> ',$)"};
+  for (;;) {
+    con.write(code == -3 ? kMedian : kLowess, {});
+    con.write(kLength, {F});
+    int32_t w = 0;
+    const IntRead r = read_int(con, w);
+    if (r == IntRead::eof) return false;
+    if (r == IntRead::unreadable || w == 0) continue;
+    if (w < 0) {
+      if (w < -100) w = -100;
+      w = int32_t(float(std::abs(w)) / 100.0f * float(F));
+    } else {
+      if (w > F) w = F;
+      if (w <= 2) continue;
+    }
+    if (code == -3 && w % 2 == 0) w -= 1;
+    window = w;
+    return true;
+  }
+}
+
+// The new fit length L, 1 <= L < C; false at end of input.
+bool ask_length(Console& con, int32_t C, int32_t& L) {
+  static const Format kBound{"(1x,'new length must be <',i4,' years')"};
+  static const Format kAsk{"(1x,'please enter the new rcs curve length',t45,'==> ',$)"};
+  for (;;) {
+    con.write(kBound, {C});
+    con.write(kAsk, {});
+    int32_t v = 0;
+    const IntRead r = read_int(con, v);
+    if (r == IntRead::eof) return false;
+    if (r == IntRead::done && v >= 1 && v < C) {
+      L = v;
+      return true;
+    }
+  }
+}
+
+enum class Change { accept, refit, review };
+
+// The change question and what follows it, until the curve is accepted, a
+// new option is chosen, or the user wants the review again.
+Change change_question(RcsReviewState& s, Units& units) {
+  static const Format kChange{"(/t2,'change curve fit? y/<n>/h',t45,'==> ',$)"};
+  static const Format kNewOption{"(t2,'enter new option (h for help)',t45,'==> ',$)"};
+  static const Format kTerminate{
+      "(/t2,'the program will terminate now if'/t2,'you do not change the curve fit'/t2,"
+      "'option to avoid a negative fit.'/t2,'is that what you really want? y/n',t45,'==> ',$)"};
+  Console& con = units.console();
+  for (;;) {
+    char c = 'n';
+    if (s.opt7 == 2 || s.plot_flag == 1 || s.negative || s.summary == 2 || s.summary == 3) {
+      con.write(kChange, {});
+      c = read_char(con);
+      if (c == ' ' || c == '\0') c = 'n';  // empty answer or end of input: no change
+    }
+    if (c == 'h' || c == 'H') {
+      show_options(con);
+      continue;
+    }
+    if (c == 'n' || c == 'N') {
+      if (!s.negative) return Change::accept;
+      con.write(kTerminate, {});
+      const char t = read_char(con);
+      if (t == 'y' || t == 'Y') end_negative_run(units);
+      // end of input keeps the curve; any other answer shows the review again
+      return t == '\0' ? Change::accept : Change::review;
+    }
+    if (c != 'y' && c != 'Y') continue;
+    con.write(kNewOption, {});
+    int32_t code = 0;
+    if (read_int(con, code) != IntRead::done || !rcs_option_allowed(code)) {
+      show_options(con);
+      continue;
+    }
+    int32_t window = 0;
+    if ((code == -3 || code == -4) && !ask_window(con, code, s.F, window)) continue;
+    s.option = code;
+    s.param = window;
+    return Change::refit;
+  }
+}
+
+}  // namespace
+
+bool rcs_option_allowed(int32_t c) {
+  return c == -5 || c == -4 || c == -3 || (c >= 1 && c <= 8) || c >= 10 || c <= -10;
+}
+
+ReviewEnd rcs_review(RcsReviewState& s, const std::function<void()>& plot,
+                     const std::function<void(int32_t)>& truncate, Units& units) {
+  static const Format kTruncate{"(/1x,'truncate rcs calculation length? y/<n>/h',t45,'==> ',$)"};
+  Console& con = units.console();
+  for (;;) {
+    plot();
+    con.write(kTruncate, {});
+    const char c = read_char(con);
+    int32_t L = 0;
+    if ((c == 'y' || c == 'Y') && ask_length(con, s.C, L)) {
+      truncate(L);
+      plot();
+    }
+    switch (change_question(s, units)) {
+      case Change::accept: return ReviewEnd::accept;
+      case Change::refit: return ReviewEnd::refit;
+      case Change::review: break;
+    }
+  }
+}
+
+}  // namespace tovrin
