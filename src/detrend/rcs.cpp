@@ -257,19 +257,25 @@ void fit_and_review(Fit& f, RcsArrays& a, Tsi1& t, const RcsOptions& o, Units& u
     fit_curve(f, a, t, con);
     if (!s.negative) calind(t.mean_curve.data(), a.curve, s.C, o.opt8);
   };
+  // the report line, the regional curve's index and its block means
+  auto finish = [&] {
+    if (o.printout > 1) report_fit(s.option, s.param, a.record, units);
+    calind(t.mean_curve.data(), a.curve, s.C, o.opt8);
+    if (o.printout == 4) {
+      const int32_t C = s.C;
+      const int32_t width = C < 201 ? 5 : C < 401 ? 10 : C < 801 ? 20 : C < 1601 ? 40 : C < 2001 ? 50 : 100;
+      pltdec1(a.w1, a.curve, t.mean_curve.data(), C, 1, width, units, kReportUnit, 4, o.opt7);
+    }
+  };
   for (;;) {
     fit_curve(f, a, t, con);
-    if (!s.negative) {
-      if (o.printout > 1) report_fit(s.option, s.param, a.record, units);
-      calind(t.mean_curve.data(), a.curve, s.C, o.opt8);
-      if (o.printout == 4) {
-        const int32_t C = s.C;
-        const int32_t width = C < 201 ? 5 : C < 401 ? 10 : C < 801 ? 20 : C < 1601 ? 40 : C < 2001 ? 50 : 100;
-        pltdec1(a.w1, a.curve, t.mean_curve.data(), C, 1, width, units, kReportUnit, 4, o.opt7);
-      }
-    }
+    if (!s.negative) finish();
     const bool review = o.opt7 == 2 || s.plot_flag == 1 || s.negative || o.summary == 2 || o.summary == 3;
-    if (!review || rcs_review(s, plot, truncate, units) == ReviewEnd::accept) return;
+    if (!review || rcs_review(s, plot, truncate, units) == ReviewEnd::accept) {
+      // a curve kept at end of input although it reaches zero or below
+      if (s.negative) finish();
+      return;
+    }
   }
 }
 

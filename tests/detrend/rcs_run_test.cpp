@@ -58,6 +58,15 @@ class RcsRun : public RunTest {
     }
     return v;
   }
+  // nm046.rwl with a negative exponential regional curve, then steep.rwl
+  // with a straight line.
+  void two_files() {
+    copy_fixture("nm046.rwl", "nm046.rwl");
+    steep_file();
+    write("list.txt", "nm046.rwl\nsteep.rwl\n");
+    data_file("nm046.rwl", 1, 2);
+    data_file("steep.rwl", 2, 4);
+  }
   bool holds(const std::string& file, const std::string& text) const {
     return text_of(file).find(text) != std::string::npos;
   }
@@ -126,11 +135,7 @@ TEST_F(RcsRun, BatchRunWithPithOffsetsFromTheDetailFile) {
 // end of input there keeps the curve: the run goes on to its end and the
 // run-wide files keep both data files.
 TEST_F(RcsRun, EmptyAnswerAndEndOfInputAtTheTerminationQuestionKeepTheRun) {
-  copy_fixture("nm046.rwl", "nm046.rwl");
-  steep_file();
-  write("list.txt", "nm046.rwl\nsteep.rwl\n");
-  data_file("nm046.rwl", 1, 2);
-  data_file("steep.rwl", 2, 4);
+  two_files();
   std::vector<std::string> answers = kBatch;
   for (const char* a : {"", "", "n", "", "", "n"}) answers.push_back(a);
   EXPECT_EQ(run(answers), 0) << console_;
@@ -145,11 +150,7 @@ TEST_F(RcsRun, EmptyAnswerAndEndOfInputAtTheTerminationQuestionKeepTheRun) {
 // "y" at the termination question ends the run: the partial chronology files
 // of the second data file go, the run-wide files keep the first one's.
 TEST_F(RcsRun, YesEndsTheRunAndKeepsTheEarlierDataFile) {
-  copy_fixture("nm046.rwl", "nm046.rwl");
-  steep_file();
-  write("list.txt", "nm046.rwl\nsteep.rwl\n");
-  data_file("nm046.rwl", 1, 2);
-  data_file("steep.rwl", 2, 4);
+  two_files();
   std::vector<std::string> answers = kBatch;
   for (const char* a : {"", "", "n", "y"}) answers.push_back(a);
   EXPECT_EQ(run(answers), 1);
