@@ -166,5 +166,31 @@ TEST_F(RcsRun, YesEndsTheRunAndKeepsTheEarlierDataFile) {
             text("nm046.rwl_crns.txt").size());
 }
 
+// An interactive run: the options menu sets option 4 to -2, and the pith
+// offsets come from a file of two columns that the dialogue reformats.
+TEST_F(RcsRun, InteractiveRunWithAReformattedPithOffsetFile) {
+  copy_fixture("nm046.rwl", "nm046.rwl");
+  write("list.txt", "nm046.rwl\n");
+  std::string pith = "tree offset\r\n";
+  for (int j = 1; j <= 8; ++j) pith += "6440" + std::to_string(j) + "1 " + std::to_string(3 * j) + "\r\n";
+  write("pith.txt", pith);
+  // start, list, title, interactive; option 4 = -2, no plots, go, continue;
+  // the pith file: listed (RETURN after five lines, m at the end), reformatted
+  // from column 2 of 2 (years missing), read free form
+  EXPECT_EQ(run({"", "list.txt", "title", "", "4", "-2", "", "", "", "pith.txt", "", "m", "y", "2", "2", "1", ""}),
+            0)
+      << console_;
+  EXPECT_TRUE(shown("\n reformatted pith offset data:     8 values\n"));
+  EXPECT_TRUE(shown("\n pith offset values read:     8\n"));
+  EXPECT_EQ(text("pith.txt_save"), pith);
+  EXPECT_EQ(text("pith.txt"), "    3\n    6\n    9\n   12\n   15\n   18\n   21\n   24\n");
+  const auto report = lines("nm046.rwl_out.txt");
+  EXPECT_NE(std::find(report.begin(), report.end(), "           3        6        9       12       15       18       21       24"),
+            report.end());
+  const auto detail = lines("nm046.rwl_detail.txt");
+  ASSERT_GE(detail.size(), 16u);
+  for (int j = 1; j <= 8; ++j) EXPECT_EQ(std::stoi(detail[std::size_t(7 + j)].substr(26, 6)), 3 * j);
+}
+
 }  // namespace
 }  // namespace tovrin
