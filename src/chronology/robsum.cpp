@@ -32,7 +32,7 @@ YearMean robyear(const Tsi1& tsi1, int row, int32_t year, float* values, float* 
 
   y.seg = float(sum_seg) / float(k);
   y.age = float(sum_age) / float(k);
-  biwgt(sample, work, 7.5f, k, y.mean, y.scale, y.se, y.eff, y.iter, bw, ic, con);
+  biwgt(sample, work, kBiweightTuning, k, y.mean, y.scale, y.se, y.eff, y.iter, bw, ic, con);
 
   // Each series gets the weight of its own value. The iterated biweight
   // leaves its weights in the sorted order of the sample; equal values share

@@ -10,6 +10,7 @@
 #include "series/blocks.h"
 #include "series/fmt.h"
 #include "series/stats.h"
+#include "series/window.h"
 
 namespace tovrin {
 
@@ -26,7 +27,7 @@ constexpr int kReport = 11;
 
 // A stiffness below -9 is a percentage of the n years.
 void stiffness_in_years(int32_t& stiffness, int32_t n) {
-  if (stiffness < -9) stiffness = int32_t(std::fabs(float(stiffness) / 100.0f * float(n)));
+  if (stiffness < -9) stiffness = percent_of_length(stiffness, n);
 }
 
 // The spline of the absolute deviations must be a usable divisor: spline

@@ -44,12 +44,6 @@ const KindInfo& info(CrnKind kind) {
   return kInfo[static_cast<int>(kind)];
 }
 
-// Put text into a field from column first1 on.
-template <std::size_t N>
-void put_at(Field<N>& f, std::size_t first1, std::string_view text) {
-  for (std::size_t i = 0; i < text.size() && first1 + i <= N; ++i) f[first1 + i] = text[i];
-}
-
 // Start of a chronology step: the stored kind code, the header lines as the
 // raw-data stage left them, the heading, and the mean of the series into the
 // kind's year column with the depth, segment lengths and ages.
@@ -172,7 +166,7 @@ void boot_substep(Run& run, CrnKind kind) {
   Field<60> head;
   head.set(k.limits_head);
   const std::string s = kStiffness.write({stiffness});
-  put_at(head, 37, std::string_view(s).substr(0, 5));
+  put_at(head.span(), 37, std::string_view(s).substr(0, 5));
   const std::string name = base_name(run.cmd.name_view()) + std::string(k.suffix);
   if (!units.create_output(kWorkUnit, name)) con.stop(" *** cannot create the file " + name);
   units.write(kWorkUnit, kHead, {head});
@@ -196,14 +190,14 @@ void write_substep(Run& run, CrnKind kind) {
     run.crn_ident.set(std::string_view(base).substr(0, std::min<std::size_t>(6, base.size())));
   }
   if (kind != CrnKind::raw && run.snap(13, 1) != 0)
-    put_at(run.data_title, 73, k.stab_label);
+    put_at(run.data_title.span(), 73, k.stab_label);
   else
-    put_at(run.data_title, 78, k.label);
+    put_at(run.data_title.span(), 78, k.label);
 
   const std::string_view out_code = cmd.view(22, 23);
   if (out_code != "cr") {
     for (auto& h : cmd.header) {
-      put_at(h, 81, k.tag);
+      put_at(h.span(), 81, k.tag);
       for (int u : {kCrnsUnit, kErrsUnit, k.crn_unit, k.err_unit}) units.write(u, kLine, {h});
     }
   }

@@ -40,8 +40,14 @@ void passes(Run& run) {
     units.write(kReportUnit, pass == 1 ? kFirst : kSecond, {});
     run.cmd.header = run.header_copy;
     run.icom.pass = pass;
-    detrend(run.curve.data(), run.work1.data(), run.work3.data(), run.work4.data(), run.work5.data(),
-            run.record.data(), run.iwork2.data(), run.stats, t, run.icom, run.cmd, units);
+    const DetrendWork work{.curve = run.curve.data(),
+                           .measured = run.work1.data(),
+                           .fit = run.work3.data(),
+                           .start_curve = run.work4.data(),
+                           .plot_curve = run.work5.data(),
+                           .record = run.record.data(),
+                           .ints = run.iwork2.data()};
+    detrend(work, run.stats, t, run.icom, run.cmd, units);
 
     // the detail file gives the series their first years back
     if (method == -1) run.first_differenced = true;

@@ -16,11 +16,6 @@ namespace tovrin {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  const auto e = s.find_last_not_of(' ');
-  return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
-
 // A file name shown in a 40-column field (a longer one is shown whole).
 std::string shown40(const std::string& name) {
   std::string s = name;
@@ -243,7 +238,7 @@ void end_of_run(Run& run) {
   for (int u : {kListUnit, kDataUnit, kReportUnit, kLogUnit, kTableUnit, kCrnsUnit, kErrsUnit}) units.close(u, true);
   // one processed data file has its chronologies in its own files
   const bool keep = run.count > 1;
-  for (int u = kRunWideFirst; u < kRunWideFirst + 10; ++u) units.close(u, keep);
+  close_run_wide(units, keep);
   Console& con = units.console();
   con.write(run.failed ? kClosingEarly : kClosing, {});
   con.pause(" hit return to quit");

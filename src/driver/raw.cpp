@@ -8,6 +8,7 @@
 #include "driver/stages.h"
 #include "options/query.h"
 #include "options/wlf.h"
+#include "series/text.h"
 #include "series/trread.h"
 
 namespace tovrin {
@@ -15,11 +16,6 @@ namespace tovrin {
 namespace {
 
 bool blank6(std::string_view s) { return s.substr(0, 6).find_first_not_of(' ') == std::string_view::npos; }
-
-// Put text into a header line from column `col` on.
-void put_at(Field<85>& line, std::size_t col, std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) line[col + i] = text[i];
-}
 
 // One answer line; "/" or end of input ends the program.
 std::string answer_of(Console& con) {
@@ -132,15 +128,15 @@ void raw_stage(Run& run) {
   if (blank6(title.view())) title.set(base + " -- no data title -- ");
   if (blank6(h[0].view())) {
     h[0].set(title.view().substr(0, 80));
-    put_at(h[0], 59, "1st itrdb line missing");
+    put_at(h[0].span(), 59, "1st itrdb line missing");
   }
   if (blank6(h[1].view())) {
     h[1].set(h[0].view().substr(0, 58));
-    put_at(h[1], 59, "2nd itrdb line missing");
+    put_at(h[1].span(), 59, "2nd itrdb line missing");
   }
   if (blank6(h[2].view())) {
     h[2].set(h[0].view().substr(0, 58));
-    put_at(h[2], 59, "3rd itrdb line missing");
+    put_at(h[2].span(), 59, "3rd itrdb line missing");
   }
   run.header_copy = h;
 

@@ -100,10 +100,6 @@ std::size_t compared(int k) {
   }
 }
 
-void put_at(std::string& buf, std::size_t col0, std::string_view text) {
-  for (std::size_t i = 0; i < text.size() && col0 + i < buf.size(); ++i) buf[col0 + i] = text[i];
-}
-
 }  // namespace
 
 void batch(int32_t& status, int32_t /*unused*/, std::string_view name, ICommands& t, Commands& cmd, Units& units) {
@@ -126,7 +122,7 @@ void batch(int32_t& status, int32_t /*unused*/, std::string_view name, ICommands
       return false;
     }
     buf.assign(kBuffer, ' ');
-    put_at(buf, 0, raw);
+    put_at(buf, 1, raw);
     return true;
   };
 
@@ -135,7 +131,7 @@ void batch(int32_t& status, int32_t /*unused*/, std::string_view name, ICommands
   if (!read_buffer()) return;
   Field<40> name40;
   name40.set(name);
-  if (std::string_view(buf).substr(20, 40) != name40.view()) put_at(buf, 20, name40.view());
+  if (std::string_view(buf).substr(20, 40) != name40.view()) put_at(buf, 21, name40.view());
   console.write(kLine1, {buf});
   console.write(kHeads, {});
 
@@ -150,10 +146,10 @@ void batch(int32_t& status, int32_t /*unused*/, std::string_view name, ICommands
       std::string shown = buf;
       if (mask.view() == " none   ") {
         shown[19] = ' ';
-        put_at(shown, 20, desc.view().substr(0, 49));
+        put_at(shown, 21, desc.view().substr(0, 49));
         shown.erase(0, 1);
       } else if (std::string_view(shown).substr(19, 20) != desc.view().substr(0, 20)) {
-        put_at(shown, 19, desc.view());
+        put_at(shown, 20, desc.view());
       }
       console.write(kShow, {shown});
       std::copy(mask.c.begin(), mask.c.end(), cmd.mask().begin());
@@ -179,7 +175,7 @@ void batch(int32_t& status, int32_t /*unused*/, std::string_view name, ICommands
     const std::size_t col0 = std::max<std::size_t>(19, numbers_end(raw, lc.n) + 1);
     const std::size_t n = compared(k);
     if (col0 >= buf.size() || std::string_view(buf).substr(col0, n) != desc.view().substr(0, n))
-      put_at(buf, col0, desc.view());
+      put_at(buf, col0 + 1, desc.view());
     if (k == 8) buf[0] = char('0' + v[0]);
     console.write(kShow, {buf});
 

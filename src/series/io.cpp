@@ -298,4 +298,8 @@ void Units::flush_all() {
   for (auto& [u, f] : files_) std::fflush(f->fp);
 }
 
+void close_run_wide(Units& units, bool keep) {
+  for (int u = kRunWideFirst; u < kRunWideFirst + 10; ++u) units.close(u, keep);
+}
+
 }  // namespace tovrin

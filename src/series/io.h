@@ -161,4 +161,7 @@ class Units {
   std::shared_ptr<PlotDevice> plot_device_;
 };
 
+// Close the ten run-wide chronology files (units 30-39), keeping or deleting them.
+void close_run_wide(Units& units, bool keep);
+
 }  // namespace tovrin

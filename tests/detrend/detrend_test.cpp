@@ -54,8 +54,8 @@ class DetrendTest : public testing::TempDirTest {
         t_->at(t_->d(j, ify) - span_first + 1 + int(i), j) = series_[j - 1][i];
   }
   void run() {
-    detrend(curve_.data(), w1_.data(), w3_.data(), w4_.data(), w5_.data(), record_, iw_.data(),
-            stats_, *t_, ic_, cmds_, units_);
+    detrend({curve_.data(), w1_.data(), w3_.data(), w4_.data(), w5_.data(), record_, iw_.data()}, stats_, *t_,
+            ic_, cmds_, units_);
   }
   std::vector<std::string> report() {
     units_.close(11);
@@ -209,6 +209,24 @@ TEST_F(DetrendTest, ScratchFilesRoundIndicesAndGiveTheMeanCurve) {
   EXPECT_FALSE(fs::exists("site_crv2.txt"));
   EXPECT_FALSE(fs::exists("index.tmp"));
   EXPECT_EQ(con_.output(), "\n second detrending of individual tree-ring series\n\n");
+}
+
+// A user's files named like the pass's old scratch files: the curves and
+// indices are kept in memory, so neither file is touched (the mean curve alone
+// used to create and delete the curve file, and every save "index.tmp").
+TEST_F(DetrendTest, ScratchKeepsAwayFromTheUsersFiles) {
+  {
+    std::ofstream("index.tmp") << "user data\n";
+    std::ofstream("site_crv2.txt") << "user curves\n";
+  }
+  ic_.pass = 2;
+  ic_(5, 1) = 6;
+  ic_(19, 1) = 1;
+  add("AA", 1901, {1.0f, 2.0f, 3.0f, 4.0f});
+  finish(1901, 1904);
+  run();
+  EXPECT_EQ(slurp("index.tmp"), "user data\n");
+  EXPECT_EQ(slurp("site_crv2.txt"), "user curves\n");
 }
 
 TEST_F(DetrendTest, SmootherWindowsAndSplineLengthsInTheTable) {
