@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "series/io.h"
+#include "series/text.h"
 
 namespace tovrin {
 
@@ -63,8 +64,5 @@ inline constexpr int32_t kMaxColour = 15;    // colour map 0 holds 16 entries, 0
 inline constexpr int32_t kMaxLineStyle = 8;  // line styles 1-8
 inline constexpr int32_t kMaxPattern = 8;    // fill patterns 0-8
 inline constexpr int32_t kMaxSymbol = 127;   // symbol codes -1 (a dot) to 127
-
-// A text without its trailing blanks.
-std::string_view trimmed(std::string_view text);
 
 }  // namespace tovrin

@@ -66,11 +66,6 @@ PlotDevice& plot_device(Units& units) {
   return *units.plot_device();
 }
 
-std::string_view trimmed(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
-
 PlplotDevice::PlplotDevice(Units& units, std::string screen) : units_(units), screen_(std::move(screen)) {
   if (screen_.empty()) {
     const char* env = std::getenv("TOVRIN_PLOT_DEVICE");
