@@ -17,6 +17,7 @@
 #include "series/crnwrite.h"
 #include "series/fmt.h"
 #include "series/sis.h"
+#include "series/window.h"
 #include "series/text.h"
 
 namespace tovrin {
@@ -285,10 +286,7 @@ int32_t rcs_window(int32_t option, int32_t param, int32_t F) {
   if (option > 9 || option < -9) param = option;
   if (option == -3 || option == -4 || option < -9) {
     if (param > F) param = F;
-    if (param < 0) {
-      param = int32_t(float(std::abs(param)) / 100.0f * float(F));
-      if (option == -3 && param % 2 == 0) param -= 1;
-    }
+    if (param < 0) param = percent_window(param, F, option == -3);
   }
   return param;
 }

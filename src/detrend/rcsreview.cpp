@@ -2,35 +2,16 @@
 #include "detrend/rcsreview.h"
 
 #include <array>
-#include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "detrend/negative.h"
+#include "detrend/refit.h"
 #include "series/fmt.h"
 
 namespace tovrin {
 
 namespace {
-
-// One character typed: the first of the line, blank for an empty line,
-// '\0' at end of input.
-char read_char(Console& con) {
-  std::string line;
-  if (!con.get_line(line)) return '\0';
-  return line.empty() ? ' ' : line[0];
-}
-
-enum class IntRead { done, unreadable, eof };
-
-IntRead read_int(Console& con, int32_t& v) {
-  std::string line;
-  if (!con.get_line(line)) return IntRead::eof;
-  int32_t x = 0;
-  if (read_ints(line, std::span<int32_t>(&x, 1)) != ReadOutcome::done) return IntRead::unreadable;
-  v = x;
-  return IntRead::done;
-}
 
 void show_options(Console& con) {
   static const Format kIntro{"(/t2,'you can change the current curve ','fit with any one of the following options:'/)"};
@@ -52,37 +33,6 @@ void show_options(Console& con) {
   }};
   con.write(kIntro, {});
   for (const auto& [a, b] : kList) con.write(kRow, {a, b});
-}
-
-// The window of a new running median (-3) or lowess (-4) over F ages: a
-// fixed width above 2 (at most F), or a percentage of F; odd for the median.
-// False at end of input.
-bool ask_window(Console& con, int32_t code, int32_t F, int32_t& window) {
-  static const Format kMedian{
-      "(/1x,'enter the new median window width'/1x,'fixed width: a positive odd integer >2')"};
-  static const Format kLowess{
-      "(/1x,'enter the new lowess window width'/1x,'fixed width: a positive integer >2')"};
-  static const Format kLength{
-      "(1x,'and < the series length (',i4,') or a'/1x,'percent length: a negative integer'/1x,"
-      "'between -1 and -100, inclusive',t45,'==> ',$)"};
-  for (;;) {
-    con.write(code == -3 ? kMedian : kLowess, {});
-    con.write(kLength, {F});
-    int32_t w = 0;
-    const IntRead r = read_int(con, w);
-    if (r == IntRead::eof) return false;
-    if (r == IntRead::unreadable || w == 0) continue;
-    if (w < 0) {
-      if (w < -100) w = -100;
-      w = int32_t(float(std::abs(w)) / 100.0f * float(F));
-    } else {
-      if (w > F) w = F;
-      if (w <= 2) continue;
-    }
-    if (code == -3 && w % 2 == 0) w -= 1;
-    window = w;
-    return true;
-  }
 }
 
 // The new fit length L, 1 <= L < C; false at end of input.
@@ -135,7 +85,7 @@ Change change_question(RcsReviewState& s, Units& units) {
     if (c != 'y' && c != 'Y') continue;
     con.write(kNewOption, {});
     int32_t code = 0;
-    if (read_int(con, code) != IntRead::done || !rcs_option_allowed(code)) {
+    if (read_int(con, code) != IntRead::done || !accepted_code(code)) {
       show_options(con);
       continue;
     }
@@ -148,10 +98,6 @@ Change change_question(RcsReviewState& s, Units& units) {
 }
 
 }  // namespace
-
-bool rcs_option_allowed(int32_t c) {
-  return c == -5 || c == -4 || c == -3 || (c >= 1 && c <= 8) || c >= 10 || c <= -10;
-}
 
 ReviewEnd rcs_review(RcsReviewState& s, const std::function<void()>& plot,
                      const std::function<void(int32_t)>& truncate, Units& units) {

@@ -32,8 +32,4 @@ enum class ReviewEnd { accept, refit };
 ReviewEnd rcs_review(RcsReviewState& s, const std::function<void()>& plot,
                      const std::function<void(int32_t)>& truncate, Units& units);
 
-// The regional curve's options a user may choose: -5, -4, -3, 1 to 8, 10 and
-// above, -10 and below.
-bool rcs_option_allowed(int32_t code);
-
 }  // namespace tovrin

@@ -6,23 +6,18 @@
 #include <cstdlib>
 #include <string>
 
+#include "detrend/negative.h"
 #include "detrend/spline.h"
 #include "series/fmt.h"
 #include "series/window.h"
 
 namespace tovrin {
 
-namespace {
-
-// One character typed: the first of the line, blank for an empty line.
-// End of input gives '\0'.
 char read_char(Console& con) {
   std::string line;
   if (!con.get_line(line)) return '\0';
   return line.empty() ? ' ' : line[0];
 }
-
-enum class IntRead { done, unreadable, eof };
 
 IntRead read_int(Console& con, int32_t& v) {
   std::string line;
@@ -32,6 +27,8 @@ IntRead read_int(Console& con, int32_t& v) {
   v = x;
   return IntRead::done;
 }
+
+namespace {
 
 void show_options(Console& con) {
   static const Format kIntro{
@@ -54,12 +51,6 @@ void show_options(Console& con) {
   for (const Format& f : kList) con.write(f, {});
 }
 
-// The growth-curve codes a user may choose: 0, -1, -2, 9 and -6 .. -9 are no
-// curve of their own here.
-bool accepted_code(int32_t c) {
-  return c == -5 || c == -4 || c == -3 || (c >= 1 && c <= 8) || c >= 10 || c <= -10;
-}
-
 // The alpha of a new super smoother (0-9). End of input keeps the alpha of 0.
 int32_t ask_alpha(Console& con) {
   static const Format kAlpha{
@@ -78,9 +69,12 @@ int32_t ask_alpha(Console& con) {
   }
 }
 
-// The window of a new running median (-3) or lowess (-4) on n years: a fixed
-// width above 2 (at most n), or a percentage of n. For the median the width is
-// made odd. False at end of input (no window chosen).
+}  // namespace
+
+bool accepted_code(int32_t c) {
+  return c == -5 || c == -4 || c == -3 || (c >= 1 && c <= 8) || c >= 10 || c <= -10;
+}
+
 bool ask_window(Console& con, int32_t code, int32_t n, int32_t& window) {
   static const Format kMedian{
       "(/1x,'enter the new median window width'/1x,'fixed width: a positive odd integer >2')"};
@@ -107,20 +101,6 @@ bool ask_window(Console& con, int32_t code, int32_t n, int32_t& window) {
     return true;
   }
 }
-
-// Give up the series' curve: the chronology files of the data file and of the
-// run are deleted and the program ends.
-[[noreturn]] void terminate_negative(Units& units) {
-  static const Format kBye{"(/1x,'okay, hasta la vista, baby!'/)"};
-  units.console().write(kBye, {});
-  units.close(kTableUnit, false);
-  units.close(kCrnsUnit, false);
-  units.close(kErrsUnit, false);
-  close_run_wide(units, false);
-  units.console().stop("*** negative growth curve value ***", 1);
-}
-
-}  // namespace
 
 bool refit_wanted(const RefitState& s) {
   return s.interactive == 2 || s.interactive == 3 || s.plot_flag == 1 || s.negative || s.continued;
@@ -190,8 +170,9 @@ Refit refit_dialogue(RefitState& s, const float* indices, float* work, int32_t n
     if (!s.keep_asking) return Refit::accept;
     con.write(kTerminate, {});
     const char c = read_char(con);
-    if (c == 'n' || c == 'N') continue;
-    terminate_negative(units);
+    if (c == 'y' || c == 'Y') end_negative_run(units);
+    // end of input keeps the curve; any other answer shows the fit again
+    if (c == '\0') return Refit::accept;
   }
 }
 
