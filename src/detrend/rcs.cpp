@@ -13,10 +13,13 @@
 #include "detrend/fitreports.h"
 #include "detrend/pith.h"
 #include "detrend/rcsreview.h"
+#include "plots/crnplt1.h"
+#include "plots/crnplt3.h"
 #include "options/wlf.h"
 #include "series/crnwrite.h"
 #include "series/fmt.h"
 #include "series/sis.h"
+#include "series/stats.h"
 #include "series/window.h"
 #include "series/text.h"
 
@@ -24,11 +27,19 @@ namespace tovrin {
 
 namespace {
 
-// A plot that is not drawn yet.
-// PLACEHOLDER: the plot routines come later.
-void plot_skipped(Console& con, std::string_view what) {
-  static const Format kSkipped("(1x,'==> ',a,' not available yet (skipped)')");
-  con.write(kSkipped, {what});
+// A year plot of the regional curve's ages (from 1), named by the base name.
+YearPlot age_plot(int32_t kind, int32_t variant, int32_t n, const int32_t* counts, std::string_view name,
+                  const std::array<float, 7>& record) {
+  YearPlot p;
+  p.kind = kind;
+  p.variant = variant;
+  p.n = n;
+  p.first_year = 1;
+  p.counts = counts;
+  p.name = name;
+  p.upper_xlabel = p.lower_xlabel = "years";
+  p.record = record.data();
+  return p;
 }
 
 // The options rcs reads, copied at entry.
@@ -153,7 +164,21 @@ void limits(RcsArrays& a, Tsi1& t, const RcsOptions& o, int32_t N, const std::st
   limit_run(a.lo, N, k0, np);
   LimitBand b{1, N, a.tsi2.column(9), t.mean_curve.data(), a.lo, a.hi, a.w1, a.w3, a.w4};
   limit_splines(b, k0, np, no_limit.data(), o.stiffness, units.console());
-  if (o.boot_plot > 0) plot_skipped(units.console(), "rcs bootstrap plot");
+  if (o.boot_plot > 0) {
+    YearPlot p = age_plot(9, 2, N, a.count, base, a.record);
+    p.y1 = t.mean_curve.data();
+    p.y2 = a.lo;
+    p.y3 = a.hi;
+    p.z1 = a.w1;
+    p.z2 = a.w3;
+    p.z3 = a.w4;
+    p.upper_title = " rcs ring width bootstrap";
+    p.lower_title = " splined rcs bootstrap";
+    p.ylabel = "ring widths (y)";
+    p.zlabel = "ring widths (z)";
+    int32_t flag = o.summary, method = 0;
+    crnplt1(p, flag, method, units);
+  }
   const std::string name = base + "_rcs_95%cl.txt";
   if (!write_limits(b, "  year    nc     std    2.5%   97.5%     spl    2.5%   97.5%", o.stiffness, name, units))
     units.console().stop(" *** cannot create the file " + name);
@@ -214,6 +239,7 @@ void report_fit(int32_t option, int32_t param, const std::array<float, 7>& recor
 struct Fit {
   RcsReviewState s;
   int32_t m = 0;  // cambial age of row 0 less 1
+  std::string_view base;  // names the plots
 };
 
 // Fit the growth curve to the first F ages of the regional curve (year column
@@ -246,12 +272,84 @@ void fit_curve(Fit& f, RcsArrays& a, Tsi1& t, Console& con) {
   }
 }
 
+// Mean and standard deviation of n values.
+std::pair<float, float> mean_sd(const float* x, int32_t n) {
+  float ave, adev, sdev, var, skew, curt, sens, ac1;
+  moment(x, n, ave, adev, sdev, var, skew, curt, sens, ac1);
+  return {ave, sdev};
+}
+
+// Every series' measurements over the growth curve at its ages, and its
+// indices, while the series plot flag (4,3) stays 1. With differences the
+// measurements are rebuilt as index + curve, rescaled to the series' mean and
+// standard deviation.
+void series_plots(RcsArrays& a, Tsi1& t, const Alignment& al, const std::vector<std::pair<float, float>>& moments,
+                  int32_t option, const ICommands& ic, Units& units) {
+  int32_t flag = ic.plot_curves(1);
+  const bool differences = ic.index_method() == 2;
+  for (int32_t j = 1; j <= t.nc && flag == 1; ++j) {
+    const int32_t r0 = a.pith[j - 1] - al.m;
+    const int32_t n = t.d(j, ily) - t.d(j, ify) + 1;
+    const float* index = t.series(j) + (t.d(j, ify) - al.first);
+    for (int32_t k = 0; k < n; ++k) {
+      a.w1[k] = differences ? index[k] + a.curve[r0 + k] : index[k] * a.curve[r0 + k];
+      a.w3[k] = 1.0f;
+    }
+    if (differences) {
+      const auto [m, s] = mean_sd(a.w1, n);
+      const auto [keep_m, keep_s] = moments[std::size_t(j - 1)];
+      for (int32_t k = 0; k < n; ++k) a.w1[k] = (a.w1[k] - m) / s * keep_s + keep_m;
+    }
+    a.w5[0] = -999.0f;
+    std::string name(t.ident(j).view());
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    YearPlot p;
+    p.y1 = a.w1;
+    p.y2 = a.curve + r0;
+    p.y3 = a.w4;
+    p.z1 = index;
+    p.z2 = a.w3;
+    p.z3 = a.w5;
+    p.counts = a.count;
+    p.n = n;
+    p.first_year = t.d(j, ify);
+    p.name = name;
+    p.upper_title = p.lower_title = "    ";
+    p.upper_xlabel = p.lower_xlabel = "years";
+    p.ylabel = "measurements (y)";
+    p.zlabel = "rcs indices (z)";
+    p.record = a.record.data();
+    int32_t method = option;
+    crnplt1(p, flag, method, units);
+  }
+}
+
 // Fit, report and review until a curve is accepted.
 void fit_and_review(Fit& f, RcsArrays& a, Tsi1& t, const RcsOptions& o, Units& units) {
   static const Format kTruncated{"(16x,'*** rcs curve and data truncated for fitting at age: ',i5)"};
   Console& con = units.console();
   RcsReviewState& s = f.s;
-  auto plot = [&] { plot_skipped(con, "rcs growth trend plot"); };
+  // the regional curve with its growth curve over its index and a line of ones
+  auto plot = [&] {
+    for (int32_t r = 0; r < s.C; ++r) {
+      a.w1[r] = a.tsi2.column(10)[r];
+      a.w3[r] = 1.0f;
+    }
+    a.w5[0] = -999.0f;
+    YearPlot p = age_plot(6, 1, s.C, a.count, f.base, a.record);
+    p.y1 = a.w1;
+    p.y2 = a.curve;
+    p.y3 = a.w4;
+    p.z1 = t.mean_curve.data();
+    p.z2 = a.w3;
+    p.z3 = a.w5;
+    p.upper_title = " rcs growth trend";
+    p.lower_title = " rcs residuals";
+    p.ylabel = "measurements (y)";
+    p.zlabel = "indices (z)";
+    int32_t method = s.option;
+    crnplt1(p, s.plot_flag, method, units);
+  };
   auto truncate = [&](int32_t L) {
     s.F = L;
     units.write(kReportUnit, kTruncated, {L});
@@ -311,7 +409,8 @@ void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units) {
   robsum(a.count, y.column(2), y.column(3), y.column(10), a.w1, a.w3, a.w4, a.w5, a.w6, a.big_mean, 0.0f, 'b',
          a.se, a.lo, a.hi, t, ic, cmd, units, a.boot);
   for (int32_t r = 0; r < N; ++r) a.w1[r] = t.mean_curve[std::size_t(r)] = y.column(10)[r];
-  if (o.summary == 1 || o.summary == 3) plot_skipped(con, "rcs-aligned data plot");
+  if (o.summary == 1 || o.summary == 3)
+    crnplt3("rcs-aligned data with mean", "years", "measurements", kAgeAlignedSeries, t, ic, cmd, units);
   for (int32_t r = 1; r <= N; ++r) {
     y.at(r, 8) = float(r);
     y.at(r, 9) = float(a.count[r - 1]);
@@ -345,6 +444,7 @@ void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units) {
   if (o.printout > 1) report_head(o, units);
   Fit f;
   f.m = al.m;
+  f.base = base;
   f.s.option = o.option;
   f.s.param = o.param;
   f.s.C = f.s.F = N;
@@ -353,15 +453,19 @@ void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units) {
   f.s.summary = o.summary;
   fit_and_review(f, a, t, o, units);
 
-  // indices of every series against the curve at its own ages
+  // indices of every series against the curve at its own ages (differences
+  // keep each series' mean and standard deviation for its plot)
   for (int32_t r = 1; r <= N; ++r) y.at(r, 12) = a.curve[r - 1];
+  std::vector<std::pair<float, float>> moments(static_cast<std::size_t>(nc));
   for (int32_t j = 1; j <= nc; ++j) {
     const int32_t r0 = a.pith[j - 1] - al.m;
-    calind(t.series(j) + r0, a.curve + r0, t.d(j, ily) - t.d(j, ify) + 1, o.opt8);
+    const int32_t n = t.d(j, ily) - t.d(j, ify) + 1;
+    if (o.opt8 == 2) moments[std::size_t(j - 1)] = mean_sd(t.series(j) + r0, n);
+    calind(t.series(j) + r0, a.curve + r0, n, o.opt8);
   }
   if (o.save > 0) aged_save(base + "_rcs_ind1.txt", " rcs ", "ind", a, t, ic, cmd, units);
   restore(t, saved, al, a.pith, a.w1);
-  if (ic.plot_curves(1) == 1) plot_skipped(con, "series plots with the regional curve");
+  series_plots(a, t, al, moments, f.s.option, ic, units);
   sstat(t, a.stats, nc, units, kReportUnit, o.printout);
 }
 

@@ -137,10 +137,13 @@ TEST_F(RcsRun, BatchRunWithPithOffsetsFromTheDetailFile) {
 TEST_F(RcsRun, EmptyAnswerAndEndOfInputAtTheTerminationQuestionKeepTheRun) {
   two_files();
   std::vector<std::string> answers = kBatch;
-  for (const char* a : {"", "", "n", "", "", "n"}) answers.push_back(a);
+  // RETURN at the pause; at each review RETURN at the plot's menu, no
+  // truncation, no change, then the termination question
+  for (const char* a : {"", "", "", "n", "", "", "", "n"}) answers.push_back(a);
   EXPECT_EQ(run(answers), 0) << console_;
   EXPECT_TRUE(shown("\n *** rcs growth curve goes negative! ***\n year:     10 -0.424\n")) << console_;
   EXPECT_EQ(count_shown("is that what you really want? y/n"), 2);
+  EXPECT_EQ(count_shown("enter option number >"), 2);  // the review plot, twice
   EXPECT_FALSE(shown("hasta la vista"));
   for (const char* f : kRunWide) EXPECT_TRUE(exists(f)) << f;
   EXPECT_TRUE(holds("crns_rcs.txt", "nm046."));
@@ -152,7 +155,7 @@ TEST_F(RcsRun, EmptyAnswerAndEndOfInputAtTheTerminationQuestionKeepTheRun) {
 TEST_F(RcsRun, YesEndsTheRunAndKeepsTheEarlierDataFile) {
   two_files();
   std::vector<std::string> answers = kBatch;
-  for (const char* a : {"", "", "n", "y"}) answers.push_back(a);
+  for (const char* a : {"", "", "", "n", "y"}) answers.push_back(a);
   EXPECT_EQ(run(answers), 1);
   EXPECT_TRUE(shown("\n okay, hasta la vista, baby!\n\n*** negative growth curve value ***"));
   for (const char* f : {"steep.rwl_crns.txt", "steep.rwl_errs.txt", "steep.rwl_tabs.txt"}) EXPECT_FALSE(exists(f)) << f;
