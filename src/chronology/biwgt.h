@@ -17,7 +17,7 @@ inline constexpr float kBiweightTuning = 7.5f;
 // Location, scale, standard error, efficiency ratio (sample variance over the
 // squared scale), iteration count and per-value weights of x[0..n-1].
 //
-// The mean type is option (12,1): 1 arithmetic mean, -p the p-th quantile
+// The mean type is mean_type() of the option table: 1 arithmetic mean, -p the p-th quantile
 // (p = 1 to 100), any other value the biweight mean with tuning constant c
 // (callers pass kBiweightTuning). On the quantile and biweight paths x comes back sorted
 // ascending; on the biweight path work holds the sorted absolute deviations

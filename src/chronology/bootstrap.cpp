@@ -559,7 +559,7 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
   const int32_t b = boot_count(k);
   if (b == 0) return 0;
 
-  const int32_t type = ic(12, 1);
+  const int32_t type = ic.mean_type();
   const bool arithmetic = type == 1;
   const float fk = float(k);
   int32_t* idx = w.drawn.data();

@@ -63,7 +63,7 @@ void passes(Run& run) {
     }
 
     // PLACEHOLDER: the plot of the indices comes with the plot routines.
-    if ((run.snap(19, 1) == 1 || run.snap(19, 1) == 3) && run.snap(12, 1) == 0)
+    if ((run.snap.summary_plots() == 1 || run.snap.summary_plots() == 3) && run.snap.mean_type() == 0)
       stage_pending(run, "detrended-index plot");
     series_save(run, pass == 1 ? kSaveInd1 : kSaveInd2);
     if (pass == 1 && run.snap.curve_option(2) == 0) break;

@@ -44,9 +44,9 @@ void release_detection(Run& run) {
   static const Format kChange("(/1x,'change release detection settings? y/<n>',t45,'==> ',$)");
   Tsi1& t = run.tsi1;
   Console& con = run.units.console();
-  run.release_plot = run.snap(20, 5);
+  run.release_plot = run.snap.plot_stand_dynamics();
   for (int32_t j = 1; j <= t.nc; ++j) {
-    int32_t window = run.snap(20, 2), percent = run.snap(20, 3), se_limit = run.snap(20, 4);
+    int32_t window = run.snap.release_window(), percent = run.snap.release_percent(), se_limit = run.snap.release_se();
     char prefilter = 'N';
     for (;;) {
       // the whole series afresh for every run, never one shortened by a prefilter
@@ -147,10 +147,10 @@ void raw_stage(Run& run) {
     if (fillin_pending(run)) series_save(run, kSaveGap);
   }
 
-  if (run.snap(20, 1) > 1 && nc >= 1) release_detection(run);
+  if (run.snap.stand_dynamics() > 1 && nc >= 1) release_detection(run);
 
   // the raw series plot and the raw-data group statistics
-  if ((run.snap(19, 1) == 1 || run.snap(19, 1) == 3) && run.snap(12, 1) == 0) stage_pending(run, "raw-data series plot");
+  if ((run.snap.summary_plots() == 1 || run.snap.summary_plots() == 3) && run.snap.mean_type() == 0) stage_pending(run, "raw-data series plot");
   if (nc > 1) stage_pending(run, "raw-data group statistics (rbar, common period analysis, running rbar)");
 }
 

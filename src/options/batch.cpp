@@ -57,9 +57,9 @@ bool accepted(int k, const std::array<int32_t, 4>& v, const ICommands& t) {
     case 18: return in(v[0], 0, 7);
     case 19: return in(v[0], 0, 3);
     case 20: return in(v[0], 0, 3);
-    case 21: return !in(t(20, 1), 2, 3) || in(v[0], 5, 50);
-    case 22: return !in(t(20, 1), 2, 3) || in(v[0], 5, 200);
-    case 23: return !in(t(20, 1), 2, 3) || in(v[0], 0, 5);
+    case 21: return !in(t.stand_dynamics(), 2, 3) || in(v[0], 5, 50);
+    case 22: return !in(t.stand_dynamics(), 2, 3) || in(v[0], 5, 200);
+    case 23: return !in(t.stand_dynamics(), 2, 3) || in(v[0], 0, 5);
     default: return true;  // 2, 4, 5, 14, 16: any integers
   }
 }
@@ -153,7 +153,7 @@ void batch(int32_t& status, int32_t /*unused*/, std::string_view name, ICommands
       }
       console.write(kShow, {shown});
       std::copy(mask.c.begin(), mask.c.end(), cmd.mask().begin());
-      t(15, 1) = 0;
+      t.mask_option() = 0;
       continue;
     }
 
@@ -181,8 +181,8 @@ void batch(int32_t& status, int32_t /*unused*/, std::string_view name, ICommands
 
     for (int i = 0; i < lc.n; ++i) t(lc.cells[i][0], lc.cells[i][1]) = v[i];
 
-    if (k == 20 && t(20, 1) == 0) {
-      t(20, 2) = 0, t(20, 3) = 0, t(20, 4) = 0;
+    if (k == 20 && t.stand_dynamics() == 0) {
+      t.release_window() = 0, t.release_percent() = 0, t.release_se() = 0;
       break;
     }
   }

@@ -16,11 +16,11 @@ class RcsRun : public RunTest {
     Commands cmd;
     ICommands t;
     menu_defaults(t, cmd.mask());
-    t(4, 1) = -2;
-    t(5, 1) = curve;
-    t(9, 1) = 0;
-    t(12, 3) = 1;
-    t(18, 1) = save;
+    t.curve_option(1) = -2;
+    t.curve_option(2) = curve;
+    t.ar_method() = 0;
+    t.bootstrap_limits() = 1;
+    t.save_layout() = save;
     write_log(name, number, t, cmd.view(9, 16));
   }
   // Three series of ten rings in hundredths, each from its own year, in

@@ -23,13 +23,13 @@ class RcsTest : public testing::TempDirTest {
     t_ = std::make_unique<Tsi1>();
     y_ = std::make_unique<Tsi2>();
     menu_defaults(ic_, cmd_.mask());
-    ic_(4, 1) = -2;
-    ic_(5, 1) = 6;      // horizontal line through the mean
-    ic_(12, 1) = 1;     // arithmetic means
-    ic_(12, 3) = 0;     // no bootstrap
-    ic_(17, 1) = 1;
-    ic_(18, 1) = 0;
-    ic_(19, 1) = 0;
+    ic_.curve_option(1) = -2;
+    ic_.curve_option(2) = 6;     // horizontal line through the mean
+    ic_.mean_type() = 1;         // arithmetic means
+    ic_.bootstrap_limits() = 0;  // no bootstrap
+    ic_.printout() = 1;
+    ic_.save_layout() = 0;
+    ic_.summary_plots() = 0;
     cmd_.set(27, 66, "site.txt");
     cmd_.set(20, 21, "n ");
     cmd_.set(22, 23, "iw");
