@@ -80,12 +80,6 @@ struct Alignment {
   int32_t last = 0;
 };
 
-// The text from column `first1` on in a field.
-template <std::size_t N>
-void put_at(Field<N>& f, std::size_t first1, std::string_view text) {
-  for (std::size_t i = 0; i < text.size() && first1 + i <= N; ++i) f[first1 + i] = text[i];
-}
-
 // Move every series to the rows of its cambial ages: ring k of a series with
 // offset p goes to row p - m + k. Its detail row takes the ages of its first
 // and last ring; rows nc+1 and nc+2 take the ages spanned.
@@ -146,7 +140,7 @@ void aged_save(const std::string& name, std::string_view tag, std::string_view k
   if (!units.create_output(kWorkUnit, name)) units.console().stop(" *** cannot create the file " + name);
   if (ic.save_layout() < 4) {
     for (auto& h : cmd.header) {
-      put_at(h, 81, tag);
+      put_at(h.span(), 81, tag);
       units.write(kWorkUnit, kLine, {h});
     }
   }
@@ -424,7 +418,7 @@ void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units) {
     csr(cmd.name_view(), used, 2);
     a.title.set(std::string(cmd.name_view().substr(0, std::size_t(used))) + " -- no data title line provided --");
   }
-  put_at(a.title, 54, " age-aligned rcs chronology");
+  put_at(a.title.span(), 54, " age-aligned rcs chronology");
   CrnWrite c;
   c.ident.set(std::string_view(base).substr(0, std::min<std::size_t>(6, base.size())));
   c.n = N;

@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "detrend/negative.h"
 #include "detrend/refit.h"
 #include "series/fmt.h"
 
@@ -59,9 +58,6 @@ enum class Change { accept, refit, review };
 Change change_question(RcsReviewState& s, Units& units) {
   static const Format kChange{"(/t2,'change curve fit? y/<n>/h',t45,'==> ',$)"};
   static const Format kNewOption{"(t2,'enter new option (h for help)',t45,'==> ',$)"};
-  static const Format kTerminate{
-      "(/t2,'the program will terminate now if'/t2,'you do not change the curve fit'/t2,"
-      "'option to avoid a negative fit.'/t2,'is that what you really want? y/n',t45,'==> ',$)"};
   Console& con = units.console();
   for (;;) {
     char c = 'n';
@@ -76,11 +72,8 @@ Change change_question(RcsReviewState& s, Units& units) {
     }
     if (c == 'n' || c == 'N') {
       if (!s.negative) return Change::accept;
-      con.write(kTerminate, {});
-      const char t = read_char(con);
-      if (t == 'y' || t == 'Y') end_negative_run(units);
-      // end of input keeps the curve; any other answer shows the review again
-      return t == '\0' ? Change::accept : Change::review;
+      // end of input keeps the curve; any other answer but y shows the review again
+      return ask_termination(units) == '\0' ? Change::accept : Change::review;
     }
     if (c != 'y' && c != 'Y') continue;
     con.write(kNewOption, {});

@@ -102,6 +102,17 @@ bool ask_window(Console& con, int32_t code, int32_t n, int32_t& window) {
   }
 }
 
+char ask_termination(Units& units) {
+  static const Format kTerminate{
+      "(/1x,'the program will terminate now if'/1x,'you do not change the curve fit'/1x,"
+      "'option to avoid a negative fit.'/1x,'is that what you really want? y/n',t45,'==> ',$)"};
+  Console& con = units.console();
+  con.write(kTerminate, {});
+  const char c = read_char(con);
+  if (c == 'y' || c == 'Y') end_negative_run(units);
+  return c;
+}
+
 bool refit_wanted(const RefitState& s) {
   return s.interactive == 2 || s.interactive == 3 || s.plot_flag == 1 || s.negative || s.continued;
 }
@@ -110,9 +121,6 @@ Refit refit_dialogue(RefitState& s, const float* indices, float* work, int32_t n
   static const Format kChange{"(/1x,'change curve fit? y/<n>',t45,'==> ',$)"};
   static const Format kGoOn{"(1x,'continue interactive detrending? <y>/n',t45,'==> ',$)"};
   static const Format kNewOption{"(/1x,'enter new option (h for help)',t45,'==> ',$)"};
-  static const Format kTerminate{
-      "(/1x,'the program will terminate now if'/1x,'you do not change the curve fit'/1x,"
-      "'option to avoid a negative fit.'/1x,'is that what you really want? y/n',t45,'==> ',$)"};
   Console& con = units.console();
   for (;;) {
     // the fit as it would be plotted: the indices' spline of a tenth of the
@@ -168,11 +176,8 @@ Refit refit_dialogue(RefitState& s, const float* indices, float* work, int32_t n
     }
 
     if (!s.keep_asking) return Refit::accept;
-    con.write(kTerminate, {});
-    const char c = read_char(con);
-    if (c == 'y' || c == 'Y') end_negative_run(units);
-    // end of input keeps the curve; any other answer shows the fit again
-    if (c == '\0') return Refit::accept;
+    // end of input keeps the curve; any other answer but y shows the fit again
+    if (ask_termination(units) == '\0') return Refit::accept;
   }
 }
 

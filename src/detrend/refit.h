@@ -27,6 +27,11 @@ bool accepted_code(int32_t c);
 // made odd. False at end of input (no window chosen).
 bool ask_window(Console& con, int32_t code, int32_t n, int32_t& window);
 
+// The termination question of a curve that reaches zero or below: "y" ends
+// the run (end_negative_run); otherwise the answer is returned ('\0' at end
+// of input).
+char ask_termination(Units& units);
+
 // How the refit dialogue of a series ends (a program stop throws).
 enum class Refit { accept, refit };
 

@@ -1,6 +1,7 @@
 // Chronology lines on the per-file and run-wide chronology files.
 #include "series/crnwrite.h"
 
+#include "series/text.h"
 #include "series/trrw.h"
 
 namespace tovrin {
@@ -10,7 +11,7 @@ void write_chronology(const CrnWrite& c, std::array<Field<85>, 3>& header, std::
   static const Format kLine{"(a)"};
   if (out_code != "cr") {
     for (auto& h : header) {
-      for (std::size_t i = 0; i < c.tag.size() && 81 + i <= 85; ++i) h[81 + i] = c.tag[i];
+      put_at(h.span(), 81, c.tag);
       for (int u : {kCrnsUnit, kErrsUnit, c.crn_unit, c.err_unit}) units.write(u, kLine, {h});
     }
   }
