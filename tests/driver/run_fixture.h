@@ -87,6 +87,14 @@ class RunTest : public ::testing::Test {
     units.write(kLogUnit, f, {number, n});
     wlf(t, mask, units, kLogUnit);
   }
+  // A log file of the menu defaults with the changes given.
+  void write_default_log(const std::string& data, int number, const std::function<void(ICommands&)>& set) const {
+    Commands cmd;
+    ICommands t;
+    menu_defaults(t, cmd.mask());
+    set(t);
+    write_log(data, number, t, cmd.view(9, 16));
+  }
   // Lines of the console output.
   std::vector<std::string> console_lines() const {
     std::vector<std::string> v;
