@@ -314,7 +314,14 @@ SeriesFit fit_series(Pass& pass, int32_t j, const DetrendWork& work, Tsi1& t, Un
       pass.answer = ' ';
       return s;
     }
-    if (refit_dialogue(state, s.values(), work.fit, s.n, units) == Refit::accept) return s;
+    if (refit_dialogue(state, s.values(), work.fit, s.n, units) == Refit::accept) {
+      // a curve kept at end of input although it reaches zero or below
+      if (s.negative) {
+        report_row(pass, s, work.record, t, units);
+        make_indices(pass, s, work, t, units);
+      }
+      return s;
+    }
 
     // a new curve: the series as measured goes back into the matrix (a
     // differenced series gets its first year back) and is fitted again

@@ -28,9 +28,10 @@ struct DetrendWork {
 // (columns 1-7 of stats).
 // With interactive detrending (2 or 3) or the pass's plot flag every fit goes
 // to the refit dialogue on the console, where the user keeps it or chooses
-// another curve; a curve with a value of zero or below always does, and
-// keeping it ends the run (status 1) with the chronology files of the data
-// file and of the run deleted.
+// another curve; a curve with a value of zero or below always does, and there
+// only "y" to the termination question ends the run (status 1): the data
+// file's chronology files deleted, the run-wide ones cut back to the earlier
+// data files. End of input keeps the curve.
 // First differences shorten every differenced series by its first year; when
 // no series starts in the span's first year any more, the span (detail row
 // nc+1) and the series matrix move up one year.

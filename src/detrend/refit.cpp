@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "detrend/negative.h"
 #include "detrend/spline.h"
 #include "plots/crnplt1.h"
 #include "series/fmt.h"
@@ -13,17 +14,11 @@
 
 namespace tovrin {
 
-namespace {
-
-// One character typed: the first of the line, blank for an empty line.
-// End of input gives '\0'.
 char read_char(Console& con) {
   std::string line;
   if (!con.get_line(line)) return '\0';
   return line.empty() ? ' ' : line[0];
 }
-
-enum class IntRead { done, unreadable, eof };
 
 IntRead read_int(Console& con, int32_t& v) {
   std::string line;
@@ -33,6 +28,8 @@ IntRead read_int(Console& con, int32_t& v) {
   v = x;
   return IntRead::done;
 }
+
+namespace {
 
 void show_options(Console& con) {
   static const Format kIntro{
@@ -55,12 +52,6 @@ void show_options(Console& con) {
   for (const Format& f : kList) con.write(f, {});
 }
 
-// The growth-curve codes a user may choose: 0, -1, -2, 9 and -6 .. -9 are no
-// curve of their own here.
-bool accepted_code(int32_t c) {
-  return c == -5 || c == -4 || c == -3 || (c >= 1 && c <= 8) || c >= 10 || c <= -10;
-}
-
 // The alpha of a new super smoother (0-9). End of input keeps the alpha of 0.
 int32_t ask_alpha(Console& con) {
   static const Format kAlpha{
@@ -79,9 +70,12 @@ int32_t ask_alpha(Console& con) {
   }
 }
 
-// The window of a new running median (-3) or lowess (-4) on n years: a fixed
-// width above 2 (at most n), or a percentage of n. For the median the width is
-// made odd. False at end of input (no window chosen).
+}  // namespace
+
+bool accepted_code(int32_t c) {
+  return c == -5 || c == -4 || c == -3 || (c >= 1 && c <= 8) || c >= 10 || c <= -10;
+}
+
 bool ask_window(Console& con, int32_t code, int32_t n, int32_t& window) {
   static const Format kMedian{
       "(/1x,'enter the new median window width'/1x,'fixed width: a positive odd integer >2')"};
@@ -109,19 +103,16 @@ bool ask_window(Console& con, int32_t code, int32_t n, int32_t& window) {
   }
 }
 
-// Give up the series' curve: the chronology files of the data file and of the
-// run are deleted and the program ends.
-[[noreturn]] void terminate_negative(Units& units) {
-  static const Format kBye{"(/1x,'okay, hasta la vista, baby!'/)"};
-  units.console().write(kBye, {});
-  units.close(kTableUnit, false);
-  units.close(kCrnsUnit, false);
-  units.close(kErrsUnit, false);
-  close_run_wide(units, false);
-  units.console().stop("*** negative growth curve value ***", 1);
+char ask_termination(Units& units) {
+  static const Format kTerminate{
+      "(/1x,'the program will terminate now if'/1x,'you do not change the curve fit'/1x,"
+      "'option to avoid a negative fit.'/1x,'is that what you really want? y/n',t45,'==> ',$)"};
+  Console& con = units.console();
+  con.write(kTerminate, {});
+  const char c = read_char(con);
+  if (c == 'y' || c == 'Y') end_negative_run(units);
+  return c;
 }
-
-}  // namespace
 
 bool refit_wanted(const RefitState& s) {
   return s.interactive == 2 || s.interactive == 3 || s.plot_flag == 1 || s.negative || s.continued;
@@ -160,9 +151,6 @@ Refit refit_dialogue(RefitState& s, const float* indices, float* work, int32_t n
   static const Format kChange{"(/1x,'change curve fit? y/<n>',t45,'==> ',$)"};
   static const Format kGoOn{"(1x,'continue interactive detrending? <y>/n',t45,'==> ',$)"};
   static const Format kNewOption{"(/1x,'enter new option (h for help)',t45,'==> ',$)"};
-  static const Format kTerminate{
-      "(/1x,'the program will terminate now if'/1x,'you do not change the curve fit'/1x,"
-      "'option to avoid a negative fit.'/1x,'is that what you really want? y/n',t45,'==> ',$)"};
   Console& con = units.console();
   for (;;) {
     // the plot of the fit, with the indices' spline of a tenth of the series
@@ -218,10 +206,8 @@ Refit refit_dialogue(RefitState& s, const float* indices, float* work, int32_t n
     }
 
     if (!s.keep_asking) return Refit::accept;
-    con.write(kTerminate, {});
-    const char c = read_char(con);
-    if (c == 'n' || c == 'N') continue;
-    terminate_negative(units);
+    // end of input keeps the curve; any other answer but y shows the fit again
+    if (ask_termination(units) == '\0') return Refit::accept;
   }
 }
 

@@ -10,6 +10,30 @@
 
 namespace tovrin {
 
+// Answers of the refit dialogues (this one and the regional curve's review).
+// One character typed: the first of the line, blank for an empty line, '\0'
+// at end of input.
+char read_char(Console& con);
+
+enum class IntRead { done, unreadable, eof };
+
+// One integer typed, free form.
+IntRead read_int(Console& con, int32_t& v);
+
+// The growth-curve codes a user may choose: -5, -4, -3, 1 to 8, 10 and above,
+// -10 and below (0, -1, -2, 9 and -6 .. -9 are no curve of their own here).
+bool accepted_code(int32_t c);
+
+// The window of a new running median (-3) or lowess (-4) on n years: a fixed
+// width above 2 (at most n), or a percentage of n. For the median the width is
+// made odd. False at end of input (no window chosen).
+bool ask_window(Console& con, int32_t code, int32_t n, int32_t& window);
+
+// The termination question of a curve that reaches zero or below: "y" ends
+// the run (end_negative_run); otherwise the answer is returned ('\0' at end
+// of input).
+char ask_termination(Units& units);
+
 // How the refit dialogue of a series ends (a program stop throws).
 enum class Refit { accept, refit };
 
@@ -52,8 +76,9 @@ bool refit_wanted(const RefitState& s);
 // fit ("n" at its menu turns the pass's plot flag off; a negative exponential
 // that came out as a line becomes option 4), keep it or choose another curve
 // (Refit::refit with the new option and window in s). A curve with a value of
-// zero or below cannot be kept: the user changes it, or the program ends with
-// the chronology files of the data file and of the run deleted.
+// zero or below: the user changes it, or answers "y" to end the run (the
+// current data file's chronology files deleted, the run-wide files cut back to
+// the earlier data files); end of input at that question keeps the curve.
 Refit refit_dialogue(RefitState& s, const float* indices, float* work, int32_t n, Units& units);
 
 }  // namespace tovrin

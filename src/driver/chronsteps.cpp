@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "chronology/limits.h"
 #include "chronology/robsum.h"
-#include "detrend/spline.h"
 #include "detrend/trnfrm.h"
 #include "driver/pending.h"
 #include "driver/stages.h"
@@ -22,6 +22,7 @@
 #include "timeseries/acf.h"
 #include "timeseries/filters.h"
 #include "timeseries/memcof.h"
+#include "series/crnwrite.h"
 
 namespace tovrin {
 
@@ -109,27 +110,19 @@ bool boot_plot(Run& run, const KindInfo& k) {
   return true;
 }
 
+// The chronology in the mean curve, its limits and their splines in work
+// series 1, 3 and 4, over the span.
+LimitBand band(Run& run) {
+  return LimitBand{run.first_year, run.nyears,    run.tsi2.column(1), run.tsi1.mean_curve.data(), run.lo.data(),
+                   run.hi.data(),  run.work1.data(), run.work3.data(),  run.work4.data()};
+}
+
 // The splines of the mean curve into work series 1 and of the limits of the
 // years k0+1 .. k0+np into work series 3 and 4; the years without limits take
 // the splined chronology as splined limits and the chronology as limits.
 void boot_splines(Run& run, int32_t stiffness) {
-  Console& con = run.units.console();
-  const int32_t n = run.nyears;
-  float p = 0.0f;
-  spline(n, run.tsi1.mean_curve.data(), run.work1.data(), p, stiffness, con);
-  // the raw chronology's span of limits, kept within this chronology's years
-  // (first differences make the later chronologies shorter)
-  const int32_t k0 = run.k0;
-  const int32_t np = std::min(run.np, n - k0);
-  if (np > 0) {
-    spline(np, run.lo.data() + k0, run.work3.data() + k0, p, stiffness, con);
-    spline(np, run.hi.data() + k0, run.work4.data() + k0, p, stiffness, con);
-  }
-  for (int32_t i = 0; i < n; ++i) {
-    if (!run.no_limit[std::size_t(i)]) continue;
-    run.work3[std::size_t(i)] = run.work4[std::size_t(i)] = run.work1[std::size_t(i)];
-    run.lo[std::size_t(i)] = run.hi[std::size_t(i)] = run.tsi1.mean_curve[std::size_t(i)];
-  }
+  LimitBand b = band(run);
+  limit_splines(b, run.k0, run.np, run.no_limit.data(), stiffness, run.units.console());
 }
 
 
@@ -217,9 +210,6 @@ bool spline_dialogue(Console& con, int32_t& stiffness) {
 void boot_substep(Run& run, CrnKind kind) {
   static const Format kNoStiffness{
       "(/1x,'--> bootstrap spline stiffness of',i6,' years is not above 0: 20 years used')"};
-  static const Format kStiffness{"(i5)"};
-  static const Format kHead{"(a60)"};
-  static const Format kRow{"(2i6,6f8.3)"};
   const KindInfo& k = info(kind);
   Units& units = run.units;
   Console& con = units.console();
@@ -238,12 +228,8 @@ void boot_substep(Run& run, CrnKind kind) {
   // The raw chronology fixes the years with limits: without the leading and
   // trailing years whose lower limit is 0 (no limit).
   if (kind == CrnKind::raw) {
-    int32_t lead = 0, trail = 0;
-    while (lead < n && run.lo[std::size_t(lead)] == 0.0f) ++lead;
-    while (trail < n && run.lo[std::size_t(n - 1 - trail)] == 0.0f) ++trail;
-    run.k0 = lead;
-    run.np = n - lead - trail;
-    run.first_plotted = run.first_year + lead;
+    limit_run(run.lo.data(), n, run.k0, run.np);
+    run.first_plotted = run.first_year + run.k0;
   }
   // The tov limits: the residual limits moved onto the tov chronology and
   // widened by f, lo := tov - f (res - lo), hi := tov + f (hi - res).
@@ -259,8 +245,6 @@ void boot_substep(Run& run, CrnKind kind) {
   // the years without limits, taken before the splines fill them in, so that
   // a redraw with another stiffness treats the same years
   for (int32_t i = 0; i < n; ++i) run.no_limit[std::size_t(i)] = run.lo[std::size_t(i)] == 0.0f;
-  std::fill_n(run.work3.begin(), n, 0.0f);
-  std::fill_n(run.work4.begin(), n, 0.0f);
 
   for (;;) {
     boot_splines(run, stiffness);
@@ -271,20 +255,8 @@ void boot_substep(Run& run, CrnKind kind) {
     run.icom.bootstrap_stiffness() = stiffness;
   }
 
-  Field<60> head;
-  head.set(k.limits_head);
-  const std::string s = kStiffness.write({stiffness});
-  put_at(head.span(), 37, std::string_view(s).substr(0, 5));
   const std::string name = base_name(run.cmd.name_view()) + std::string(k.suffix);
-  if (!units.create_output(kWorkUnit, name)) con.stop(" *** cannot create the file " + name);
-  units.write(kWorkUnit, kHead, {head});
-  for (int32_t i = 0; i < n; ++i) {
-    const std::size_t r = std::size_t(i);
-    units.write(kWorkUnit, kRow,
-                {run.first_year + i, int32_t(run.tsi2.at(i + 1, 1)), run.tsi1.mean_curve[r], run.lo[r], run.hi[r],
-                 run.work1[r], run.work3[r], run.work4[r]});
-  }
-  units.close(kWorkUnit, true);
+  if (!write_limits(band(run), k.limits_head, stiffness, name, units)) con.stop(" *** cannot create the file " + name);
 }
 
 void write_substep(Run& run, CrnKind kind) {
@@ -302,14 +274,6 @@ void write_substep(Run& run, CrnKind kind) {
   else
     put_at(run.data_title.span(), 78, k.label);
 
-  const std::string_view out_code = cmd.view(22, 23);
-  if (out_code != "cr") {
-    for (auto& h : cmd.header) {
-      put_at(h.span(), 81, k.tag);
-      for (int u : {kCrnsUnit, kErrsUnit, k.crn_unit, k.err_unit}) units.write(u, kLine, {h});
-    }
-  }
-  const std::string_view word = kind == CrnKind::raw && run.transformed ? std::string_view("trn") : k.word;
   if (kind == CrnKind::tov) {
     // the depths of year column 1; errors scaled as the limits were widened
     const float scale = std::sqrt(run.pooled.vif);
@@ -318,19 +282,18 @@ void write_substep(Run& run, CrnKind kind) {
       run.se[std::size_t(i)] *= scale;
     }
   }
-
-  // one series each to the per-file and the run-wide file
-  auto put = [&](float* values, std::string_view kw, int file_unit, int run_unit) {
-    for (int u : {file_unit, run_unit}) {
-      Ident id = run.crn_ident;
-      int32_t first = run.first_year, count = run.nyears, counter = 0;
-      Field<85> work;
-      trrw(id, first, count, values, run.depth.data(), counter, units, u, 0, out_code, work.span(), kw,
-           kMaxYears, cmd.header);
-    }
-  };
-  put(run.tsi2.column(k.column), word, kCrnsUnit, k.crn_unit);
-  put(run.se.data(), "err", kErrsUnit, k.err_unit);
+  CrnWrite c;
+  c.ident = run.crn_ident;
+  c.first = run.first_year;
+  c.n = run.nyears;
+  c.values = run.tsi2.column(k.column);
+  c.se = run.se.data();
+  c.depth = run.depth.data();
+  c.tag = k.tag;
+  c.word = kind == CrnKind::raw && run.transformed ? std::string_view("trn") : k.word;
+  c.crn_unit = k.crn_unit;
+  c.err_unit = k.err_unit;
+  write_chronology(c, cmd.header, cmd.view(22, 23), units);
 }
 
 void adjust_symmetry(Run& run, int column) {

@@ -1,36 +1,43 @@
-// The detrending stage: one or two detrending passes over every series.
+// The detrending stage: one or two detrending passes over every series, or
+// regional curve standardization.
 #include "driver/detrending.h"
 
 #include <algorithm>
 
 #include "detrend/detrend.h"
 #include "driver/groupstats.h"
+#include "detrend/rcs.h"
 #include "driver/pending.h"
 #include "driver/stages.h"
 #include "series/fmt.h"
 
 namespace tovrin {
 
-void detrending_stage(Run& run) {
-  static const Format kHeading{
-      "(/t2,'|================== detrended data ','curve fits and statistics ==================|')"};
+namespace {
+
+// Regional curve standardization; the per-year series count goes back to
+// that of the raw chronology (year column 1), which rcs used for its ages.
+void rcs_road(Run& run) {
+  run.cmd.header = run.header_copy;
+  RcsArrays a{run.tsi2,         run.curve.data(), run.depth.data(), run.stats,      run.work1.data(),
+              run.work3.data(), run.work4.data(), run.work5.data(), run.work6.data(), run.iwork2.data(),
+              run.save_list.data(), run.largest_mean, run.pith.data(), run.data_title, run.se.data(),
+              run.lo.data(),    run.hi.data(),    run.record,       run.boot};
+  rcs(a, run.tsi1, run.icom, run.cmd, run.units);
+  for (int32_t i = 1; i <= run.nyears; ++i) run.depth[std::size_t(i - 1)] = int32_t(run.tsi2.at(i, 1));
+  series_save(run, kSaveRcsInd2);
+}
+
+// One detrending pass with option 4, a second with option 5 when that is not 0.
+void passes(Run& run) {
   static const Format kFirst{
       "(/t2,'|------------------------ results ','of first detrending -------------------------|')"};
   static const Format kSecond{
       "(/t2,'|------------------------ results ','of second detrending ------------------------|')"};
   Units& units = run.units;
   Tsi1& t = run.tsi1;
-
-  run.icom.pass = 0;
-  if (run.snap.curve_option(1) == 0) return;
-  units.write(kReportUnit, kHeading, {});
-  if (run.snap.curve_option(1) == -2) {
-    stage_pending(run, "regional curve standardization");
-    return;
-  }
-
   for (int32_t pass = 1; pass <= 2; ++pass) {
-    const int32_t method = run.snap(pass == 1 ? 4 : 5, 1);
+    const int32_t method = run.snap.curve_option(pass);
     units.write(kReportUnit, pass == 1 ? kFirst : kSecond, {});
     run.cmd.header = run.header_copy;
     run.icom.pass = pass;
@@ -60,6 +67,20 @@ void detrending_stage(Run& run) {
     series_save(run, pass == 1 ? kSaveInd1 : kSaveInd2);
     if (pass == 1 && run.snap.curve_option(2) == 0) break;
   }
+}
+
+}  // namespace
+
+void detrending_stage(Run& run) {
+  static const Format kHeading{
+      "(/t2,'|================== detrended data ','curve fits and statistics ==================|')"};
+  run.icom.pass = 0;
+  if (run.snap.curve_option(1) == 0) return;
+  run.units.write(kReportUnit, kHeading, {});
+  if (run.snap.curve_option(1) == -2)
+    rcs_road(run);
+  else
+    passes(run);
   group_statistics(run, GroupStage::detrended);
 }
 

@@ -169,6 +169,10 @@ void file_loop(Run& run) {
       }
     }
 
+    // what the run-wide files hold of the earlier data files
+    for (int u = kRunWideFirst; u < kRunWideErrFirst + 5; ++u)
+      if (units.is_open(u)) units.mark(u);
+
     if (!units.open_existing(kDataUnit, data)) {
       con.write(kNoData, {name40});
       con.write(kCheckList, {run.list_name});

@@ -13,7 +13,4 @@ namespace tovrin {
 // " ==> <what> not available yet (skipped)" on the console.
 void stage_pending(Run& run, std::string_view what);
 
-// PLACEHOLDER stages (see later_stages for their order).
-void rcs_standard_chronology(Run& run);
-
 }  // namespace tovrin

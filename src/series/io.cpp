@@ -177,6 +177,7 @@ void Units::close(int unit, bool keep) {
   if (it == files_.end()) return;
   std::string n = it->second->name;
   files_.erase(it);  // closes the file
+  marks_.erase(unit);
   if (!keep) {
     std::remove(n.c_str());
     outputs_.erase(file_key(n));
@@ -210,6 +211,29 @@ bool Units::create_output(int unit, std::string_view name) {
 
 void Units::close_all() {
   while (!files_.empty()) close(files_.begin()->first, true);
+}
+
+void Units::mark(int unit) {
+  File& f = file(unit);
+  std::fflush(f.fp);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(f.name, ec);
+  marks_[unit] = ec ? 0 : long(size);
+}
+
+void Units::close_back(int unit) {
+  auto it = files_.find(unit);
+  if (it == files_.end()) return;
+  const std::string n = it->second->name;
+  const auto m = marks_.find(unit);
+  const long keep = m == marks_.end() ? 0 : m->second;
+  if (keep <= 0) {
+    close(unit, false);
+    return;
+  }
+  close(unit, true);
+  std::error_code ec;
+  std::filesystem::resize_file(n, std::uintmax_t(keep), ec);
 }
 
 void Units::rewind(int unit) {

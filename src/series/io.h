@@ -105,6 +105,11 @@ class Units {
   // Close the unit, keeping or deleting its file. Closing a closed unit does nothing.
   void close(int unit, bool keep = true);
   void close_all();
+  // Remember how long the file of the unit is now (after what it holds so
+  // far). close_back closes the unit with the file cut back to that length,
+  // deleted when nothing stood before the mark (or none was set).
+  void mark(int unit);
+  void close_back(int unit);
   void rewind(int unit);
   // Step back one record.
   void backspace(int unit);
@@ -152,6 +157,7 @@ class Units {
   std::map<int, std::unique_ptr<File>> files_;
   std::map<std::string, std::string> protected_;  // file key -> name as given
   std::map<std::string, std::string> outputs_;    // outputs of this run
+  std::map<int, long> marks_;                      // unit -> file length marked
   std::shared_ptr<PlotDevice> plot_device_;
 };
 

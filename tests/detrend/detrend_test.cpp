@@ -315,22 +315,16 @@ std::string ask(const std::string& question, const std::string& answer) {
   return question + answer + "\n";
 }
 
-TEST_F(DetrendTest, CurveReachingZeroEndsTheRunAtEndOfInput) {
+TEST_F(DetrendTest, CurveReachingZeroIsKeptAtEndOfInput) {
   // line of any slope through 2.05 - 0.1 t: 0.05 at t = 20, -0.05 at t = 21 (1921);
-  // a batch run without answers goes through the dialogue to the stop
+  // a batch run without answers goes through the dialogue and keeps the line
   ic_.curve_option(1) = 4;
   add("NEG01", 1901, saw_line(24, 2.05, -0.1, 0.01));
   finish(1901, 1924);
-  try {
-    run();
-    ADD_FAILURE() << "no stop";
-  } catch (const ProgramStop& stop) {
-    EXPECT_EQ(stop.status, 1);
-  }
+  EXPECT_NO_THROW(run());
   EXPECT_EQ(con_.output(), "\n first detrending of individual tree-ring series\n\n" + kNegativeNeg01 +
-                               kFitMenu + kChangeQ + kGoOnQ + kTerminateQ +
-                               "\n okay, hasta la vista, baby!\n\n"
-                               "*** negative growth curve value ***\n");
+                               kFitMenu + kChangeQ + kGoOnQ + kTerminateQ);
+  EXPECT_EQ(t_->d(1, idt), 4);
 }
 
 TEST_F(DetrendTest, NegativeCurveRefittedWithTheMeanAndThePassGoesOn) {
@@ -399,14 +393,15 @@ TEST_F(DetrendTest, EndOfInputAtTheWindowQuestionKeepsTheCurve) {
   EXPECT_NEAR(t_->at(1, 1), 3.05 / 2.95, 1e-5);  // the line 3 - 0.05 t stays
 }
 
-TEST_F(DetrendTest, RefusingToChangeANegativeCurveDeletesTheChronologies) {
+TEST_F(DetrendTest, OnlyYesAtTheTerminationQuestionDeletesTheChronologies) {
   ic_.curve_option(1) = 4;
   const std::vector<std::pair<int, std::string>> files = {
       {12, "site.ytab"}, {13, "site_crn.txt"}, {17, "site_err.txt"}, {30, "run_c30.txt"}, {39, "run_c39.txt"}};
   for (const auto& [unit, name] : files) ASSERT_TRUE(units_.create_fresh(unit, name));
   // RETURN, c at the plot, n, RETURN, n at the termination question: plot
-  // and questions again; then c and empty answers: n, continue, terminate
-  for (const char* a : {"", "c", "n", "", "n", "c", "", "", ""}) con_.add(a);
+  // and questions again; then c and empty answers: n, continue, and at the
+  // termination question the plot and questions again; only y ends the run
+  for (const char* a : {"", "c", "n", "", "n", "c", "", "", "", "c", "", "", "y"}) con_.add(a);
   add("NEG01", 1901, saw_line(24, 2.05, -0.1, 0.01));
   finish(1901, 1924);
   try {
@@ -419,7 +414,8 @@ TEST_F(DetrendTest, RefusingToChangeANegativeCurveDeletesTheChronologies) {
   EXPECT_EQ(con_.output(), "\n first detrending of individual tree-ring series\n\n" + kNegativeNeg01 +
                                "\n" + ask(kFitMenu, "c") + ask(kChangeQ, "n") + ask(kGoOnQ, "") +
                                ask(kTerminateQ, "n") + ask(kFitMenu, "c") + ask(kChangeQ, "") + ask(kGoOnQ, "") +
-                               ask(kTerminateQ, "") +
+                               ask(kTerminateQ, "") + ask(kFitMenu, "c") + ask(kChangeQ, "") + ask(kGoOnQ, "") +
+                               ask(kTerminateQ, "y") +
                                "\n okay, hasta la vista, baby!\n\n"
                                "*** negative growth curve value ***\n");
   for (const auto& [unit, name] : files) EXPECT_FALSE(fs::exists(name)) << name;

@@ -26,15 +26,36 @@ class RefitRun : public RunTest {
 // in 1965.
 const std::vector<std::string> kStart = {"", "list.txt", "chronology run", "y"};
 
-TEST_F(RefitRun, BatchRunEndsAtANegativeLineAndDeletesTheChronologies) {
+// Only "y" at the termination question ends the run; the one data file's
+// chronology files go, and with them the run-wide files (no earlier data file
+// wrote to them).
+TEST_F(RefitRun, YesAtTheTerminationQuestionEndsTheRun) {
   data_file("nm046.rwl", 5);
-  EXPECT_EQ(run(kStart), 1);
+  std::vector<std::string> answers = kStart;
+  for (const char* a : {"", "c", "n", "", "y"}) answers.push_back(a);  // "c" at the plot of the fit
+  EXPECT_EQ(run(answers), 1);
   EXPECT_TRUE(shown(" *** series: 644061    growth curve goes negative! ***\n year:   1965   -0.023\n"));
   EXPECT_TRUE(shown("\n okay, hasta la vista, baby!\n\n*** negative growth curve value ***"));
   for (const char* f : {"nm046.rwl_crns.txt", "nm046.rwl_errs.txt", "nm046.rwl_tabs.txt"})
     EXPECT_FALSE(exists(f)) << f;
   for (const char* f : kRunWide) EXPECT_FALSE(exists(f)) << f;
   EXPECT_TRUE(exists("nm046.rwl_out.txt"));
+}
+
+// End of input at the termination question keeps the line (its report row
+// follows); an empty answer asks about the fit again. Neither ends the run.
+TEST_F(RefitRun, EmptyAnswerAndEndOfInputAtTheTerminationQuestionKeepTheLine) {
+  data_file("nm046.rwl", 5);
+  std::vector<std::string> answers = kStart;
+  for (const char* a : {"", "c", "n", "", "", "c"}) answers.push_back(a);  // "c" at the plots of the fit
+  EXPECT_EQ(run(answers), 0);
+  EXPECT_EQ(count_shown("is that what you really want? y/n"), 2);
+  EXPECT_FALSE(shown("hasta la vista"));
+  EXPECT_TRUE(exists("nm046.rwl_crns.txt"));
+  const auto report = lines("nm046.rwl_out.txt");
+  EXPECT_NE(std::find_if(report.begin(), report.end(),
+                         [](const std::string& l) { return l.rfind("     6   644061        5", 0) == 0; }),
+            report.end());
 }
 
 TEST_F(RefitRun, NegativeLineReplacedByTheMeanFinishesTheRun) {

@@ -1,0 +1,466 @@
+// Regional curve standardization.
+#include "detrend/rcs.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "chronology/limits.h"
+#include "chronology/robsum.h"
+#include "detrend/curves.h"
+#include "detrend/fitreports.h"
+#include "detrend/pith.h"
+#include "detrend/rcsreview.h"
+#include "plots/crnplt1.h"
+#include "plots/crnplt3.h"
+#include "options/wlf.h"
+#include "series/crnwrite.h"
+#include "series/fmt.h"
+#include "series/sis.h"
+#include "series/stats.h"
+#include "series/window.h"
+#include "series/text.h"
+
+namespace tovrin {
+
+namespace {
+
+// A year plot of the regional curve's ages (from 1), named by the base name.
+YearPlot age_plot(int32_t kind, int32_t variant, int32_t n, const int32_t* counts, std::string_view name,
+                  const std::array<float, 7>& record) {
+  YearPlot p;
+  p.kind = kind;
+  p.variant = variant;
+  p.n = n;
+  p.first_year = 1;
+  p.counts = counts;
+  p.name = name;
+  p.upper_xlabel = p.lower_xlabel = "years";
+  p.record = record.data();
+  return p;
+}
+
+// The options rcs reads, copied at entry.
+struct RcsOptions {
+  int32_t option;     // growth curve of the regional curve (option 5)
+  int32_t param;      // its window
+  int32_t plot_flag;  // plot the curve fits (4,3)
+  int32_t robust;     // option 6
+  int32_t opt7;       // interactive detrending
+  int32_t opt8;       // index method
+  int32_t boot_plot;  // (12,2)
+  int32_t boot_on;    // (12,3)
+  int32_t stiffness;  // (12,4)
+  int32_t printout;   // option 17
+  int32_t save;       // option 18
+  int32_t summary;    // option 19
+
+  explicit RcsOptions(const ICommands& ic)
+      : option(ic.curve_option(2)),
+        param(option == -3 || option == -4 ? ic.curve_param(2) : 0),
+        plot_flag(ic.plot_curves(1)),
+        robust(ic.robust_detrend()),
+        opt7(ic.interactive_detrend()),
+        opt8(ic.index_method()),
+        boot_plot(ic.plot_bootstrap()),
+        boot_on(ic.bootstrap_limits()),
+        stiffness(ic.bootstrap_stiffness()),
+        printout(ic.printout()),
+        save(ic.save_layout()),
+        summary(ic.summary_plots()) {}
+};
+
+// The alignment by cambial age: m the smallest offset, N the ages spanned.
+struct Alignment {
+  int32_t m = 0;
+  int32_t N = 0;
+  int32_t first = 0;  // calendar span set aside
+  int32_t last = 0;
+};
+
+// Move every series to the rows of its cambial ages: ring k of a series with
+// offset p goes to row p - m + k. Its detail row takes the ages of its first
+// and last ring; rows nc+1 and nc+2 take the ages spanned.
+Alignment align(Tsi1& t, std::vector<int32_t>& saved, const int32_t* pith, int32_t method, float* w1) {
+  auto sd = [&](int row, int col) -> int32_t& { return saved[std::size_t(row - 1) * 10 + std::size_t(col - 1)]; };
+  const int32_t nc = t.nc;
+  Alignment a;
+  a.m = 9999;
+  for (int32_t j = 1; j <= nc; ++j) a.m = std::min(a.m, pith[j - 1]);
+  const int32_t span_first = t.d(nc + 1, ify);
+  a.N = -9999;
+  for (int32_t j = 1; j <= nc; ++j) {
+    const int32_t p = pith[j - 1];
+    t.d(j, idt) = sd(j, idt) = method;
+    t.d(j, yfp) = sd(j, yfp) = p;
+    const int32_t n = t.d(j, ily) - t.d(j, ify) + 1;
+    const int32_t o = t.d(j, ify) - span_first;
+    float* col = t.series(j);
+    std::copy(col + o, col + o + n, w1);
+    std::fill(col + o, col + o + n, kMissing);
+    std::copy(w1, w1 + n, col + (p - a.m));
+    t.d(j, ify) = p + 1;
+    t.d(j, ily) = p + n;
+    a.N = std::max(a.N, p - a.m + n);
+  }
+  a.first = t.d(nc + 1, ify);
+  a.last = t.d(nc + 1, ily);
+  for (int row : {nc + 1, nc + 2}) {
+    t.d(row, ify) = sd(row, ify) = a.m + 1;
+    t.d(row, ily) = sd(row, ily) = a.N + a.m;
+  }
+  return a;
+}
+
+// Back to calendar years: the detail table as saved (with the calendar span),
+// and every series' indices on the rows of its years.
+void restore(Tsi1& t, std::vector<int32_t>& saved, const Alignment& a, const int32_t* pith, float* w1) {
+  const int32_t nc = t.nc;
+  saved[std::size_t(nc) * 10 + (ify - 1)] = a.first;
+  saved[std::size_t(nc) * 10 + (ily - 1)] = a.last;
+  std::copy(saved.begin(), saved.end(), t.detail.begin());
+  for (int32_t j = 1; j <= nc; ++j) {
+    const int32_t r0 = pith[j - 1] - a.m;
+    const int32_t n = t.d(j, ily) - t.d(j, ify) + 1;
+    const int32_t o = t.d(j, ify) - a.first;
+    float* col = t.series(j);
+    std::copy(col + r0, col + r0 + n, w1);
+    std::fill(col, col + r0 + n, kMissing);
+    std::copy(w1, w1 + n, col + o);
+  }
+}
+
+// A series save by cambial age (option 18): the tagged header lines for the
+// Tucson and column layouts, then every series.
+void aged_save(const std::string& name, std::string_view tag, std::string_view kind, RcsArrays& a, Tsi1& t,
+               const ICommands& ic, Commands& cmd, Units& units) {
+  static const Format kLine{"(a)"};
+  if (!units.create_output(kWorkUnit, name)) units.console().stop(" *** cannot create the file " + name);
+  if (ic.save_layout() < 4) {
+    for (auto& h : cmd.header) {
+      put_at(h.span(), 81, tag);
+      units.write(kWorkUnit, kLine, {h});
+    }
+  }
+  sis(t, a.w1, a.iwork, a.list, a.title.view(), kind, units, ic);
+  units.close(kWorkUnit, true);
+}
+
+// Bootstrap limits of the regional curve: the splines of the curve and of the
+// run of ages with limits (the other ages take the curve and its spline), and
+// the limits table.
+void limits(RcsArrays& a, Tsi1& t, const RcsOptions& o, int32_t N, const std::string& base, Units& units) {
+  std::vector<uint8_t> no_limit(static_cast<std::size_t>(N));
+  for (int32_t r = 0; r < N; ++r) no_limit[std::size_t(r)] = a.lo[r] == 0.0f;
+  int32_t k0 = 0, np = 0;
+  limit_run(a.lo, N, k0, np);
+  LimitBand b{1, N, a.tsi2.column(9), t.mean_curve.data(), a.lo, a.hi, a.w1, a.w3, a.w4};
+  limit_splines(b, k0, np, no_limit.data(), o.stiffness, units.console());
+  if (o.boot_plot > 0) {
+    YearPlot p = age_plot(9, 2, N, a.count, base, a.record);
+    p.y1 = t.mean_curve.data();
+    p.y2 = a.lo;
+    p.y3 = a.hi;
+    p.z1 = a.w1;
+    p.z2 = a.w3;
+    p.z3 = a.w4;
+    p.upper_title = " rcs ring width bootstrap";
+    p.lower_title = " splined rcs bootstrap";
+    p.ylabel = "ring widths (y)";
+    p.zlabel = "ring widths (z)";
+    int32_t flag = o.summary, method = 0;
+    crnplt1(p, flag, method, units);
+  }
+  const std::string name = base + "_rcs_95%cl.txt";
+  if (!write_limits(b, "  year    nc     std    2.5%   97.5%     spl    2.5%   97.5%", o.stiffness, name, units))
+    units.console().stop(" *** cannot create the file " + name);
+}
+
+// The head of the curve report.
+void report_head(const RcsOptions& o, Units& units) {
+  static const Format kPlain{
+      "(/t2,'|--------------- growth curve used ','for detrending tree-ring data --------------|')"};
+  static const Format kRobust{
+      "(/t2,'|----------- robust growth curve used ','for detrending tree-ring data -----------|')"};
+  static const Format kOption{"(t2,'  option'/)"};
+  static const Format kRow{"(t3,a,a)"};
+  static const Format kLegend{"(/t4,'(a, b, c are coefficients, d is intercept ','or asymptote, p is pith offset)')"};
+  static const Format kColumns{"(/t2,'series   ident     option       ','a           b           c           d         p')"};
+  static const std::pair<const char*, const char*> kOptions[15] = {
+      {"  -5: friedman variable span smoother", "         f(i) = variable span smooth"},
+      {"  -4: lowess robust smoother", "         f(i) = pct series length"},
+      {"  -3: median smoothing", "               f(i) = median width in years"},
+      {"  -2:  regional curve ", "detrending      f(i) = one age-aligned curve"},
+      {"  -1:  first-differences", "              f(i) = y(i) - y(i-1)"},
+      {"   1:  neg expon curve, ", "no = opt 4    f(i) = a*exp(-b*t(i)) + d    (d>0)"},
+      {"   2:  neg expon curve, ", "no = opt 5    f(i) = a*exp(-b*t(i)) + d    (d>0)"},
+      {"   3:  neg expon curve, ", "(general)     f(i) = a*exp(-b*t(i+p)) + d (any d)"},
+      {"   4:  linear regression ", "(any slope)  f(i) = +/-c*t(i) + d"},
+      {"   5:  linear regression ", "(neg slope)  f(i) = -c*t(i) + d   "},
+      {"   6:  horizontal line through ", "mean   f(i) = mean(y(i)) = d"},
+      {"   7:  hugershoff growth ", "function     f(i) = a*t(i+p)**b * exp(-c*t(i+p)) + d"},
+      {"   8:  general exponential (b = 1)    ", "f(i) = a*t(i+p)**b * exp(-c*t(i+p)) + d"},
+      {"  >9:  cubic smoothing spline", "         fixed 50 pct variance cutoff"},
+      {" <-9:  cubic smoothing spline", "         pct n 50 pct variance cutoff"},
+  };
+  units.write(kReportUnit, o.robust == 1 ? kPlain : kRobust, {});
+  units.write(kReportUnit, kOption, {});
+  for (const auto& [x, y] : kOptions) units.write(kReportUnit, kRow, {x, y});
+  units.write(kReportUnit, kLegend, {});
+  units.write(kReportUnit, kColumns, {});
+}
+
+// The report line of an accepted fit.
+void report_fit(int32_t option, int32_t param, const std::array<float, 7>& record, Units& units) {
+  static const Format kWindowRow{"(t2,'  all',3x,'  rcs ',i5,i7,8x,a)"};
+  static const Format kCurveRow{"(t2,'  all',3x,'  rcs ',i8,2x,4f12.6,i8)"};
+  const char* text = option == -3   ? "median smoothed rcs curve and window width"
+                     : option == -4 ? "lowess smoothed rcs curve and window width"
+                     : option == -5 ? "friedman variable span smoothed rcs curve"
+                     : option > 9 || option < -9 ? "spline smoothed rcs curve and window width"
+                                                  : nullptr;
+  if (text) {
+    units.write(kReportUnit, kWindowRow, {option, param, text});
+    return;
+  }
+  const int32_t p = option == 7 || option == 8 ? int32_t(record[5]) : 0;
+  units.write(kReportUnit, kCurveRow, {option, record[0], record[1], record[2], record[4], p});
+}
+
+// The fit of the regional curve and what the review changes in it.
+struct Fit {
+  RcsReviewState s;
+  int32_t m = 0;  // cambial age of row 0 less 1
+  std::string_view base;  // names the plots
+};
+
+// Fit the growth curve to the first F ages of the regional curve (year column
+// 10) and produce C values. The mean curve takes the regional curve, work
+// series 1 a copy. A smoother or spline fitted to fewer ages than the curve
+// has is carried on beyond them with its last value. The whole curve is
+// scanned: a value of 0 or below sets the negative state with a message.
+void fit_curve(Fit& f, RcsArrays& a, Tsi1& t, Console& con) {
+  static const Format kNegative{"(/t2,'*** rcs growth curve goes negative! ','***'/t2,'year: ',i6,f7.3)"};
+  RcsReviewState& s = f.s;
+  s.negative = false;
+  s.param = rcs_window(s.option, s.param, s.F);
+  const float* crv = a.tsi2.column(10);
+  for (int32_t r = 0; r < s.C; ++r) {
+    a.w1[r] = t.mean_curve[std::size_t(r)] = crv[r];
+    a.curve[r] = 0.0f;
+  }
+  int32_t fitted = s.F;
+  detrend1(t.mean_curve.data(), a.curve, a.w3, a.w4, s.C, fitted, a.record.data(), s.option, kMaxYears,
+           kMaxSeries, s.param, con);
+  a.record[6] = -2.0f;
+  const bool smoothed = s.option == -3 || s.option == -4 || s.option == -5 || s.option > 9 || s.option < -9;
+  if (smoothed && s.F < s.C) std::fill(a.curve + s.F, a.curve + s.C, a.curve[s.F - 1]);
+  for (int32_t r = 0; r < s.C; ++r) {
+    if (a.curve[r] > 0.0f) continue;
+    con.write(kNegative, {r + 1 + f.m, a.curve[r]});
+    s.negative = true;
+    con.pause(" hit <ret> to display the dirty dog!");
+    return;
+  }
+}
+
+// Mean and standard deviation of n values.
+std::pair<float, float> mean_sd(const float* x, int32_t n) {
+  float ave, adev, sdev, var, skew, curt, sens, ac1;
+  moment(x, n, ave, adev, sdev, var, skew, curt, sens, ac1);
+  return {ave, sdev};
+}
+
+// Every series' measurements over the growth curve at its ages, and its
+// indices, while the series plot flag (4,3) stays 1. With differences the
+// measurements are rebuilt as index + curve, rescaled to the series' mean and
+// standard deviation.
+void series_plots(RcsArrays& a, Tsi1& t, const Alignment& al, const std::vector<std::pair<float, float>>& moments,
+                  int32_t option, const ICommands& ic, Units& units) {
+  int32_t flag = ic.plot_curves(1);
+  const bool differences = ic.index_method() == 2;
+  for (int32_t j = 1; j <= t.nc && flag == 1; ++j) {
+    const int32_t r0 = a.pith[j - 1] - al.m;
+    const int32_t n = t.d(j, ily) - t.d(j, ify) + 1;
+    const float* index = t.series(j) + (t.d(j, ify) - al.first);
+    for (int32_t k = 0; k < n; ++k) {
+      a.w1[k] = differences ? index[k] + a.curve[r0 + k] : index[k] * a.curve[r0 + k];
+      a.w3[k] = 1.0f;
+    }
+    if (differences) {
+      const auto [m, s] = mean_sd(a.w1, n);
+      const auto [keep_m, keep_s] = moments[std::size_t(j - 1)];
+      for (int32_t k = 0; k < n; ++k) a.w1[k] = (a.w1[k] - m) / s * keep_s + keep_m;
+    }
+    a.w5[0] = -999.0f;
+    std::string name(t.ident(j).view());
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    YearPlot p;
+    p.y1 = a.w1;
+    p.y2 = a.curve + r0;
+    p.y3 = a.w4;
+    p.z1 = index;
+    p.z2 = a.w3;
+    p.z3 = a.w5;
+    p.counts = a.count;
+    p.n = n;
+    p.first_year = t.d(j, ify);
+    p.name = name;
+    p.upper_title = p.lower_title = "    ";
+    p.upper_xlabel = p.lower_xlabel = "years";
+    p.ylabel = "measurements (y)";
+    p.zlabel = "rcs indices (z)";
+    p.record = a.record.data();
+    int32_t method = option;
+    crnplt1(p, flag, method, units);
+  }
+}
+
+// Fit, report and review until a curve is accepted.
+void fit_and_review(Fit& f, RcsArrays& a, Tsi1& t, const RcsOptions& o, Units& units) {
+  static const Format kTruncated{"(16x,'*** rcs curve and data truncated for fitting at age: ',i5)"};
+  Console& con = units.console();
+  RcsReviewState& s = f.s;
+  // the regional curve with its growth curve over its index and a line of ones
+  auto plot = [&] {
+    for (int32_t r = 0; r < s.C; ++r) {
+      a.w1[r] = a.tsi2.column(10)[r];
+      a.w3[r] = 1.0f;
+    }
+    a.w5[0] = -999.0f;
+    YearPlot p = age_plot(6, 1, s.C, a.count, f.base, a.record);
+    p.y1 = a.w1;
+    p.y2 = a.curve;
+    p.y3 = a.w4;
+    p.z1 = t.mean_curve.data();
+    p.z2 = a.w3;
+    p.z3 = a.w5;
+    p.upper_title = " rcs growth trend";
+    p.lower_title = " rcs residuals";
+    p.ylabel = "measurements (y)";
+    p.zlabel = "indices (z)";
+    int32_t method = s.option;
+    crnplt1(p, s.plot_flag, method, units);
+  };
+  auto truncate = [&](int32_t L) {
+    s.F = L;
+    units.write(kReportUnit, kTruncated, {L});
+    fit_curve(f, a, t, con);
+    if (!s.negative) calind(t.mean_curve.data(), a.curve, s.C, o.opt8);
+  };
+  // the report line, the regional curve's index and its block means
+  auto finish = [&] {
+    if (o.printout > 1) report_fit(s.option, s.param, a.record, units);
+    calind(t.mean_curve.data(), a.curve, s.C, o.opt8);
+    if (o.printout == 4) {
+      const int32_t C = s.C;
+      const int32_t width = C < 201 ? 5 : C < 401 ? 10 : C < 801 ? 20 : C < 1601 ? 40 : C < 2001 ? 50 : 100;
+      pltdec1(a.w1, a.curve, t.mean_curve.data(), C, 1, width, units, kReportUnit, 4, o.opt7);
+    }
+  };
+  for (;;) {
+    fit_curve(f, a, t, con);
+    if (!s.negative) finish();
+    const bool review = o.opt7 == 2 || s.plot_flag == 1 || s.negative || o.summary == 2 || o.summary == 3;
+    if (!review || rcs_review(s, plot, truncate, units) == ReviewEnd::accept) {
+      // a curve kept at end of input although it reaches zero or below
+      if (s.negative) finish();
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+int32_t rcs_window(int32_t option, int32_t param, int32_t F) {
+  if (option > 9 || option < -9) param = option;
+  if (option == -3 || option == -4 || option < -9) {
+    if (param > F) param = F;
+    if (param < 0) param = percent_window(param, F, option == -3);
+  }
+  return param;
+}
+
+void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units) {
+  static const Format kRule{"(/t2,80('='))"};
+  static const Format kEstimation{"(/1x,'regional curve estimation')"};
+  Console& con = units.console();
+  const int32_t nc = t.nc;
+  if (nc < 1) return;
+  const RcsOptions o(ic);
+  pith_offsets(a.pith, t, cmd.batch(), o.printout, units);
+
+  std::vector<int32_t> saved(t.detail.begin(), t.detail.begin() + std::size_t(nc + 2) * 10);
+  const Alignment al = align(t, saved, a.pith, ic.curve_option(1), a.w1);
+  const int32_t N = al.N;
+  const std::string base = base_name(cmd.name_view());
+  if (o.save > 0) aged_save(base + "_rcs_raw.txt", "  rcs", "raw", a, t, ic, cmd, units);
+
+  // the regional curve: the mean of the aligned series by age
+  Tsi2& y = a.tsi2;
+  robsum(a.count, y.column(2), y.column(3), y.column(10), a.w1, a.w3, a.w4, a.w5, a.w6, a.big_mean, 0.0f, 'b',
+         a.se, a.lo, a.hi, t, ic, cmd, units, a.boot);
+  for (int32_t r = 0; r < N; ++r) a.w1[r] = t.mean_curve[std::size_t(r)] = y.column(10)[r];
+  if (o.summary == 1 || o.summary == 3)
+    crnplt3("rcs-aligned data with mean", "years", "measurements", kAgeAlignedSeries, t, ic, cmd, units);
+  for (int32_t r = 1; r <= N; ++r) {
+    y.at(r, 8) = float(r);
+    y.at(r, 9) = float(a.count[r - 1]);
+    y.at(r, 11) = a.w4[r - 1];
+  }
+  if (o.boot_on == 1) limits(a, t, o, N, base, units);
+
+  // the title and the chronology files
+  if (a.title.view().substr(0, 6).find_first_not_of(' ') == std::string_view::npos) {
+    int32_t used = 0;
+    csr(cmd.name_view(), used, 2);
+    a.title.set(std::string(cmd.name_view().substr(0, std::size_t(used))) + " -- no data title line provided --");
+  }
+  put_at(a.title.span(), 54, " age-aligned rcs chronology");
+  CrnWrite c;
+  c.ident.set(std::string_view(base).substr(0, std::min<std::size_t>(6, base.size())));
+  c.n = N;
+  c.values = y.column(10);
+  c.se = a.se;
+  c.depth = a.count;
+  c.tag = "  rcs";
+  c.word = "rcs";
+  c.crn_unit = kRunWideFirst + 4;
+  c.err_unit = kRunWideErrFirst + 4;
+  write_chronology(c, cmd.header, cmd.view(22, 23), units);
+
+  // the growth curve of the regional curve
+  units.write(kReportUnit, kRule, {});
+  a.record.fill(0.0f);
+  con.write(kEstimation, {});
+  if (o.printout > 1) report_head(o, units);
+  Fit f;
+  f.m = al.m;
+  f.base = base;
+  f.s.option = o.option;
+  f.s.param = o.param;
+  f.s.C = f.s.F = N;
+  f.s.opt7 = o.opt7;
+  f.s.plot_flag = o.plot_flag;
+  f.s.summary = o.summary;
+  fit_and_review(f, a, t, o, units);
+
+  // indices of every series against the curve at its own ages (differences
+  // keep each series' mean and standard deviation for its plot)
+  for (int32_t r = 1; r <= N; ++r) y.at(r, 12) = a.curve[r - 1];
+  std::vector<std::pair<float, float>> moments(static_cast<std::size_t>(nc));
+  for (int32_t j = 1; j <= nc; ++j) {
+    const int32_t r0 = a.pith[j - 1] - al.m;
+    const int32_t n = t.d(j, ily) - t.d(j, ify) + 1;
+    if (o.opt8 == 2) moments[std::size_t(j - 1)] = mean_sd(t.series(j) + r0, n);
+    calind(t.series(j) + r0, a.curve + r0, n, o.opt8);
+  }
+  if (o.save > 0) aged_save(base + "_rcs_ind1.txt", " rcs ", "ind", a, t, ic, cmd, units);
+  restore(t, saved, al, a.pith, a.w1);
+  series_plots(a, t, al, moments, f.s.option, ic, units);
+  sstat(t, a.stats, nc, units, kReportUnit, o.printout);
+}
+
+}  // namespace tovrin

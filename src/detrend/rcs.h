@@ -1,0 +1,55 @@
+// Regional curve standardization: one growth curve for all series, aligned
+// by cambial age.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "chronology/bootstrap.h"
+#include "series/blocks.h"
+#include "series/io.h"
+
+namespace tovrin {
+
+// The caller's arrays that rcs fills or works in (kMaxYears values each
+// unless said otherwise).
+struct RcsArrays {
+  Tsi2& tsi2;          // year columns 2, 3, 10 (the regional curve), 8, 9, 11, 12
+  float* curve;        // the fitted growth curve by age (out)
+  int32_t* count;      // series per age (out)
+  SeriesStats& stats;  // statistics of the indices (out)
+  float* w1;           // work series
+  float* w3;
+  float* w4;           // the standard deviation per age, then work
+  float* w5;
+  float* w6;
+  int32_t* iwork;      // integer work series of the saves
+  int32_t* list;       // saved-series list (kMaxSeries + 4)
+  float big_mean;      // largest raw series mean (bar scale of the report)
+  int32_t* pith;       // pith offsets per series (kMaxSeries, out)
+  Field<85>& title;    // the data title, completed here
+  float* se;           // standard error of the regional curve by age (out)
+  float* lo;           // its bootstrap limits by age (out)
+  float* hi;
+  std::array<float, 7>& record;  // curve coefficient record (out)
+  BootWork& boot;
+};
+
+// Align every series by cambial age (pith offset + ring number), average them
+// into the regional curve (with its standard errors, bootstrap limits and
+// files), fit the growth curve of option 5 to it (reviewed in a dialogue by
+// options 7, (4,3) and 19), divide every series by the curve at its own ages
+// and move the indices back to calendar years. The detail table comes back
+// as it was, except yfp (the offset used), idt (-2) and row nc+2 (the span
+// of cambial ages). Writes "_rcs_raw.txt", "_rcs_ind1.txt" (option 18),
+// "_rcs_95%cl.txt" ((12,3) = 1), the "rcs" chronology on units 13, 17, 34
+// and 39, and its report.
+void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units);
+
+// Window of a running median (-3), lowess (-4) or spline (beyond +-9) fitted
+// to F values: a spline's option is its parameter; a parameter above F
+// becomes F, a negative one is that percentage of F (truncated), made odd for
+// the running median.
+int32_t rcs_window(int32_t option, int32_t param, int32_t F);
+
+}  // namespace tovrin
