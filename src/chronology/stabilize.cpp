@@ -26,7 +26,7 @@ constexpr int kReport = 11;
 
 // A stiffness below -9 is a percentage of the n years.
 void stiffness_in_years(int32_t& stiffness, int32_t n) {
-  if (stiffness < -9) stiffness = int32_t(std::fabs(float(stiffness) / 100.0f * float(n)));
+  if (stiffness < -9) stiffness = percent_years(stiffness, n);
 }
 
 // The spline of the absolute deviations must be a usable divisor: spline

@@ -223,7 +223,7 @@ void detrend1(float* y, float* curve_out, float* work1, float* work2, int32_t N,
       if (option >= 10)
         period = option;
       else if (option <= -10)
-        period = int32_t(std::fabs(float(option) / 100.0f * float(n)));
+        period = percent_years(option, n);
       float p = 0.0f;
       spline(n, y, curve_out, p, period, con);
       return;

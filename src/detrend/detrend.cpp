@@ -13,6 +13,7 @@
 #include "detrend/spline.h"
 #include "series/fmt.h"
 #include "series/sis.h"
+#include "series/stats.h"
 #include "series/text.h"
 
 namespace tovrin {
@@ -171,7 +172,7 @@ bool ask_window(Console& con, int32_t code, int32_t n, int32_t& window) {
     if (r == IntRead::unreadable || w == 0) continue;
     if (w < 0) {
       if (w < -100) w = -100;
-      w = int32_t(float(std::abs(w)) / 100.0f * float(n));
+      w = percent_years(w, n);
     } else {
       if (w > n) w = n;
       if (w <= 2) continue;
@@ -371,7 +372,7 @@ void detrend(float* curve, float* work1, float* work3, float* work4, float* work
       if (option == -3 || option == -4) {
         if (window > n) window = n;
         if (window < 0) {
-          window = int32_t(float(std::abs(window)) / 100.0f * float(n));
+          window = percent_years(window, n);
           if (option == -3 && window % 2 == 0) window -= 1;
         }
       }
@@ -420,7 +421,7 @@ void detrend(float* curve, float* work1, float* work3, float* work4, float* work
             units.write(kReport, kSupsmuRow, {j, t.ident(j), option, window});
           } else if (option >= 10 || option <= -10) {
             window = option >= 10 ? option
-                                  : int32_t(std::fabs(float(option) / 100.0f) * float(n));
+                                  : percent_years(option, n);
             units.write(kReport, kSplineRow, {j, t.ident(j), option, window});
             record[6] = float(window);
           } else {

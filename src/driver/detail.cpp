@@ -75,7 +75,8 @@ void write_detail(Run& run) {
   Units& units = run.units;
   Tsi1& t = run.tsi1;
   const std::string name = base_name(run.cmd.name_view()) + "_detail.txt";
-  if (!units.create_fresh(kDetailUnit, name)) units.console().stop(" *** cannot create the file " + name);
+  // the data file's own detail file may be replaced, never another input
+  if (!units.create_output(kDetailUnit, name, true)) units.console().stop(" *** cannot create the file " + name);
   units.write(kDetailUnit, kLegend, {});
   units.write(kDetailUnit, kTitles, {});
 
@@ -100,8 +101,8 @@ void write_detail(Run& run) {
                    std::span<const int32_t>(&run.detail_in[std::size_t(p - 1) * 10], 10)});
     }
   }
-  units.console().write(kSaved, {shown40(name)});
   units.close(kDetailUnit, true);
+  units.console().write(kSaved, {shown40(name)});
 }
 
 }  // namespace tovrin
