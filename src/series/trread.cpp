@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <set>
 #include <string>
 
 #include "series/compact.h"
@@ -38,6 +40,8 @@ const Format kSummaryHead{"(/t2,'|---------------- summary of raw tree-ring ','s
 const Format kSpanTooLong{"(/t2,'*** total series length exceeds maximum ','allowable length: ',i6,' > ',i6,' max ***')"};
 const Format kSpanSeries{"(t2,'*** series ',a8,' (',i6,' to',i6,') makes the span',i7,' to',i6,' ***')"};
 const Format kYearsOut{"(/t2,'*** series ',a8,' runs from',i10,' to',i10,'; years must lie within',i7,' to',i5,' ***')"};
+const Format kAgain{"(1x,'*** ',a,' line',i7,', series ',a8,': identifier met again after its series ended')"};
+const Format kNotFinite{"(/1x,'*** ',a,' line',i7,', series ',a8,': a value that is not a finite number ***')"};
 const Format kEmpty{"(/t2,'*** series ',i5,2x,a8,' holds no values: left out ***')"};
 const Format kMiaLine{"(i12,7x,a8,7x,'missing values found:',i4,' in',i4,' gaps')"};
 const Format kMiaGaps{"((13x,'/',4(i5,1x,i5,' /')))"};
@@ -131,6 +135,7 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
   units.write(rep, kReadHead, {});
 
   Field<80> reader_title;
+  std::set<std::string> seen;  // identifiers of the series read
   while (true) {
     id_work.set(reader == Reader::ir ? "********" : "");
     int32_t first = 0, n = 0;
@@ -171,6 +176,18 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
       con.write(kTooMany, {kMaxSeries});
       con.pause("");
       con.stop("");
+    }
+    // every series of the file, kept or not: no value beyond the reals, no
+    // identifier twice
+    const auto stored = std::min(n, kMaxYears);
+    if (!std::all_of(work, work + stored, [](float v) { return std::isfinite(v); })) {
+      con.write(kNotFinite, {units.name(kData), units.line_number(kData), id_work});
+      con.pause("");
+      con.stop("");
+    }
+    if (!seen.insert(std::string(id_work.view())).second) {
+      units.write(rep, kAgain, {units.name(kData), units.line_number(kData), id_work});
+      con.write(kAgain, {units.name(kData), units.line_number(kData), id_work});
     }
     if (batch && tsi1.d(counter, icu) != 1) continue;
     check_years(id_work, first, n, tsi1.nc == 0, first_all, last_all, con);
