@@ -187,7 +187,10 @@ bool Units::open_existing(int unit, std::string_view name) {
 bool Units::create_fresh(int unit, std::string_view name) {
   close(unit, true);
   std::string n(name);
-  std::remove(n.c_str());
+  // a symbolic link is kept and written through (its target was checked by
+  // the output guard); anything else is deleted and made anew
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(n, ec)) std::remove(n.c_str());
   std::FILE* fp = std::fopen(n.c_str(), "w+b");
   if (!fp) return false;
   auto f = std::make_unique<File>();

@@ -101,7 +101,8 @@ class Units {
   // Why a file of this name cannot be opened for reading: "not found", "a
   // folder", "not a regular file" or "unreadable"; empty when it can be.
   static std::string refused(std::string_view name);
-  // Create a fresh empty file: open, delete, create. False when it cannot be created.
+  // Create a fresh empty file: open, delete, create (a symbolic link is kept
+  // and its target emptied). False when it cannot be created.
   bool create_fresh(int unit, std::string_view name);
   // Close the unit, keeping or deleting its file. Closing a closed unit does
   // nothing. A kept file whose last writes fail to reach the disk stops the
