@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
               "speed-up", "limits");
   for (int32_t type : {2, 1, -50}) {
     ICommands ic;
-    ic(12, 1) = type;
+    ic.mean_type() = type;
     for (int32_t k : {10, 30, 100, 300, 1000, 1500}) {
       const int n = k >= 1000 ? std::max(1, years / 10) : years;
       std::vector<std::vector<float>> data;

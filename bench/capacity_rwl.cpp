@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   const std::string name = argc > 1 ? argv[1] : "capacity.rwl";
   StdConsole con;
   Units units(con);
-  if (!units.create_fresh(14, name)) {
+  if (!units.create_fresh(kWorkUnit, name)) {
     std::fprintf(stderr, "cannot create %s\n", name.c_str());
     return 1;
   }
@@ -43,10 +43,10 @@ int main(int argc, char** argv) {
     std::snprintf(buf, sizeof buf, "SYN%04d", s);
     id.set(buf);
     int32_t n = len, counter = 0;
-    trrw(id, first, n, w.data(), depth.data(), counter, units, 14, 0, "mw", title.span(), "raw", kMaxYears,
+    trrw(id, first, n, w.data(), depth.data(), counter, units, kWorkUnit, 0, "mw", title.span(), "raw", kMaxYears,
          header);
   }
-  units.close(14);
+  units.close(kWorkUnit);
   std::printf("%s: %d series within years 1 to %d\n", name.c_str(), kMaxSeries, kSpan);
   return 0;
 }

@@ -38,10 +38,10 @@ void prepare(const fs::path& dir, const fs::path& data, bool limits) {
   Commands cmd;
   ICommands t;
   menu_defaults(t, cmd.mask());
-  t(4, 1) = 1;   // negative exponential curve
-  t(9, 1) = 0;   // no autoregression
-  t(12, 1) = 2;  // biweight robust mean
-  if (limits) t(12, 3) = 1, t(12, 4) = 20;
+  t.curve_option(1) = 1;   // negative exponential curve
+  t.ar_method() = 0;   // no autoregression
+  t.mean_type() = 2;  // biweight robust mean
+  if (limits) t.bootstrap_limits() = 1, t.bootstrap_stiffness() = 20;
   ScriptConsole con;
   Units units(con);
   if (!units.create_fresh(kLogUnit, (dir / log_file_name("capacity.rwl")).string())) {

@@ -27,20 +27,20 @@ int main(int argc, char** argv) {
   float largest = 0;
   int32_t gaps = 0;
   ICommands ic;
-  ic(17, 1) = 2;  // the per-series statistics section too
+  ic.printout() = 2;  // the per-series statistics section too
   Commands cmd;
   cmd.set(20, 21, "mr");
   std::vector<double> ms;
   for (int r = 0; r < runs; ++r) {
-    if (!units.open_existing(10, name)) {
+    if (!units.open_existing(kDataUnit, name)) {
       std::fprintf(stderr, "cannot open %s (make it with capacity_rwl)\n", name.c_str());
       return 1;
     }
-    units.create_fresh(11, "read_capacity_out.txt");
+    units.create_fresh(kReportUnit, "read_capacity_out.txt");
     const auto t0 = std::chrono::steady_clock::now();
     trread(*tsi1, work.data(), iwork.data(), id, title.span(), largest, *stats, gaps, units, ic, cmd);
     const auto t1 = std::chrono::steady_clock::now();
-    units.close(11);
+    units.close(kReportUnit);
     ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     std::printf("run %d: %.1f ms\n", r + 1, ms.back());
     con.clear_output();

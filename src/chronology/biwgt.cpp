@@ -51,7 +51,7 @@ void biwgt(float* x, float* work, float c, int n, float& mean, float& scale, flo
     return;
   }
 
-  const int32_t type = ic(12, 1);
+  const int32_t type = ic.mean_type();
   const float fn = float(n);
 
   float sum = 0.0f;

@@ -231,7 +231,7 @@ int32_t mccon(float* x, float* work, float* pseudo, int32_t k, float alpha, floa
     x[i] = keep;
     float mean = 0, scale = 0, se = 0, vr = 0;
     int32_t iter = 0;
-    biwgt(work, work + m, 7.5f, m, mean, scale, se, vr, iter, work + 2 * m, ic, con);
+    biwgt(work, work + m, kBiweightTuning, m, mean, scale, se, vr, iter, work + 2 * m, ic, con);
     pseudo[i] = (theta - mean) * fk1;
   }
   const float a = accel(pseudo, k);
@@ -559,8 +559,7 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
   const int32_t b = boot_count(k);
   if (b == 0) return 0;
 
-  constexpr float kTuning = 7.5f;
-  const int32_t type = ic(12, 1);
+  const int32_t type = ic.mean_type();
   const bool arithmetic = type == 1;
   const float fk = float(k);
   int32_t* idx = w.drawn.data();
@@ -666,7 +665,7 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
     for (int32_t r = 0; r < b; r += kLanes) {
       resample4();
       interleave(runs, stride, k, v);
-      sorted_means4(v, k, type, kTuning, rep + r);
+      sorted_means4(v, k, type, kBiweightTuning, rep + r);
     }
     stream.store();
     // Jackknife: the ascending values with one left out. Leaving out a value
@@ -689,7 +688,7 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
         std::copy(sorted + r + 1, sorted + k, out + r);
       }
       interleave(runs, stride, k - 1, v);
-      sorted_means4(v, k - 1, type, kTuning, m);
+      sorted_means4(v, k - 1, type, kBiweightTuning, m);
       for (int32_t l = 0; l < used; ++l) loo[first[i + l]] = m[l];
     }
     for (int32_t q = 1; q < k; ++q)

@@ -111,7 +111,7 @@ struct BootWork {
 // order (not written); theta: the year's mean as biwgt gave it (before a
 // negative mean is set to 0). k < 6: both limits are theta. Otherwise B
 // replicates (boot_count) are drawn with `random` from rnd, their means taken
-// as biwgt would take them under the mean type (12,1) with tuning constant
+// as biwgt would take them under the mean type (mean_type()) with tuning constant
 // 7.5, the jackknife gives the acceleration, and the limits are the BCa
 // limits. When the interval reports a fault both limits are theta.
 // Returns the interval's fault code (0 for k < 6).

@@ -32,7 +32,7 @@ YearMean robyear(const Tsi1& tsi1, int row, int32_t year, float* values, float* 
 
   y.seg = float(sum_seg) / float(k);
   y.age = float(sum_age) / float(k);
-  biwgt(sample, work, 7.5f, k, y.mean, y.scale, y.se, y.eff, y.iter, bw, ic, con);
+  biwgt(sample, work, kBiweightTuning, k, y.mean, y.scale, y.se, y.eff, y.iter, bw, ic, con);
 
   // Each series gets the weight of its own value. The iterated biweight
   // leaves its weights in the sorted order of the sample; equal values share
@@ -73,12 +73,12 @@ void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float
   static const Format kYear{"(t5,'year: ',i6)"};
 
   Console& con = units.console();
-  const int32_t type = ic(12, 1);
-  const int32_t level = ic(17, 1);
+  const int32_t type = ic.mean_type();
+  const int32_t level = ic.printout();
   const char stored = cmds.at(20);
   const bool raw_code = stored == 'n';
-  const bool limits = ic(12, 3) == 1;
-  const int32_t stab = ic(13, 1);
+  const bool limits = ic.bootstrap_limits() == 1;
+  const int32_t stab = ic.stabilize();
 
   // The generator starts from its seeds on every call, so the same data
   // always give the same limits. Standard errors and limits of an earlier
@@ -177,7 +177,7 @@ void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float
 
   // The biweight weights file and plot are not built yet: say so when the
   // options ask for them.
-  if (type == 2 && (ic(18, 1) > 0 || ic(19, 1) == 2 || ic(19, 1) == 3))
+  if (type == 2 && (ic.save_layout() > 0 || ic.summary_plots() == 2 || ic.summary_plots() == 3))
     con.line(" biweight weights file and plot are not available yet: skipped");
 
   // The limits stay around a stabilized mean.

@@ -13,7 +13,7 @@ namespace tovrin {
 
 // Build one mean chronology over the span of detail row nc+1 (kind 'b': row
 // nc+2, the cambial-age span) and write its sections into the main report
-// (unit 11, which must be open). kind is 'n' raw data, 's' standard, 'r'
+// (kReportUnit, which must be open). kind is 'n' raw data, 's' standard, 'r'
 // residual or 'b' age-aligned regional curve; the stored kind code (characters
 // 20-21 of commands) chooses the value of an empty year and the bar scale.
 //   count   series per year (out)          seg, age  mean segment length, age (out)
@@ -21,12 +21,12 @@ namespace tovrin {
 //   w1, w3, w5, w6  work series of kMaxYears values
 //   big_mean  the largest raw series mean (bar scale of raw chronologies)
 //   rbar      the stage's mean inter-series correlation
-//   lo, hi    95% bootstrap limits per year when (12,3) = 1 (they follow a
+//   lo, hi    95% bootstrap limits per year when bootstrap_limits() is 1 (they follow a
 //             variance stabilization of the mean)
 //   boot      the bootstrap's work storage, allocated once by the caller
 // se, lo and hi are cleared over all kMaxYears rows first, so no year keeps
 // a value from an earlier chronology; they must hold kMaxYears values.
-// With (13,1) not 0 and a stored kind code other than 'n', the chronology is
+// With stabilize() not 0 and a stored kind code other than 'n', the chronology is
 // variance-stabilized after the year loop (rbar chooses the weighting).
 void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float* w3, float* sd,
             float* w5, float* w6, float big_mean, float rbar, char kind, float* se, float* lo,

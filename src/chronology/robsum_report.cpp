@@ -15,7 +15,6 @@ namespace tovrin {
 
 namespace {
 
-constexpr int kReport = 11;
 
 // Position of a kind code in the tables below: raw data, standard, residual,
 // age-aligned; -1 for anything else.
@@ -92,13 +91,13 @@ void robsum_head(Units& units, int32_t type, char kind, char stored, float big_m
   const int ki = kind_index(kind);
   if (ki >= 0) {
     if (type == 1)
-      units.write(kReport, kGauss[ki], {});
+      units.write(kReportUnit, kGauss[ki], {});
     else if (type == 2)
-      units.write(kReport, kRobust[ki], {});
+      units.write(kReportUnit, kRobust[ki], {});
     else if (type < 0)
-      units.write(kReport, kQuantile[ki], {std::abs(type)});
+      units.write(kReportUnit, kQuantile[ki], {std::abs(type)});
   }
-  units.write(kReport, (kind == 'n' || kind == 'b') ? kMeasured : kIndices, {});
+  units.write(kReportUnit, (kind == 'n' || kind == 'b') ? kMeasured : kIndices, {});
 
   const Format* head = &kHead2;
   if (stored == 'n') {
@@ -111,7 +110,7 @@ void robsum_head(Units& units, int32_t type, char kind, char stored, float big_m
     else
       head = &kHead4;
   }
-  units.write(kReport, *head, {});
+  units.write(kReportUnit, *head, {});
 }
 
 void robsum_line(Units& units, int32_t year, int32_t k, float mean, float sd, float se, float eff,
@@ -119,7 +118,7 @@ void robsum_line(Units& units, int32_t year, int32_t k, float mean, float sd, fl
   static const Format kLine{"(t2,i5,i7,f8.3,f9.3,f10.3,f8.3,i5,2x,32a1)"};
   std::array<std::string_view, 32> cols;
   for (std::size_t c = 0; c < 32; ++c) cols[c] = std::string_view(&bar[c], 1);
-  units.write(kReport, kLine,
+  units.write(kReportUnit, kLine,
               {year, k, mean, sd, se, eff, iter, std::span<const std::string_view>(cols)});
 }
 
@@ -180,38 +179,38 @@ void robsum_tail(Units& units, const Tsi1& tsi1, int32_t type, char kind, char s
   moment1(crn, count, n, ave, adev, sdev, var, skew, curt, sens, ac1);
   if (ki >= 0) {
     if (type == 1)
-      units.write(kReport, kStatGauss[ki], {});
+      units.write(kReportUnit, kStatGauss[ki], {});
     else if (type == 2)
-      units.write(kReport, kStatRobust[ki], {});
+      units.write(kReportUnit, kStatRobust[ki], {});
     else if (type < 0)
-      units.write(kReport, kStatQuantile[ki], {std::abs(type)});
+      units.write(kReportUnit, kStatQuantile[ki], {std::abs(type)});
   }
-  units.write(kReport, kStatHead, {});
-  units.write(kReport, n < 1000 ? kStatRow : kStatRowLong,
+  units.write(kReportUnit, kStatHead, {});
+  units.write(kReportUnit, n < 1000 ? kStatRow : kStatRowLong,
               {first, last, n, ave, sdev, skew, curt, sens, ac1});
 
   // Efficiency of the mean: year means against their scales.
   if (type == 1 || type == 2) {
     float r = 0.0f, a = 0.0f, slope = 0.0f;
     if (tsi1.nc >= 2) pearsn1(crn, sd, count, n, r, a, slope);
-    units.write(kReport, kEffHead, {});
-    units.write(kReport, kEffRow, {r, slope, a, ngain, nloss});
+    units.write(kReportUnit, kEffHead, {});
+    units.write(kReportUnit, kEffRow, {r, slope, a, ngain, nloss});
   }
   if (type == 2) {
     float med, uh, lh, spread, mn, mx;
-    units.write(kReport, kGainHead, {});
+    units.write(kReportUnit, kGainHead, {});
     if (ngain > 0) {
       mfs(gain, ngain, med, uh, lh, spread, mn, mx);
-      units.write(kReport, kGainRow, {med, spread, mn, lh, uh, std::min(mx, 9999.0f)});
+      units.write(kReportUnit, kGainRow, {med, spread, mn, lh, uh, std::min(mx, 9999.0f)});
     } else {
-      units.line(kReport, "");
+      units.line(kReportUnit, "");
     }
-    units.write(kReport, kLossHead, {});
+    units.write(kReportUnit, kLossHead, {});
     if (nloss > 0) {
       mfs(loss, nloss, med, uh, lh, spread, mn, mx);
-      units.write(kReport, kGainRow, {med, spread, mn, lh, uh, mx});
+      units.write(kReportUnit, kGainRow, {med, spread, mn, lh, uh, mx});
     } else {
-      units.line(kReport, "");
+      units.line(kReportUnit, "");
     }
   }
 
@@ -222,18 +221,18 @@ void robsum_tail(Units& units, const Tsi1& tsi1, int32_t type, char kind, char s
     for (int j = 1; j <= tsi1.nc; ++j) work[j - 1] = float(tsi1.d(j, ily) - tsi1.d(j, ify) + 1);
     float med, uh, lh, spread, mn, mx;
     mfs(work, tsi1.nc, med, uh, lh, spread, mn, mx);
-    units.write(kReport, kSegHead, {});
-    units.write(kReport, kSegRow, {med, spread, mn, lh, uh, mx});
+    units.write(kReportUnit, kSegHead, {});
+    units.write(kReportUnit, kSegRow, {med, spread, mn, lh, uh, mx});
   }
 
   // Autocorrelations, lags 1 to 10.
   std::array<float, 11> ac{}, pac{}, bnd{};
   acf1(crn, count, n, 10, ac.data(), pac.data(), bnd.data());
-  if (ki >= 0 && ki < 3) units.write(kReport, kAcfTitle[ki], {});
-  units.write(kReport, kAcfHead, {});
-  units.write(kReport, kAcfRow, {std::span<const float>(ac.data(), 10)});
-  units.write(kReport, kPacfRow, {std::span<const float>(pac.data(), 10)});
-  units.write(kReport, kBoundRow, {std::span<const float>(bnd.data(), 10)});
+  if (ki >= 0 && ki < 3) units.write(kReportUnit, kAcfTitle[ki], {});
+  units.write(kReportUnit, kAcfHead, {});
+  units.write(kReportUnit, kAcfRow, {std::span<const float>(ac.data(), 10)});
+  units.write(kReportUnit, kPacfRow, {std::span<const float>(pac.data(), 10)});
+  units.write(kReportUnit, kBoundRow, {std::span<const float>(bnd.data(), 10)});
 
   // Autoregressive model, order by the small-sample Akaike criterion.
   int32_t p = 0;
@@ -241,9 +240,9 @@ void robsum_tail(Units& units, const Tsi1& tsi1, int32_t type, char kind, char s
   std::array<float, 11> coef{}, prev{};
   memcof1(crn, count, n, 11, p, rsq, coef.data(), 0, f, b, prev.data());
   const int si = kind_index(stored);
-  if (si >= 0 && si < 3) units.write(kReport, kArTitle[si], {});
-  units.write(kReport, kArHead, {});
-  units.write(kReport, kArRow, {p, rsq, std::span<const float>(coef.data(), std::size_t(p))});
+  if (si >= 0 && si < 3) units.write(kReportUnit, kArTitle[si], {});
+  units.write(kReportUnit, kArHead, {});
+  units.write(kReportUnit, kArRow, {p, rsq, std::span<const float>(coef.data(), std::size_t(p))});
 }
 
 }  // namespace tovrin

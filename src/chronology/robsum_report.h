@@ -1,4 +1,4 @@
-// The mean-chronology sections of the main report (unit 11).
+// The mean-chronology sections of the main report (kReportUnit).
 #pragma once
 
 #include <array>

@@ -10,12 +10,12 @@
 #include "series/blocks.h"
 #include "series/fmt.h"
 #include "series/stats.h"
+#include "series/window.h"
 
 namespace tovrin {
 
 namespace {
 
-constexpr int kReport = 11;
 
 [[noreturn]] void fatal(Console& con, const Format& f) {
   con.write(f, {});
@@ -26,7 +26,7 @@ constexpr int kReport = 11;
 
 // A stiffness below -9 is a percentage of the n years.
 void stiffness_in_years(int32_t& stiffness, int32_t n) {
-  if (stiffness < -9) stiffness = percent_years(stiffness, n);
+  if (stiffness < -9) stiffness = percent_of_length(stiffness, n);
 }
 
 // The spline of the absolute deviations must be a usable divisor: spline
@@ -251,15 +251,15 @@ bool stabcrn(float* chron, const int32_t* count, int32_t n, int32_t first, float
   }
   if (listing > 0) {
     if (weighted)
-      units.write(kReport, rbar >= 0.0f ? kRbarDone : kRbarNot, {});
+      units.write(kReportUnit, rbar >= 0.0f ? kRbarDone : kRbarNot, {});
     else
-      units.write(kReport, kSpline, {});
+      units.write(kReportUnit, kSpline, {});
   }
   // Width of the block-mean text plots by the length of the chronology.
   const int32_t width = n < 101 ? 5 : n < 501 ? 10 : n < 1001 ? 20 : n < 2001 ? 50 : 100;
   if (listing > 3) {
-    units.write(kReport, kBefore, {});
-    pltdec1(x, curve, chron, n, first, width, units, kReport, 4, 0);
+    units.write(kReportUnit, kBefore, {});
+    pltdec1(x, curve, chron, n, first, width, units, kReportUnit, 4, 0);
   }
 
   bool changed = false;
@@ -272,17 +272,17 @@ bool stabcrn(float* chron, const int32_t* count, int32_t n, int32_t first, float
     }
   } else {
     changed = stabit1(x, curve, chron, count, n, stiffness, kMaxYears, con);
-    if (!changed && listing > 0) units.write(kReport, kSplineFailed, {});
+    if (!changed && listing > 0) units.write(kReportUnit, kSplineFailed, {});
   }
 
   if (listing > 3) {
-    units.write(kReport, kAfter, {});
+    units.write(kReportUnit, kAfter, {});
     if (weighted) {
       for (int32_t i = 0; i < n; ++i) curve[i] = 1.0f;
     } else {
-      units.write(kReport, kPeriod, {stiffness});
+      units.write(kReportUnit, kPeriod, {stiffness});
     }
-    pltdec1(x, curve, chron, n, first, width, units, kReport, 4, 0);
+    pltdec1(x, curve, chron, n, first, width, units, kReportUnit, 4, 0);
   }
   return changed;
 }

@@ -43,12 +43,12 @@ bool stabit(float* x, float* curve, float* y, const int32_t* count, int32_t n,
             int32_t& stiffness, Console& con);
 
 // The stabilization step of the mean-chronology builder, after its year
-// loop: report lines on unit 11, then the rbar-weighted method (code 1 or 2,
+// loop: report lines on kReportUnit, then the rbar-weighted method (code 1 or 2,
 // when rbar >= 0) or the spline method (any other code, the code being the
 // spline's stiffness). chron (n values from year `first`) is stabilized in
 // place; x and curve are work series of n values (afterwards x holds the
 // chronology before stabilization or its absolute deviations, curve 1.0 or
-// the spline). listing is the printout option (17,1). Returns true when the
+// the spline). listing is the printout level (printout()). Returns true when the
 // chronology was changed.
 bool stabcrn(float* chron, const int32_t* count, int32_t n, int32_t first, float rbar,
              int32_t code, int32_t listing, float* x, float* curve, Units& units, Console& con);

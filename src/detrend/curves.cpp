@@ -10,6 +10,7 @@
 #include "series/blocks.h"
 #include "series/fmt.h"
 #include "series/stats.h"
+#include "series/window.h"
 
 namespace tovrin {
 
@@ -219,13 +220,8 @@ void detrend1(float* y, float* curve_out, float* work1, float* work2, int32_t N,
       first_differences(y, curve_out, work1, work2, n, con);
       return;
     default: {
-      int32_t period = 0;
-      if (option >= 10)
-        period = option;
-      else if (option <= -10)
-        period = percent_years(option, n);
       float p = 0.0f;
-      spline(n, y, curve_out, p, period, con);
+      spline(n, y, curve_out, p, spline_period(option, n), con);
       return;
     }
   }

@@ -8,27 +8,32 @@
 
 namespace tovrin {
 
+// The work series a detrending pass borrows, kMaxYears values each.
+struct DetrendWork {
+  float* curve;        // growth curve of the current series (out)
+  float* measured;     // the series as measured before its fit; one year's curves for the mean curve
+  float* fit;          // fit work; the indices' spline of the refit dialogue
+  float* start_curve;  // fit work: the start curve of the simplex fits
+  float* plot_curve;   // third curve of the fit plot: the start curve, or -999
+  float* record;       // curve coefficient record of the current series (7 values, out)
+  int32_t* ints;       // integer work series
+};
+
 // Fit the growth curve of the pass (option 4 for pass 1, option 5 for pass 2,
 // the pass number in ic.pass) to every series, list the curves in the main
-// report (unit 11), and replace every series of the series matrix by its
-// indices. At the end of the pass the curves can be saved to
-// "<base>_crv1.txt" / "<base>_crv2.txt" (option 18) and averaged into the mean
-// curve of t (option 19 of 1 or 3), and the statistics of the indices are
-// reported (columns 1-7 of stats).
-//   curve    growth curve of the current series (kMaxYears, out)
-//   work1    copy of the series before its fit; one year's values for the mean
-//   work3, work4, work5  fit work, weights of the mean, third plot curve
-//   record   curve coefficient record of the current series (7, out)
-//   iwork2   integer work series (kMaxYears)
-// With interactive detrend (option 7 of 2 or 3) or the pass's plot flag
-// (column 3 of its option) every fit goes to the refit dialogue on the console,
-// where the user keeps it or chooses another curve; a curve with a value of
-// zero or below always does, and keeping it ends the run (status 1) with the
-// chronology files (units 12, 13, 17, 30-39) deleted.
+// report, and replace every series of the series matrix by its indices. At
+// the end of the pass the curves can be saved to "<base>_crv1.txt" /
+// "<base>_crv2.txt" (save layout) and averaged into the mean curve of t
+// (summary plots 1 or 3), and the statistics of the indices are reported
+// (columns 1-7 of stats).
+// With interactive detrending (2 or 3) or the pass's plot flag every fit goes
+// to the refit dialogue on the console, where the user keeps it or chooses
+// another curve; a curve with a value of zero or below always does, and
+// keeping it ends the run (status 1) with the chronology files of the data
+// file and of the run deleted.
 // First differences shorten every differenced series by its first year; when
 // no series starts in the span's first year any more, the span (detail row
 // nc+1) and the series matrix move up one year.
-void detrend(float* curve, float* work1, float* work3, float* work4, float* work5, float* record,
-             int32_t* iwork2, SeriesStats& stats, Tsi1& t, ICommands& ic, Commands& cmds, Units& units);
+void detrend(const DetrendWork& work, SeriesStats& stats, Tsi1& t, ICommands& ic, Commands& cmds, Units& units);
 
 }  // namespace tovrin

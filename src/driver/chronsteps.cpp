@@ -44,12 +44,6 @@ const KindInfo& info(CrnKind kind) {
   return kInfo[static_cast<int>(kind)];
 }
 
-// Put text into a field from column first1 on.
-template <std::size_t N>
-void put_at(Field<N>& f, std::size_t first1, std::string_view text) {
-  for (std::size_t i = 0; i < text.size() && first1 + i <= N; ++i) f[first1 + i] = text[i];
-}
-
 // Start of a chronology step: the stored kind code, the header lines as the
 // raw-data stage left them, the heading, and the mean of the series into the
 // kind's year column with the depth, segment lengths and ages.
@@ -64,12 +58,12 @@ void build(Run& run, CrnKind kind, const Format& heading) {
          run.se.data(), run.lo.data(), run.hi.data(), run.tsi1, run.icom, run.cmd, run.units, run.boot);
 }
 
-// The bootstrap band over its splined version, drawn when (12,2) is above 0;
+// The bootstrap band over its splined version, drawn when plot_bootstrap() is above 0;
 // true when it was drawn.
 // PLACEHOLDER: the plot routines come later; until then no plot is drawn, and
 // so the spline dialogue is not asked.
 bool boot_plot(Run& run) {
-  if (run.snap(12, 2) > 0) stage_pending(run, "bootstrap plot");
+  if (run.snap.plot_bootstrap() > 0) stage_pending(run, "bootstrap plot");
   return false;
 }
 
@@ -137,13 +131,13 @@ void boot_substep(Run& run, CrnKind kind) {
 
   // A stiffness that is no period in years (a log file may hold one) would
   // make every spline fail: take the usual 20 years and say so.
-  if (run.snap(12, 4) <= 0) {
-    con.write(kNoStiffness, {run.snap(12, 4)});
-    units.write(kReportUnit, kNoStiffness, {run.snap(12, 4)});
-    run.snap(12, 4) = 20;
-    run.icom(12, 4) = 20;
+  if (run.snap.bootstrap_stiffness() <= 0) {
+    con.write(kNoStiffness, {run.snap.bootstrap_stiffness()});
+    units.write(kReportUnit, kNoStiffness, {run.snap.bootstrap_stiffness()});
+    run.snap.bootstrap_stiffness() = 20;
+    run.icom.bootstrap_stiffness() = 20;
   }
-  int32_t stiffness = run.snap(12, 4);
+  int32_t stiffness = run.snap.bootstrap_stiffness();
 
   // The raw chronology fixes the years with limits: without the leading and
   // trailing years whose lower limit is 0 (no limit).
@@ -165,14 +159,14 @@ void boot_substep(Run& run, CrnKind kind) {
     boot_splines(run, stiffness);
     if (kind != CrnKind::raw || !boot_plot(run)) break;
     if (!spline_dialogue(con, stiffness)) break;
-    run.snap(12, 4) = stiffness;
-    run.icom(12, 4) = stiffness;
+    run.snap.bootstrap_stiffness() = stiffness;
+    run.icom.bootstrap_stiffness() = stiffness;
   }
 
   Field<60> head;
   head.set(k.limits_head);
   const std::string s = kStiffness.write({stiffness});
-  put_at(head, 37, std::string_view(s).substr(0, 5));
+  put_at(head.span(), 37, std::string_view(s).substr(0, 5));
   const std::string name = base_name(run.cmd.name_view()) + std::string(k.suffix);
   if (!units.create_output(kWorkUnit, name)) con.stop(" *** cannot create the file " + name);
   units.write(kWorkUnit, kHead, {head});
@@ -195,15 +189,15 @@ void write_substep(Run& run, CrnKind kind) {
     const std::string base = base_name(cmd.name_view());
     run.crn_ident.set(std::string_view(base).substr(0, std::min<std::size_t>(6, base.size())));
   }
-  if (kind != CrnKind::raw && run.snap(13, 1) != 0)
-    put_at(run.data_title, 73, k.stab_label);
+  if (kind != CrnKind::raw && run.snap.stabilize() != 0)
+    put_at(run.data_title.span(), 73, k.stab_label);
   else
-    put_at(run.data_title, 78, k.label);
+    put_at(run.data_title.span(), 78, k.label);
 
   const std::string_view out_code = cmd.view(22, 23);
   if (out_code != "cr") {
     for (auto& h : cmd.header) {
-      put_at(h, 81, k.tag);
+      put_at(h.span(), 81, k.tag);
       for (int u : {kCrnsUnit, kErrsUnit, k.crn_unit, k.err_unit}) units.write(u, kLine, {h});
     }
   }
@@ -231,9 +225,9 @@ void raw_chronology(Run& run) {
     run.tsi2.at(i, 1) = float(run.depth[std::size_t(i - 1)]);
     run.tsi1.mean_curve[std::size_t(i - 1)] = run.tsi2.at(i, 4);
   }
-  if (run.snap(12, 3) == 1) boot_substep(run, CrnKind::raw);
+  if (run.snap.bootstrap_limits() == 1) boot_substep(run, CrnKind::raw);
   // PLACEHOLDER: the plot of the series with the chronology as mean comes with the plot routines.
-  if (run.snap(19, 1) == 1 || run.snap(19, 1) == 3) stage_pending(run, "series plot with the raw chronology");
+  if (run.snap.summary_plots() == 1 || run.snap.summary_plots() == 3) stage_pending(run, "series plot with the raw chronology");
   write_substep(run, CrnKind::raw);
 }
 
@@ -254,9 +248,9 @@ void standard_chronology(Run& run) {
   // PLACEHOLDER: with the adaptive power transformation (option 3 = 4) the
   // chronology is adjusted back by `symmetry` with its final statistics; that
   // comes with the transformation stage, which is skipped until then.
-  if (run.snap(12, 3) == 1) boot_substep(run, CrnKind::standard);
+  if (run.snap.bootstrap_limits() == 1) boot_substep(run, CrnKind::standard);
   // PLACEHOLDER: the plot of the indices with the chronology as mean comes with the plot routines.
-  if (run.snap(19, 1) == 1 || run.snap(19, 1) == 3) stage_pending(run, "index plot with the standard chronology");
+  if (run.snap.summary_plots() == 1 || run.snap.summary_plots() == 3) stage_pending(run, "index plot with the standard chronology");
   write_substep(run, CrnKind::standard);
 }
 

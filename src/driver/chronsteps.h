@@ -14,9 +14,9 @@ enum class CrnKind { raw, standard, residual };
 
 // Raw chronology (option 12 not 0), after the raw-data and transformation
 // stages: the mean of the series into year column 4, the sample depth into
-// column 1, the mean curve, the bootstrap limits when (12,3) is 1, and the
+// column 1, the mean curve, the bootstrap limits when bootstrap_limits() is 1, and the
 // chronology with its standard errors on the chronology files. The span is
-// run.y0 and run.n; the chronology files (units 13, 17, 30 to 39) and the main
+// run.y0 and run.n; the chronology files (kCrnsUnit, kErrsUnit, the run-wide units) and the main
 // report must be open.
 void raw_chronology(Run& run);
 
@@ -27,7 +27,7 @@ void standard_chronology(Run& run);
 // Bootstrap sub-step of a chronology whose mean curve holds it: the splines
 // of the chronology and of its limits into work series 1, 3 and 4, and the
 // limits file (base name + "_raw_95%cl.txt" ...). The raw kind fixes the
-// years with limits (k0, np) for the data file; a stiffness (12,4) of 0 or
+// years with limits (k0, np) for the data file; a stiffness (bootstrap_stiffness()) of 0 or
 // less becomes 20 with a message.
 void boot_substep(Run& run, CrnKind kind);
 

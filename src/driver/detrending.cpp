@@ -21,9 +21,9 @@ void detrending_stage(Run& run) {
   Tsi1& t = run.tsi1;
 
   run.icom.pass = 0;
-  if (run.snap(4, 1) == 0) return;
+  if (run.snap.curve_option(1) == 0) return;
   units.write(kReportUnit, kHeading, {});
-  if (run.snap(4, 1) == -2) {
+  if (run.snap.curve_option(1) == -2) {
     stage_pending(run, "regional curve standardization");
     return;
   }
@@ -33,8 +33,14 @@ void detrending_stage(Run& run) {
     units.write(kReportUnit, pass == 1 ? kFirst : kSecond, {});
     run.cmd.header = run.header_copy;
     run.icom.pass = pass;
-    detrend(run.curve.data(), run.work1.data(), run.work3.data(), run.work4.data(), run.work5.data(),
-            run.record.data(), run.iwork2.data(), run.stats, t, run.icom, run.cmd, units);
+    const DetrendWork work{.curve = run.curve.data(),
+                           .measured = run.work1.data(),
+                           .fit = run.work3.data(),
+                           .start_curve = run.work4.data(),
+                           .plot_curve = run.work5.data(),
+                           .record = run.record.data(),
+                           .ints = run.iwork2.data()};
+    detrend(work, run.stats, t, run.icom, run.cmd, units);
 
     // the detail file gives the series their first years back
     if (method == -1) run.first_differenced = true;
@@ -50,10 +56,10 @@ void detrending_stage(Run& run) {
     }
 
     // PLACEHOLDER: the plot of the indices comes with the plot routines.
-    if ((run.snap(19, 1) == 1 || run.snap(19, 1) == 3) && run.snap(12, 1) == 0)
+    if ((run.snap.summary_plots() == 1 || run.snap.summary_plots() == 3) && run.snap.mean_type() == 0)
       stage_pending(run, "detrended-index plot");
     series_save(run, pass == 1 ? kSaveInd1 : kSaveInd2);
-    if (pass == 1 && run.snap(5, 1) == 0) break;
+    if (pass == 1 && run.snap.curve_option(2) == 0) break;
   }
   // PLACEHOLDER: the detrended-data group statistics come with rbar and the common period analysis.
   if (t.nc > 1) stage_pending(run, "detrended-data group statistics (rbar, common period analysis, running rbar)");

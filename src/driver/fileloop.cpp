@@ -16,11 +16,6 @@ namespace tovrin {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  const auto e = s.find_last_not_of(' ');
-  return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
-
 // A file name shown in a 40-column field (a longer one is shown whole).
 std::string shown40(const std::string& name) {
   std::string s = name;
@@ -76,29 +71,29 @@ void option_listing(Run& run, int unit) {
   Units& u = run.units;
   auto d = [&](int k) { return described(o, k); };
   u.write(unit, kHead, {});
-  u.write(unit, k1, {o(1, 1), d(1)});
-  u.write(unit, k2, {o(2, 1), o(2, 2), d(2)});
-  u.write(unit, k3, {o(3, 1), o(3, 2), d(3)});
-  u.write(unit, k4, {o(4, 1), o(4, 2), o(4, 3), d(4)});
-  u.write(unit, k5, {o(5, 1), o(5, 2), o(5, 3), d(5)});
-  u.write(unit, k6, {o(6, 1), d(6)});
-  u.write(unit, k7, {o(7, 1), d(7)});
-  u.write(unit, k8, {o(8, 1), d(8)});
-  u.write(unit, k9, {o(9, 1), o(9, 2), d(9)});
-  u.write(unit, k10, {o(10, 1), o(10, 2), d(10)});
-  u.write(unit, k11, {o(11, 1), d(11)});
-  u.write(unit, k12, {o(12, 1), o(12, 3), o(12, 4), o(12, 2), d(12)});
-  u.write(unit, k13, {o(13, 1), d(13)});
-  u.write(unit, k14, {o(14, 1), o(14, 2), d(14)});
+  u.write(unit, k1, {o.data_type(), d(1)});
+  u.write(unit, k2, {o.missing_data(), o.plot_gaps(), d(2)});
+  u.write(unit, k3, {o.transform(), o.plot_transform(), d(3)});
+  u.write(unit, k4, {o.curve_option(1), o.curve_param(1), o.plot_curves(1), d(4)});
+  u.write(unit, k5, {o.curve_option(2), o.curve_param(2), o.plot_curves(2), d(5)});
+  u.write(unit, k6, {o.robust_detrend(), d(6)});
+  u.write(unit, k7, {o.interactive_detrend(), d(7)});
+  u.write(unit, k8, {o.index_method(), d(8)});
+  u.write(unit, k9, {o.ar_method(), o.plot_ar_outliers(), d(9)});
+  u.write(unit, k10, {o.pooled_ar_order(), o.plot_pooled_ar(), d(10)});
+  u.write(unit, k11, {o.series_ar_order(), d(11)});
+  u.write(unit, k12, {o.mean_type(), o.bootstrap_limits(), o.bootstrap_stiffness(), o.plot_bootstrap(), d(12)});
+  u.write(unit, k13, {o.stabilize(), d(13)});
+  u.write(unit, k14, {o.common_first(), o.common_last(), d(14)});
   u.write(unit, k15, {run.cmd.view(1, 8), d(15)});
-  u.write(unit, k16, {o(16, 1), o(16, 2), o(16, 3), d(16)});
-  u.write(unit, k17, {o(17, 1), d(17)});
-  u.write(unit, k18, {o(18, 1), d(18)});
-  u.write(unit, k19, {o(19, 1), d(19)});
-  u.write(unit, k20, {o(20, 1), o(20, 5), d(20)});
-  u.write(unit, k21, {o(20, 2), d(21)});
-  u.write(unit, k22, {o(20, 3), d(22)});
-  u.write(unit, k23, {o(20, 4), d(23)});
+  u.write(unit, k16, {o.rbar_window(), o.rbar_overlap(), o.plot_running_rbar(), d(16)});
+  u.write(unit, k17, {o.printout(), d(17)});
+  u.write(unit, k18, {o.save_layout(), d(18)});
+  u.write(unit, k19, {o.summary_plots(), d(19)});
+  u.write(unit, k20, {o.stand_dynamics(), o.plot_stand_dynamics(), d(20)});
+  u.write(unit, k21, {o.release_window(), d(21)});
+  u.write(unit, k22, {o.release_percent(), d(22)});
+  u.write(unit, k23, {o.release_se(), d(23)});
 }
 
 void file_loop(Run& run) {
@@ -126,14 +121,22 @@ void file_loop(Run& run) {
   Commands& cmd = run.cmd;
 
   // the files of the run that no output may replace: the list file, the data
-  // files with their log and detail files, and the run-wide chronology files
+  // files with their log and detail files; the run-wide chronology files,
+  // made with the first data file's outputs, replace none of them
   units.protect(trimmed(run.list_name.view()));
   for (const auto& n : listed_names(units)) {
     units.protect(n);
     units.protect(log_file_name(n));
     units.protect(base_name(n) + "_detail.txt", true);
   }
-  for (auto f : kRunWideFiles) units.protect(f);
+  for (auto f : kRunWideFiles) {
+    const std::string other = units.clash(f);
+    if (other.empty()) continue;
+    con.write(kClash, {std::string(f), other});
+    con.write(kClashHint, {});
+    run.failed = true;
+    end_of_run(run);
+  }
 
   std::string line;
   for (;;) {
@@ -158,13 +161,6 @@ void file_loop(Run& run) {
     for (const auto& o : outs)
       if (const std::string other = units.clash(o); !other.empty()) refuse(o, other);
     if (const std::string other = units.clash(detail, true); !other.empty()) refuse(detail, other);
-    for (auto f : kRunWideFiles) {
-      if (file_key(data) != file_key(std::string(f))) continue;
-      con.write(kClash, {std::string(f), data});
-      con.write(kClashHint, {});
-      run.failed = true;
-      end_of_run(run);
-    }
 
     const int units4[4] = {kReportUnit, kTableUnit, kCrnsUnit, kErrsUnit};
     for (int i = 0; i < 4; ++i) {
@@ -175,6 +171,11 @@ void file_loop(Run& run) {
         units.write(kReportUnit, kTitle, {run.title});
         units.write(kReportUnit, kListFile, {run.list_name});
       }
+    }
+    // the run-wide files come with the first data file's outputs
+    for (int k = 0; k < 10 && run.count == 0; ++k) {
+      const std::string f(kRunWideFiles[std::size_t(k)]);
+      if (!units.create_output(kRunWideFirst + k, f)) con.stop(" *** cannot create the file " + f);
     }
 
     if (!units.open_existing(kDataUnit, data)) {
@@ -211,7 +212,7 @@ void file_loop(Run& run) {
     ++run.count;
     for (int j = 1; j <= kMaxSeries; ++j) {
       for (int c = 1; c <= 10; ++c) run.tsi1.d(j, c) = 0;
-      run.tsi1.d(j, itn) = run.icom(3, 1);
+      run.tsi1.d(j, itn) = run.icom.transform();
       run.tsi1.d(j, icu) = 1;
       run.tsi1.d(j, ics) = 1;
       run.tsi1.d(j, cpa) = j;
@@ -222,7 +223,7 @@ void file_loop(Run& run) {
     if (cmd.batch()) read_detail(run, detail);
 
     // format codes by the data type
-    switch (run.icom(1, 1)) {
+    switch (run.icom.data_type()) {
       case 2: cmd.set(20, 21, "cr"), cmd.set(22, 23, "cr"); break;
       case 3: cmd.set(20, 21, "ir"), cmd.set(22, 23, "iw"); break;
       case 4: cmd.set(20, 21, "cd"), cmd.set(22, 23, "iw"); break;
@@ -230,7 +231,7 @@ void file_loop(Run& run) {
     }
 
     run.snap = run.icom;
-    run.plot_on = run.snap(19, 1);
+    run.plot_on = run.snap.summary_plots();
     option_listing(run, kReportUnit);
 
     raw_stage(run);
@@ -246,7 +247,7 @@ void end_of_run(Run& run) {
   for (int u : {kListUnit, kDataUnit, kReportUnit, kLogUnit, kTableUnit, kCrnsUnit, kErrsUnit}) units.close(u, true);
   // one processed data file has its chronologies in its own files
   const bool keep = run.count > 1;
-  for (int u = kRunWideFirst; u < kRunWideFirst + 10; ++u) units.close(u, keep);
+  close_run_wide(units, keep);
   Console& con = units.console();
   con.write(run.failed ? kClosingEarly : kClosing, {});
   con.pause(" hit return to quit");

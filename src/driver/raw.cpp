@@ -8,6 +8,7 @@
 #include "driver/stages.h"
 #include "options/query.h"
 #include "options/wlf.h"
+#include "series/text.h"
 #include "series/trread.h"
 
 namespace tovrin {
@@ -15,11 +16,6 @@ namespace tovrin {
 namespace {
 
 bool blank6(std::string_view s) { return s.substr(0, 6).find_first_not_of(' ') == std::string_view::npos; }
-
-// Put text into a header line from column `col` on.
-void put_at(Field<85>& line, std::size_t col, std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) line[col + i] = text[i];
-}
 
 // One answer line; "/" or end of input ends the program.
 std::string answer_of(Console& con) {
@@ -48,9 +44,9 @@ void release_detection(Run& run) {
   static const Format kChange("(/1x,'change release detection settings? y/<n>',t45,'==> ',$)");
   Tsi1& t = run.tsi1;
   Console& con = run.units.console();
-  run.release_plot = run.snap(20, 5);
+  run.release_plot = run.snap.plot_stand_dynamics();
   for (int32_t j = 1; j <= t.nc; ++j) {
-    int32_t window = run.snap(20, 2), percent = run.snap(20, 3), se_limit = run.snap(20, 4);
+    int32_t window = run.snap.release_window(), percent = run.snap.release_percent(), se_limit = run.snap.release_se();
     char prefilter = 'N';
     for (;;) {
       // the whole series afresh for every run, never one shortened by a prefilter
@@ -132,15 +128,15 @@ void raw_stage(Run& run) {
   if (blank6(title.view())) title.set(base + " -- no data title -- ");
   if (blank6(h[0].view())) {
     h[0].set(title.view().substr(0, 80));
-    put_at(h[0], 59, "1st itrdb line missing");
+    put_at(h[0].span(), 59, "1st itrdb line missing");
   }
   if (blank6(h[1].view())) {
     h[1].set(h[0].view().substr(0, 58));
-    put_at(h[1], 59, "2nd itrdb line missing");
+    put_at(h[1].span(), 59, "2nd itrdb line missing");
   }
   if (blank6(h[2].view())) {
     h[2].set(h[0].view().substr(0, 58));
-    put_at(h[2], 59, "3rd itrdb line missing");
+    put_at(h[2].span(), 59, "3rd itrdb line missing");
   }
   run.header_copy = h;
 
@@ -151,10 +147,10 @@ void raw_stage(Run& run) {
     if (fillin_pending(run)) series_save(run, kSaveGap);
   }
 
-  if (run.snap(20, 1) > 1 && nc >= 1) release_detection(run);
+  if (run.snap.stand_dynamics() > 1 && nc >= 1) release_detection(run);
 
   // the raw series plot and the raw-data group statistics
-  if ((run.snap(19, 1) == 1 || run.snap(19, 1) == 3) && run.snap(12, 1) == 0) stage_pending(run, "raw-data series plot");
+  if ((run.snap.summary_plots() == 1 || run.snap.summary_plots() == 3) && run.snap.mean_type() == 0) stage_pending(run, "raw-data series plot");
   if (nc > 1) stage_pending(run, "raw-data group statistics (rbar, common period analysis, running rbar)");
 }
 

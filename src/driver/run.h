@@ -14,7 +14,7 @@
 
 namespace tovrin {
 
-// The run-wide chronology files, units 30 to 39 in order.
+// The run-wide chronology files, units kRunWideFirst on, in order.
 inline constexpr std::array<std::string_view, 10> kRunWideFiles = {
     "crns_raw.txt",     "crns_std.txt",     "crns_res.txt",     "crns_tov.txt",     "crns_rcs.txt",
     "crns_raw_err.txt", "crns_std_err.txt", "crns_res_err.txt", "crns_tov_err.txt", "crns_rcs_err.txt"};

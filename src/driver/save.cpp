@@ -11,7 +11,7 @@ namespace tovrin {
 
 void series_save(Run& run, const SaveStage& stage) {
   static const Format kLine("(a)");
-  const int32_t layout = run.snap(18, 1);
+  const int32_t layout = run.snap.save_layout();
   if (layout <= 0) return;
   Units& units = run.units;
   const std::string name = base_name(run.cmd.name_view()) + std::string(stage.suffix);

@@ -72,9 +72,9 @@ bool accepted(int k, const std::array<int32_t, 4>& v, const ICommands& t) {
     case 18: return in(v[0], 0, 7);
     case 19: return in(v[0], 0, 3);
     case 20: return in(v[0], 0, 3) && flag(v[1]);
-    case 21: return typable(v[0]) && (!in(t(20, 1), 2, 3) || in(v[0], 5, 50));
-    case 22: return typable(v[0]) && (!in(t(20, 1), 2, 3) || in(v[0], 5, 200));
-    case 23: return typable(v[0]) && (!in(t(20, 1), 2, 3) || in(v[0], 0, 5));
+    case 21: return typable(v[0]) && (!in(t.stand_dynamics(), 2, 3) || in(v[0], 5, 50));
+    case 22: return typable(v[0]) && (!in(t.stand_dynamics(), 2, 3) || in(v[0], 5, 200));
+    case 23: return typable(v[0]) && (!in(t.stand_dynamics(), 2, 3) || in(v[0], 0, 5));
     default: return true;
   }
 }
@@ -115,10 +115,6 @@ std::size_t compared(int k) {
   }
 }
 
-void put_at(std::string& buf, std::size_t col0, std::string_view text) {
-  for (std::size_t i = 0; i < text.size() && col0 + i < buf.size(); ++i) buf[col0 + i] = text[i];
-}
-
 }  // namespace
 
 void batch(int32_t& status, int32_t /*unused*/, std::string_view name, ICommands& t, Commands& cmd, Units& units) {
@@ -141,7 +137,7 @@ void batch(int32_t& status, int32_t /*unused*/, std::string_view name, ICommands
       return false;
     }
     buf.assign(kBuffer, ' ');
-    put_at(buf, 0, raw);
+    put_at(buf, 1, raw);
     return true;
   };
 
@@ -150,7 +146,7 @@ void batch(int32_t& status, int32_t /*unused*/, std::string_view name, ICommands
   if (!read_buffer()) return;
   Field<40> name40;
   name40.set(name);
-  if (std::string_view(buf).substr(20, 40) != name40.view()) put_at(buf, 20, name40.view());
+  if (std::string_view(buf).substr(20, 40) != name40.view()) put_at(buf, 21, name40.view());
   console.write(kLine1, {buf});
   console.write(kHeads, {});
 
@@ -165,14 +161,14 @@ void batch(int32_t& status, int32_t /*unused*/, std::string_view name, ICommands
       std::string shown = buf;
       if (mask.view() == " none   ") {
         shown[19] = ' ';
-        put_at(shown, 20, desc.view().substr(0, 49));
+        put_at(shown, 21, desc.view().substr(0, 49));
         shown.erase(0, 1);
       } else if (std::string_view(shown).substr(19, 20) != desc.view().substr(0, 20)) {
-        put_at(shown, 19, desc.view());
+        put_at(shown, 20, desc.view());
       }
       console.write(kShow, {shown});
       std::copy(mask.c.begin(), mask.c.end(), cmd.mask().begin());
-      t(15, 1) = 0;
+      t.mask_option() = 0;
       continue;
     }
 
@@ -194,14 +190,14 @@ void batch(int32_t& status, int32_t /*unused*/, std::string_view name, ICommands
     const std::size_t col0 = std::max<std::size_t>(19, numbers_end(raw, lc.n) + 1);
     const std::size_t n = compared(k);
     if (col0 >= buf.size() || std::string_view(buf).substr(col0, n) != desc.view().substr(0, n))
-      put_at(buf, col0, desc.view());
+      put_at(buf, col0 + 1, desc.view());
     if (k == 8) buf[0] = char('0' + v[0]);
     console.write(kShow, {buf});
 
     for (int i = 0; i < lc.n; ++i) t(lc.cells[i][0], lc.cells[i][1]) = v[i];
 
-    if (k == 20 && t(20, 1) == 0) {
-      t(20, 2) = 0, t(20, 3) = 0, t(20, 4) = 0;
+    if (k == 20 && t.stand_dynamics() == 0) {
+      t.release_window() = 0, t.release_percent() = 0, t.release_se() = 0;
       break;
     }
   }

@@ -11,7 +11,7 @@
 namespace tovrin {
 
 
-// Read the log file open on unit 21 into the option table and the
+// Read the log file open on kLogUnit into the option table and the
 // site-tree-core mask of `commands`, echoing every line with its description
 // to the console. status: 0 when every needed line was read, else the option
 // whose line failed (20 for the three release-detection lines, 1 for an empty

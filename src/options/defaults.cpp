@@ -6,25 +6,25 @@
 namespace tovrin {
 
 void menu_defaults(ICommands& t, std::span<char> mask) {
-  t(1, 1) = 1;
-  t(2, 1) = -9;
-  t(3, 1) = 0, t(3, 2) = 0;
-  t(4, 1) = 1, t(4, 2) = 0, t(4, 3) = 0;
-  t(5, 1) = 0, t(5, 2) = 0, t(5, 3) = 0;
-  t(6, 1) = 1;
-  t(7, 1) = 0;
-  t(8, 1) = 1;
-  t(9, 1) = 1, t(9, 2) = 0;
-  t(10, 1) = 0, t(10, 2) = 0;
-  t(11, 1) = 0;
-  t(12, 1) = 2, t(12, 2) = 0, t(12, 3) = 0, t(12, 4) = 0;
-  t(13, 1) = 0;
-  t(14, 1) = 0, t(14, 2) = 0;
-  t(16, 1) = 50, t(16, 2) = 25, t(16, 3) = 0;
-  t(17, 1) = 2;
-  t(18, 1) = 0;
-  t(19, 1) = 0;
-  t(20, 1) = 0, t(20, 2) = 0, t(20, 3) = 0, t(20, 4) = 0;
+  t.data_type() = 1;
+  t.missing_data() = -9;
+  t.transform() = 0, t.plot_transform() = 0;
+  t.curve_option(1) = 1, t.curve_param(1) = 0, t.plot_curves(1) = 0;
+  t.curve_option(2) = 0, t.curve_param(2) = 0, t.plot_curves(2) = 0;
+  t.robust_detrend() = 1;
+  t.interactive_detrend() = 0;
+  t.index_method() = 1;
+  t.ar_method() = 1, t.plot_ar_outliers() = 0;
+  t.pooled_ar_order() = 0, t.plot_pooled_ar() = 0;
+  t.series_ar_order() = 0;
+  t.mean_type() = 2, t.plot_bootstrap() = 0, t.bootstrap_limits() = 0, t.bootstrap_stiffness() = 0;
+  t.stabilize() = 0;
+  t.common_first() = 0, t.common_last() = 0;
+  t.rbar_window() = 50, t.rbar_overlap() = 25, t.plot_running_rbar() = 0;
+  t.printout() = 2;
+  t.save_layout() = 0;
+  t.summary_plots() = 0;
+  t.stand_dynamics() = 0, t.release_window() = 0, t.release_percent() = 0, t.release_se() = 0;
   constexpr std::string_view kMask = "SSSTTCC ";
   std::fill(mask.begin(), mask.end(), ' ');
   std::copy_n(kMask.begin(), std::min(kMask.size(), mask.size()), mask.begin());

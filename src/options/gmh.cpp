@@ -186,24 +186,24 @@ Field<50> gmh(int32_t option, int32_t code) {
 
 int32_t display_code(const ICommands& t, int k) {
   switch (k) {
-    case 2: return t(2, 2);
-    case 3: return t(3, 2) != 0 ? negated(t(3, 1)) : t(3, 1);
-    case 9: return t(9, 2) != 0 ? negated(t(9, 1)) : t(9, 1);
+    case 2: return t.plot_gaps();
+    case 3: return t.plot_transform() != 0 ? negated(t.transform()) : t.transform();
+    case 9: return t.plot_ar_outliers() != 0 ? negated(t.ar_method()) : t.ar_method();
     case 10:
-      if (t(10, 2) == 0) return t(10, 1);
-      return ~t(10, 1);  // -(order + 1): order 0 with plots is -1
+      if (t.plot_pooled_ar() == 0) return t.pooled_ar_order();
+      return ~t.pooled_ar_order();  // -(order + 1): order 0 with plots is -1
     case 12: {
-      const int32_t mean = t(12, 1);
+      const int32_t mean = t.mean_type();
       if (mean == 0) return 0;
       const int kind = mean == 1 ? 0 : mean == 2 ? 1 : mean < 0 ? 2 : -1;
       if (kind < 0) return 4;  // a mean type without a text
-      if (t(12, 3) == 1) return 6 + kind;
+      if (t.bootstrap_limits() == 1) return 6 + kind;
       return kind == 0 ? 1 : kind == 1 ? 3 : 5;
     }
-    case 16: return t(16, 3) == 1 ? negated(t(16, 1)) : t(16, 1);
-    case 21: return t(20, 2);
-    case 22: return t(20, 3);
-    case 23: return t(20, 4);
+    case 16: return t.plot_running_rbar() == 1 ? negated(t.rbar_window()) : t.rbar_window();
+    case 21: return t.release_window();
+    case 22: return t.release_percent();
+    case 23: return t.release_se();
     default: return t(k, 1);
   }
 }
@@ -215,7 +215,7 @@ void detrend_prefix(std::span<char> text, std::string_view prefix) {
 Field<50> described(const ICommands& t, int k) {
   Field<50> f = gmh(k, display_code(t, k));
   if (k == 4) detrend_prefix(f.span(), "1st-");
-  if (k == 5) detrend_prefix(f.span(), t(4, 1) == -2 ? "rcs-" : "2nd-");
+  if (k == 5) detrend_prefix(f.span(), t.curve_option(1) == -2 ? "rcs-" : "2nd-");
   return f;
 }
 

@@ -17,8 +17,8 @@ namespace tovrin {
 void gmh(int32_t option, int32_t code, std::span<char> text);
 Field<50> gmh(int32_t option, int32_t code);
 
-// The display code of option k (1-20, or 21-23 for the settings (20,2) to
-// (20,4)) as the log file and the option listing of the report form it.
+// The display code of option k (1-20, or 21-23 for the release-detection settings
+// release_window(), release_percent(), release_se()) as the log file and the option listing of the report form it.
 int32_t display_code(const ICommands& t, int k);
 
 // The description of option k with its display code, and for the detrending

@@ -46,34 +46,34 @@ void menu_screen(const ICommands& t, std::span<const char> mask, Console& con) {
   auto d = [&](int k) { return described(t, k); };
   con.write(kTitle, {});
   con.write(kColumns, {});
-  con.write(k1, {t(1, 1), d(1)});
-  con.write(k2, {t(2, 1), t(2, 2), d(2)});
-  con.write(k3, {t(3, 1), t(3, 2), d(3)});
-  con.write(k4, {t(4, 1), t(4, 2), t(4, 3), d(4)});
-  if (t(4, 1) == -2)
-    con.write(k5rcs, {t(5, 1), t(5, 2), d(5)});
+  con.write(k1, {t.data_type(), d(1)});
+  con.write(k2, {t.missing_data(), t.plot_gaps(), d(2)});
+  con.write(k3, {t.transform(), t.plot_transform(), d(3)});
+  con.write(k4, {t.curve_option(1), t.curve_param(1), t.plot_curves(1), d(4)});
+  if (t.curve_option(1) == -2)
+    con.write(k5rcs, {t.curve_option(2), t.curve_param(2), d(5)});
   else
-    con.write(k5, {t(5, 1), t(5, 2), t(5, 3), d(5)});
-  con.write(k6, {t(6, 1), d(6)});
-  con.write(k7, {t(7, 1), d(7)});
-  con.write(k8, {t(8, 1), d(8)});
-  con.write(k9, {t(9, 1), t(9, 2), d(9)});
-  con.write(k10, {t(10, 1), t(10, 2), d(10)});
-  con.write(k11, {t(11, 1), d(11)});
-  con.write(k12, {t(12, 1), t(12, 3), t(12, 4), t(12, 2), d(12)});
-  con.write(k13, {t(13, 1), d(13)});
-  con.write(k14, {t(14, 1), t(14, 2), d(14)});
+    con.write(k5, {t.curve_option(2), t.curve_param(2), t.plot_curves(2), d(5)});
+  con.write(k6, {t.robust_detrend(), d(6)});
+  con.write(k7, {t.interactive_detrend(), d(7)});
+  con.write(k8, {t.index_method(), d(8)});
+  con.write(k9, {t.ar_method(), t.plot_ar_outliers(), d(9)});
+  con.write(k10, {t.pooled_ar_order(), t.plot_pooled_ar(), d(10)});
+  con.write(k11, {t.series_ar_order(), d(11)});
+  con.write(k12, {t.mean_type(), t.bootstrap_limits(), t.bootstrap_stiffness(), t.plot_bootstrap(), d(12)});
+  con.write(k13, {t.stabilize(), d(13)});
+  con.write(k14, {t.common_first(), t.common_last(), d(14)});
   Field<8> m;
   m.set(std::string_view(mask.data(), mask.size()));
   con.write(k15, {m, d(15)});
-  con.write(k16, {t(16, 1), t(16, 2), t(16, 3), d(16)});
-  con.write(k17, {t(17, 1), d(17)});
-  con.write(k18, {t(18, 1), d(18)});
-  con.write(k19, {t(19, 1), d(19)});
-  con.write(k20, {t(20, 1), t(20, 5), d(20)});
-  con.write(k21, {t(20, 2), d(21)});
-  con.write(k22, {t(20, 3), d(22)});
-  con.write(k23, {t(20, 4), d(23)});
+  con.write(k16, {t.rbar_window(), t.rbar_overlap(), t.plot_running_rbar(), d(16)});
+  con.write(k17, {t.printout(), d(17)});
+  con.write(k18, {t.save_layout(), d(18)});
+  con.write(k19, {t.summary_plots(), d(19)});
+  con.write(k20, {t.stand_dynamics(), t.plot_stand_dynamics(), d(20)});
+  con.write(k21, {t.release_window(), d(21)});
+  con.write(k22, {t.release_percent(), d(22)});
+  con.write(k23, {t.release_se(), d(23)});
 }
 
 }  // namespace

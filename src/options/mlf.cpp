@@ -31,12 +31,6 @@ std::vector<Field<40>> list_names(Units& units) {
   return names;
 }
 
-// A name as the file system takes it: up to its last non-blank character.
-std::string trimmed(std::string_view name) {
-  int32_t n = 0;
-  csr(name, n, 2);
-  return std::string(name.substr(0, std::size_t(n)));
-}
 
 // Stop before any log file is written when one would replace an input of the
 // run or the log file of an earlier data file. Names are compared by their

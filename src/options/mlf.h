@@ -7,9 +7,9 @@
 
 namespace tovrin {
 
-// For every data-file name of the list file on unit 9 (read from where it
+// For every data-file name of the list file on kListUnit (read from where it
 // stands, up to its end or a line whose first 10 characters are blank):
-// create the log file (base name + "_log.txt") on unit 21, show the options
+// create the log file (base name + "_log.txt") on kLogUnit, show the options
 // menu (for every name when the same-commands answer of `cmd` is n or N, for
 // the first only when it is y or Y), write line 1 "data file #..." and the
 // option lines, and close it. Before any log file is made, every log-file name

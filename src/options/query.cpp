@@ -139,7 +139,7 @@ void q1(Ask& q) {
       "(/1x,'tree-ring measurement types (/ to exit, h for help):'/1x,'raw measurements  (tucson format)',t38,'<1>'"
       "/1x,'tree-ring series (uea cru format)',t38,' 2'/1x,'tree-ring indices (tucson format)',t38,' 3'"
       "/1x,'tree-ring series in compact format',t38,' 4'/1x,'enter your data format type',t45,'==> ',$)");
-  q.t(1, 1) = number_question(q.con, 1, "1", [&] { q.show(kPrompt); }, [](int32_t v) { return v >= 1 && v <= 4; });
+  q.t.data_type() = number_question(q.con, 1, "1", [&] { q.show(kPrompt); }, [](int32_t v) { return v >= 1 && v <= 4; });
 }
 
 void q2(Ask& q) {
@@ -149,8 +149,8 @@ void q2(Ask& q) {
       "/1x,'program and change your missing data flag!'/1x,'enter <ret> to continue or / to quit',t45,'==> ',$)");
   static const Format kPlot("(/1x,'plot the in-filled data? y/<n>',t45,'==> ',$)");
   // no help page here: "h" is an unreadable answer
-  q.t(2, 1) = number_question(q.con, 0, "-9", [&] { q.show(kPrompt); }, [](int32_t) { return true; });
-  plot_question(q.con, kPlot, q.t(2, 2));
+  q.t.missing_data() = number_question(q.con, 0, "-9", [&] { q.show(kPrompt); }, [](int32_t) { return true; });
+  plot_question(q.con, kPlot, q.t.plot_gaps());
 }
 
 void q3(Ask& q) {
@@ -162,11 +162,11 @@ void q3(Ask& q) {
   static const Format kPlot("(/1x,'plot the transformed data? y/<n>',t45,'==> ',$)");
   // a transformation makes differences the natural index, none makes ratios
   const int32_t v = number_question(q.con, 3, "0", [&] { q.show(kPrompt); }, [&](int32_t x) {
-    q.t(8, 1) = x == 0 ? 1 : 2;
+    q.t.index_method() = x == 0 ? 1 : 2;
     return x >= 0 && x <= 5;
   });
-  q.t(3, 1) = v;
-  if (v > 0) plot_question(q.con, kPlot, q.t(3, 2));
+  q.t.transform() = v;
+  if (v > 0) plot_question(q.con, kPlot, q.t.plot_transform());
 }
 
 const Format& window_prompt(int32_t curve) {
@@ -208,10 +208,10 @@ void q4(Ask& q) {
     const int32_t v = number_question(q.con, 4, "", [&] { q.show(kPrompt); }, [&](int32_t x) {
       // the regional curve gets the negative exponential 2 unless a second
       // detrending was chosen already
-      if (x == -2 && q.t(5, 1) == 0) q.t(5, 1) = 2;
+      if (x == -2 && q.t.curve_option(2) == 0) q.t.curve_option(2) = 2;
       return !no_curve(x);
     });
-    q.t(4, 1) = v;
+    q.t.curve_option(1) = v;
     std::optional<int32_t> p;
     if (v == -5) {
       p = curve_parameter(q.con, kSensitivity, [](int32_t s) { return s >= 0 && s <= 9; });
@@ -220,10 +220,10 @@ void q4(Ask& q) {
       p = window_width(q.con, v);
       if (!p) continue;
     }
-    if (p) q.t(4, 2) = *p;
+    if (p) q.t.curve_param(1) = *p;
     break;
   }
-  plot_question(q.con, kPlot, q.t(4, 3));
+  plot_question(q.con, kPlot, q.t.plot_curves(1));
 }
 
 void q5(Ask& q) {
@@ -242,21 +242,21 @@ void q5(Ask& q) {
   static const Format kPlot("(/1x,'plot data with curve fits? y/<n>',t45,'==> ',$)");
   for (;;) {
     const int32_t v = number_question(q.con, 5, "", [&] {
-      q.show(q.t(4, 1) == -2 ? kRcs : kSecond);
+      q.show(q.t.curve_option(1) == -2 ? kRcs : kSecond);
       q.show(kList);
     }, [&](int32_t x) {
       if (x == -2) q.show(kNoRcs);
       return x != -2 && !no_curve(x);
     });
-    q.t(5, 1) = v;
+    q.t.curve_option(2) = v;
     if (v == -4 || v == -3) {
       const std::optional<int32_t> p = window_width(q.con, v);
       if (!p) continue;
-      q.t(5, 2) = *p;
+      q.t.curve_param(2) = *p;
     }
     break;
   }
-  plot_question(q.con, kPlot, q.t(5, 3));
+  plot_question(q.con, kPlot, q.t.plot_curves(2));
 }
 
 void q6(Ask& q) {
@@ -264,7 +264,7 @@ void q6(Ask& q) {
       "(/1x,'general detrending options (/ to exit, h for help):'/1x,'non-robust (lsq) methods',t38,'<1>'"
       "/1x,'robust detrending methods',t38,' 2',t53,'(*** not yet enabled ***)'"
       "/1x,'enter detrending method',t45,'==> ',$)");
-  q.t(6, 1) = number_question(q.con, 6, "1", [&] { q.show(kPrompt); }, [](int32_t v) { return v == 1; });
+  q.t.robust_detrend() = number_question(q.con, 6, "1", [&] { q.show(kPrompt); }, [](int32_t v) { return v == 1; });
 }
 
 void q7(Ask& q) {
@@ -272,7 +272,7 @@ void q7(Ask& q) {
       "(/1x,'interactive detrending (/ to exit, h for help):'/1x,'no interactive detrending',t38,'<0>'"
       "/1x,'interactive gap filling',t38,' 1'/1x,'interactive detrending',t38,' 2'"
       "/1x,'interactive gap and detrend',t38,' 3',t45,'==> ',$)");
-  q.t(7, 1) = number_question(q.con, 7, "0", [&] { q.show(kPrompt); }, [](int32_t v) { return v >= 0 && v <= 3; });
+  q.t.interactive_detrend() = number_question(q.con, 7, "0", [&] { q.show(kPrompt); }, [](int32_t v) { return v >= 0 && v <= 3; });
 }
 
 void q8(Ask& q) {
@@ -281,8 +281,8 @@ void q8(Ask& q) {
       "(1x,'indices or ratios (rt/gt)',t38,'<1>'/1x,'residuals or differences (rt-gt)',t38,' 2',t45,'==> ',$)");
   static const Format kDifferences(
       "(1x,'indices or ratios (rt/gt)',t38,' 1'/1x,'residuals or differences (rt-gt)',t38,'<2>',t45,'==> ',$)");
-  const bool raw = q.t(3, 1) == 0;
-  q.t(8, 1) = number_question(q.con, 8, raw ? "1" : "2", [&] {
+  const bool raw = q.t.transform() == 0;
+  q.t.index_method() = number_question(q.con, 8, raw ? "1" : "2", [&] {
     q.show(kHead);
     q.show(raw ? kRatios : kDifferences);
   }, [](int32_t v) { return v == 1 || v == 2; });
@@ -296,8 +296,8 @@ void q9(Ask& q) {
       "/1x,'enter prewhitening type',t45,'==> ',$)");
   static const Format kPlot("(/1x,'plot the autoregressive outliers? y/<n>',t45,'==> ',$)");
   const int32_t v = number_question(q.con, 9, "1", [&] { q.show(kPrompt); }, [](int32_t x) { return x >= 0 && x <= 3; });
-  q.t(9, 1) = v;
-  if (v >= 2) plot_question(q.con, kPlot, q.t(9, 2));
+  q.t.ar_method() = v;
+  if (v >= 2) plot_question(q.con, kPlot, q.t.plot_ar_outliers());
 }
 
 void q10(Ask& q) {
@@ -305,15 +305,15 @@ void q10(Ask& q) {
       "(/1x,'pooled ar model order options (/ to exit, h for help):'/1x,'minimum aic order selection',t38,'<0>'"
       "/1x,'user-fixed ar order (max=10)',t38,'ip',t45,'==> ',$)");
   static const Format kPlot("(/1x,'plot pooled ar modelling results? y/<n>',t45,'==> ',$)");
-  q.t(10, 1) = number_question(q.con, 10, "0", [&] { q.show(kPrompt); }, [](int32_t v) { return v >= 0 && v <= 10; });
-  plot_question(q.con, kPlot, q.t(10, 2));
+  q.t.pooled_ar_order() = number_question(q.con, 10, "0", [&] { q.show(kPrompt); }, [](int32_t v) { return v >= 0 && v <= 10; });
+  plot_question(q.con, kPlot, q.t.plot_pooled_ar());
 }
 
 void q11(Ask& q) {
   static const Format kPrompt(
       "(/1x,'series ar model order options (/ to exit, h for help):'/1x,'same order as pooled ar model',t38,'<0>'"
       "/1x,'minimum aic order selection',t38,'-1'/1x,'user-fixed ar order (max=10)',t38,'ip',t45,'==> ',$)");
-  q.t(11, 1) = number_question(q.con, 11, "0", [&] { q.show(kPrompt); }, [](int32_t v) { return v >= -1 && v <= 10; });
+  q.t.series_ar_order() = number_question(q.con, 11, "0", [&] { q.show(kPrompt); }, [](int32_t v) { return v >= -1 && v <= 10; });
 }
 
 void q12(Ask& q) {
@@ -331,13 +331,13 @@ void q12(Ask& q) {
     for (int c = 1; c <= 4; ++c) q.t(12, c) = 0;
     q.show(kPrompt);
   }, [](int32_t x) { return x >= -100 && x <= 2; });
-  q.t(12, 1) = v;
+  q.t.mean_type() = v;
   if (v == 0) return;
   if (yes(q.con, kBootstrap)) {
-    q.t(13, 1) = 0;  // bootstrap limits exclude variance stabilization
-    q.t(12, 3) = 1;
-    q.t(12, 4) = 20;
-    plot_question(q.con, kPlot, q.t(12, 2));
+    q.t.stabilize() = 0;  // bootstrap limits exclude variance stabilization
+    q.t.bootstrap_limits() = 1;
+    q.t.bootstrap_stiffness() = 20;
+    plot_question(q.con, kPlot, q.t.plot_bootstrap());
   }
 }
 
@@ -352,11 +352,11 @@ void q13(Ask& q) {
   // values a log file can hold
   int32_t v = number_question(q.con, 13, "0", [&] { q.show(kPrompt); },
                               [](int32_t x) { return (x >= 0 && x <= 2) || x > 9 || x < -9; });
-  if (v != 0 && q.t(12, 3) == 1) {
+  if (v != 0 && q.t.bootstrap_limits() == 1) {
     q.show(kNoStabilize);
     v = 0;
   }
-  q.t(13, 1) = v;
+  q.t.stabilize() = v;
 }
 
 void q14(Ask& q) {
@@ -364,8 +364,8 @@ void q14(Ask& q) {
       "(/1x,'common period analysis (/ to exit, h for help):'/1x,'first year (<ret> for none)',t45,'==> ',$)");
   static const Format kLast("(1x,'last year (<ret> for none)',t45,'==> ',$)");
   auto any = [](int32_t) { return true; };
-  q.t(14, 1) = number_question(q.con, 14, "0", [&] { q.show(kFirst); }, any);
-  q.t(14, 2) = number_question(q.con, 14, "0", [&] { q.show(kLast); }, any);
+  q.t.common_first() = number_question(q.con, 14, "0", [&] { q.show(kFirst); }, any);
+  q.t.common_last() = number_question(q.con, 14, "0", [&] { q.show(kLast); }, any);
 }
 
 void q15(Ask& q) {
@@ -378,7 +378,7 @@ void q15(Ask& q) {
     q.show(kPrompt);
     const Field<8> m = typed<8>(q.con);
     std::copy(m.c.begin(), m.c.begin() + std::ptrdiff_t(std::min(q.mask.size(), m.c.size())), q.mask.begin());
-    q.t(15, 1) = 0;
+    q.t.mask_option() = 0;
     if (m[1] == '/') bail_out(q.con);
     if (m[1] == 'h' || m[1] == 'H') {
       helpq(15, q.con);
@@ -394,9 +394,9 @@ void q16(Ask& q) {
   static const Format kOverlap("(1x,'enter the running rbar window overlap',t45,'==> ',$)");
   static const Format kPlot("(/1x,'plot running rbar and eps? y/<n>',t45,'==> ',$)");
   auto any = [](int32_t) { return true; };
-  q.t(16, 1) = number_question(q.con, 16, "0", [&] { q.show(kLength); }, any);
-  q.t(16, 2) = number_question(q.con, 16, "0", [&] { q.show(kOverlap); }, any);
-  plot_question(q.con, kPlot, q.t(16, 3));
+  q.t.rbar_window() = number_question(q.con, 16, "0", [&] { q.show(kLength); }, any);
+  q.t.rbar_overlap() = number_question(q.con, 16, "0", [&] { q.show(kOverlap); }, any);
+  plot_question(q.con, kPlot, q.t.plot_running_rbar());
 }
 
 void q17(Ask& q) {
@@ -404,7 +404,7 @@ void q17(Ask& q) {
       "(/1x,'output options (/ to exit, h for help):'/1x,'summary statistics of all series',t38,' 1'"
       "/1x,'+ individual series statistics',t38,'<2>'/1x,'+ long list of mean chronology',t38,' 3'"
       "/1x,'+ plots of series curve fits',t38,' 4',t45,'==> ',$)");
-  q.t(17, 1) = number_question(q.con, 17, "2", [&] { q.show(kPrompt); }, [](int32_t v) { return v >= 1 && v <= 4; });
+  q.t.printout() = number_question(q.con, 17, "2", [&] { q.show(kPrompt); }, [](int32_t v) { return v >= 1 && v <= 4; });
 }
 
 void q18(Ask& q) {
@@ -414,7 +414,7 @@ void q18(Ask& q) {
       "/1x,'save in uea cru index format',t38,' 3'/1x,'save in jvk compact data format',t38,' 4'"
       "/1x,'save in sas space-delimited columns',t38,' 5'/1x,'save in tab-delimited columns',t38,' 6'"
       "/1x,'save in comma-delimited columns',t38,' 7',t45,'==> ',$)");
-  q.t(18, 1) = number_question(q.con, 18, "0", [&] { q.show(kPrompt); }, [](int32_t v) { return v >= 0 && v <= 7; });
+  q.t.save_layout() = number_question(q.con, 18, "0", [&] { q.show(kPrompt); }, [](int32_t v) { return v >= 0 && v <= 7; });
 }
 
 void q19(Ask& q) {
@@ -422,7 +422,7 @@ void q19(Ask& q) {
       "(/1x,'summary hi-res plot options',1x,'(/ to exit, h for help):'/1x,'no summary hi-res plots',t38,'<0>'"
       "/1x,'spaghetti plots of all series',t38,' 1'/1x,'various summary plots (try it!)',t38,' 2'"
       "/1x,'all of the above (lots!!!)',t38,' 3',t45,'==> ',$)");
-  q.t(19, 1) = number_question(q.con, 19, "0", [&] { q.show(kPrompt); }, [](int32_t v) { return v >= 0 && v <= 3; });
+  q.t.summary_plots() = number_question(q.con, 19, "0", [&] { q.show(kPrompt); }, [](int32_t v) { return v >= 0 && v <= 3; });
 }
 
 void q20(Ask& q) {
@@ -438,20 +438,20 @@ void q20(Ask& q) {
   static const Format kError(
       "(/1x,'enter standard error theshold for'/2x,'identifying probable release (range 0-5)',t45,'==> ',$)");
   const int32_t v = number_question(q.con, 20, "0", [&] { q.show(kPrompt); }, [](int32_t x) { return x >= 0 && x <= 3; });
-  q.t(20, 1) = v;
+  q.t.stand_dynamics() = v;
   if (v == 0) return;
   // the plot question and the settings; an unreadable setting steps back one
   enum Step { plot, width, percent, error } step = plot;
   for (;;) {
     switch (step) {
       case plot:
-        plot_question(q.con, kPlot, q.t(20, 5));
+        plot_question(q.con, kPlot, q.t.plot_stand_dynamics());
         if (v == 1) return;
         step = width;
         break;
       case width:
         if (const auto w = setting(q.con, kWidth, 5, 50)) {
-          q.t(20, 2) = *w;
+          q.t.release_window() = *w;
           step = percent;
         } else {
           step = plot;
@@ -459,7 +459,7 @@ void q20(Ask& q) {
         break;
       case percent:
         if (const auto p = setting(q.con, kPercent, 5, 200)) {
-          q.t(20, 3) = *p;
+          q.t.release_percent() = *p;
           if (v == 2) return;
           step = error;
         } else {
@@ -468,7 +468,7 @@ void q20(Ask& q) {
         break;
       case error:
         if (const auto e = setting(q.con, kError, 0, 5)) {
-          q.t(20, 4) = *e;
+          q.t.release_se() = *e;
           return;
         }
         step = percent;

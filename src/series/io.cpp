@@ -327,4 +327,8 @@ void Units::flush_all() {
     if (!f->flush()) write_failed(f->name);
 }
 
+void close_run_wide(Units& units, bool keep) {
+  for (int u = kRunWideFirst; u < kRunWideFirst + 10; ++u) units.close(u, keep);
+}
+
 }  // namespace tovrin

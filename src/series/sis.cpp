@@ -13,7 +13,6 @@ namespace tovrin {
 
 namespace {
 
-constexpr int kWork = 14;  // the shared work unit, opened by the caller
 
 const Format kTooManyColumns{"(/1x,'*** too many series to store in ','column mode ***')"};
 const Format kHeadBlank{"('  year',1000(1x,a8))"};
@@ -33,7 +32,7 @@ int32_t cell(const int32_t* detail, int row, int col) { return detail[std::size_
 void sis(const float* x, float* work, int32_t nc, const int32_t* detail, const Ident* idents,
          int32_t* iwork, int32_t* list, std::string_view /*title*/, std::string_view kind, Units& units,
          const ICommands& ic) {
-  const int layout = ic(18, 1);
+  const int layout = ic.save_layout();
   const int32_t span_first = cell(detail, nc + 1, 1);
   auto column = [&](int32_t j, int32_t year) { return x + std::size_t(j - 1) * kMaxYears + (year - span_first); };
 
@@ -50,9 +49,9 @@ void sis(const float* x, float* work, int32_t nc, const int32_t* detail, const I
       int32_t counter = 0;
       if (layout == 1) {
         std::copy_n(v, std::max(n, 0), work);
-        trrw(id, a, n, work, iwork, counter, units, kWork, 0, "mw", title.span(), kind, kMaxYears, header);
+        trrw(id, a, n, work, iwork, counter, units, kWorkUnit, 0, "mw", title.span(), kind, kMaxYears, header);
       } else if (layout == 4) {
-        datw(id.view(), v, iwork, n, a, units, kWork, kind, kMaxYears);
+        datw(id.view(), v, iwork, n, a, units, kWorkUnit, kind, kMaxYears);
       } else {
         int32_t missing = 0, first_missing = 0;
         for (int32_t i = 0; i < n; ++i) {
@@ -64,7 +63,7 @@ void sis(const float* x, float* work, int32_t nc, const int32_t* detail, const I
           }
         }
         if (missing > 0) units.console().write(kMissingIndex, {id, missing, first_missing});
-        trrw(id, a, n, work, iwork, counter, units, kWork, 0, layout == 2 ? "iw" : "cr", title.span(), kind,
+        trrw(id, a, n, work, iwork, counter, units, kWorkUnit, 0, layout == 2 ? "iw" : "cr", title.span(), kind,
              kMaxYears, header);
       }
     }
@@ -93,13 +92,13 @@ void sis(const float* x, float* work, int32_t nc, const int32_t* detail, const I
   items.reserve(std::size_t(2 * m + 1));
   if (layout == 5) {
     for (int32_t k = 0; k < m; ++k) items.emplace_back(idents[list[k] - 1]);
-    units.write(kWork, kHeadBlank, std::span<const Out>(items));
+    units.write(kWorkUnit, kHeadBlank, std::span<const Out>(items));
   } else {
     for (int32_t k = 0; k < m; ++k) {
       items.emplace_back(sep);
       items.emplace_back(idents[list[k] - 1]);
     }
-    units.write(kWork, kHeadSep, std::span<const Out>(items));
+    units.write(kWorkUnit, kHeadSep, std::span<const Out>(items));
   }
 
   items.assign(std::size_t(2 * m + 1), Out(0));
@@ -121,7 +120,7 @@ void sis(const float* x, float* work, int32_t nc, const int32_t* detail, const I
       for (std::size_t p = row.find(" -9.9900"); p != std::string::npos; p = row.find(" -9.9900", p + 8))
         row.replace(p, 8, "   .    ");
     }
-    units.write(kWork, kWholeLine, {std::string_view(row)});
+    units.write(kWorkUnit, kWholeLine, {std::string_view(row)});
   }
 }
 

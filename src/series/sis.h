@@ -1,5 +1,5 @@
 // Series saves: every series marked for saving (ics = 1) of one stage, in the
-// layout of option 18, onto the shared work unit 14.
+// layout of option 18, onto the shared work kWorkUnit.
 #pragma once
 
 #include <cstdint>

@@ -258,10 +258,4 @@ void pearsn1(const float* x, const float* y, const int32_t* mask, int n, float& 
   correlate(x, y, mask, n, r, a, b);
 }
 
-int32_t percent_years(int32_t percent, int32_t n) {
-  const float years = std::fabs(float(percent) / 100.0f * float(n));
-  if (!(years < 2147483520.0f)) return INT32_MAX;
-  return int32_t(years);
-}
-
 }  // namespace tovrin

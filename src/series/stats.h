@@ -29,11 +29,6 @@ void mfs(float* x, int n, float& med, float& uhinge, float& lhinge, float& sprea
 void mfs1(const float* x, float* work, const float* weight, int n, float& med,
           float& uhinge, float& lhinge, float& spread, float& xmin, float& xmax);
 
-// Years of a percentage of a series length: |percent / 100 x n| in single
-// precision, truncated. A product beyond the 32-bit range gives the largest
-// 32-bit integer, so no percentage a file can hold overflows.
-int32_t percent_years(int32_t percent, int32_t n);
-
 // Ascending sort in place.
 void qcksrt(int n, float* x);
 

@@ -82,4 +82,13 @@ void intfrm1(int32_t value, std::span<char> format) {
   std::copy_n(text, std::min<std::size_t>(4, format.size()), format.begin());
 }
 
+std::string trimmed(std::string_view text) {
+  const auto e = text.find_last_not_of(' ');
+  return e == std::string_view::npos ? std::string() : std::string(text.substr(0, e + 1));
+}
+
+void put_at(std::span<char> field, std::size_t first1, std::string_view text) {
+  for (std::size_t i = 0; i < text.size() && first1 + i <= field.size(); ++i) field[first1 - 1 + i] = text[i];
+}
+
 }  // namespace tovrin

@@ -3,12 +3,20 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tovrin {
 
 // Fill the field with blanks.
 void blank(std::span<char> field);
+
+// The text up to its last non-blank character (a name as the file system
+// takes it).
+std::string trimmed(std::string_view text);
+
+// Put text into a field from column first1 (1-based) on, as far as the field goes.
+void put_at(std::span<char> field, std::size_t first1, std::string_view text);
 
 // Used length of a field. mode 2: position of the last non-blank (0 when all
 // blank); mode 3: characters before the first blank or "."; any other mode:

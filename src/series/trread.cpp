@@ -19,8 +19,6 @@ namespace tovrin {
 
 namespace {
 
-constexpr int kData = 10;    // the data file
-constexpr int kReport = 11;  // the main report
 
 const Format kReadHead{"(/t2,'|------------------- tree-ring series read ','in for processing ------------------|')"};
 const Format kHeaderLinesHead{"(/2x,'data header lines:')"};
@@ -121,10 +119,10 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
             float& largest_mean, SeriesStats& stats, int32_t& gap_series, Units& units,
             const ICommands& ic, Commands& cmd) {
   Console& con = units.console();
-  const int rep = kReport;
+  const int rep = kReportUnit;
   const Reader reader = reader_of(cmd.view(20, 21));
   const bool batch = cmd.batch();
-  const int32_t transformation = ic(3, 1);
+  const int32_t transformation = ic.transform();
 
   std::fill(tsi1.x.begin(), tsi1.x.end(), kMissing);
   // the span: the first and last years of the series kept
@@ -142,14 +140,14 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
     switch (reader) {
       case Reader::mr:
       case Reader::ir:
-        trrw(id_work, first, n, work, iwork, counter, units, kData, 0, reader == Reader::ir ? "ir" : "mr",
+        trrw(id_work, first, n, work, iwork, counter, units, kDataUnit, 0, reader == Reader::ir ? "ir" : "mr",
              reader_title.span(), "   ", kMaxYears, cmd.header);
         break;
       case Reader::cr:
-        rinfrn(id_work, first, n, work, iwork, counter, units, kData, reader_title.span(), kMaxYears);
+        rinfrn(id_work, first, n, work, iwork, counter, units, kDataUnit, reader_title.span(), kMaxYears);
         break;
       case Reader::cd:
-        cdf(id_work, work, first, n, counter, units, kData, kMaxYears, reader_title.span());
+        cdf(id_work, work, first, n, counter, units, kDataUnit, kMaxYears, reader_title.span());
         break;
     }
     if (reader == Reader::mr && counter == 1) {
@@ -181,13 +179,13 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
     // identifier twice
     const auto stored = std::min(n, kMaxYears);
     if (!std::all_of(work, work + stored, [](float v) { return std::isfinite(v); })) {
-      con.write(kNotFinite, {units.name(kData), units.line_number(kData), id_work});
+      con.write(kNotFinite, {units.name(kDataUnit), units.line_number(kDataUnit), id_work});
       con.pause("");
       con.stop("");
     }
     if (!seen.insert(std::string(id_work.view())).second) {
-      units.write(rep, kAgain, {units.name(kData), units.line_number(kData), id_work});
-      con.write(kAgain, {units.name(kData), units.line_number(kData), id_work});
+      units.write(rep, kAgain, {units.name(kDataUnit), units.line_number(kDataUnit), id_work});
+      con.write(kAgain, {units.name(kDataUnit), units.line_number(kDataUnit), id_work});
     }
     if (batch && tsi1.d(counter, icu) != 1) continue;
     check_years(id_work, first, n, tsi1.nc == 0, first_all, last_all, con);
@@ -227,7 +225,7 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
   tsi1.d(nc + 1, 1) = first_all;
   tsi1.d(nc + 1, 2) = last_all;
 
-  if (ic(17, 1) > 1) {
+  if (ic.printout() > 1) {
     units.write(rep, kStatsHead, {});
     for (int32_t i = 1; i <= nc; ++i) {
       if (i == 1 || i % 20 == 0) units.write(rep, kStatsColumns, {});

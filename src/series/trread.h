@@ -10,7 +10,7 @@
 
 namespace tovrin {
 
-// Reads unit 10 in the format of the input code ("mr", "ir", "cr", "cd", either
+// Reads kDataUnit in the format of the input code ("mr", "ir", "cr", "cd", either
 // case) into tsi1: the series matrix (column j from row 1, everything else
 // -9.99), ify/ily of rows 1..nc and the span in row nc+1, idents and nc. In
 // batch mode only the series whose icu is 1 at their file position are kept,
@@ -18,7 +18,7 @@ namespace tovrin {
 // stats: columns 1-7 (values present, mean, sd, skew, kurt, sens, ac1), rows
 // 1-8 replaced by the summary when there is more than one series. largest_mean
 // is the largest series mean; gap_series the number of series with missing
-// values. Reads options 3 and 17; reports on unit 11 and the console.
+// values. Reads options 3 and 17; reports on kReportUnit and the console.
 void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<char> title,
             float& largest_mean, SeriesStats& stats, int32_t& gap_series, Units& units,
             const ICommands& ic, Commands& cmd);

@@ -16,7 +16,7 @@ struct Result {
 
 Result run(std::vector<float>& x, int32_t type, std::vector<float>* weights = nullptr) {
   ICommands ic;
-  ic(12, 1) = type;
+  ic.mean_type() = type;
   ScriptConsole con;
   std::vector<float> work(x.size() + 1);
   std::vector<float> w(x.size() + 1, 1.0f);
@@ -166,7 +166,7 @@ TEST(Biwgt, Quantiles) {
 
 TEST(Biwgt, NoValuesIsFatal) {
   ICommands ic;
-  ic(12, 1) = 2;
+  ic.mean_type() = 2;
   ScriptConsole con({""});
   float x[1] = {0}, work[1], w[1];
   float mean, scale, se, vr;

@@ -238,7 +238,7 @@ TEST(Bootcl, SameLimitsAsPlainResampling) {
   BootWork w;
   for (int32_t type : {2, 1, -50, -25, -75, -1, -100, -40, -10}) {
     ICommands ic;
-    ic(12, 1) = type;
+    ic.mean_type() = type;
     for (int32_t k : {6, 7, 9, 20, 61}) {
       for (bool ties : {false, true}) {
         const auto x = sample(k, uint32_t(k * 7 + (ties ? 1 : 0)), ties);
@@ -292,7 +292,7 @@ TEST(Bootcl, SameMeansOnAwkwardSamples) {
   BootWork w;
   for (int32_t type : {2, -50}) {
     ICommands ic;
-    ic(12, 1) = type;
+    ic.mean_type() = type;
     for (std::size_t s = 0; s < samples.size(); ++s) {
       const auto& x = samples[s];
       const int32_t k = int32_t(x.size());
@@ -316,7 +316,7 @@ TEST(Bootcl, SameDrawsFromAnySeeds) {
   // Seeds mid-stream, at the ends of their cycles (the draws wrap round), and
   // off the cycles altogether: the draws still follow `random` exactly.
   ICommands ic;
-  ic(12, 1) = 2;
+  ic.mean_type() = 2;
   BootWork w;
   const auto x = sample(30, 77, false);
   const float theta = year_mean(x, ic);
@@ -344,7 +344,7 @@ TEST(Bootcl, SameDrawsFromAnySeeds) {
 
 TEST(Bootcl, ReplicateCountAndSmallYears) {
   ICommands ic;
-  ic(12, 1) = 2;
+  ic.mean_type() = 2;
   BootWork w;
   // Five series: no resampling, both limits the mean, the generator untouched.
   {
@@ -374,7 +374,7 @@ TEST(Bootcl, ReplicateCountAndSmallYears) {
 
 TEST(Bootcl, RerunGivesIdenticalLimits) {
   ICommands ic;
-  ic(12, 1) = 2;
+  ic.mean_type() = 2;
   BootWork w;
   // Three years in a row from one reset, twice over.
   const std::vector<std::vector<float>> years{sample(12, 5, false), sample(40, 6, true),
@@ -401,7 +401,7 @@ TEST(Bootcl, EqualValuesGiveTheValue) {
   // Every replicate and jackknife mean is the value: pseudo-values all 0.
   for (int32_t type : {1, 2, -50}) {
     ICommands ic;
-    ic(12, 1) = type;
+    ic.mean_type() = type;
     BootWork w;
     const std::vector<float> x(9, 1.25f);
     Rand r;
@@ -414,7 +414,7 @@ TEST(Bootcl, EqualValuesGiveTheValue) {
 
 TEST(Bootcl, FaultFallsBackToTheMean) {
   ICommands ic;
-  ic(12, 1) = 2;
+  ic.mean_type() = 2;
   BootWork w;
   const auto x = sample(10, 9, false);
   float lo = 0, hi = 0;

@@ -37,8 +37,8 @@ class Robsum : public ::testing::Test {
     tsi1_ = std::make_unique<Tsi1>();
     units_ = std::make_unique<Units>(con_);
     ASSERT_TRUE(units_->create_fresh(11, (dir_ / "site_out.txt").string()));
-    ic_(12, 1) = 2;
-    ic_(17, 1) = 1;
+    ic_.mean_type() = 2;
+    ic_.printout() = 1;
     cmds_.set(20, 21, "n ");
   }
   void TearDown() override {
@@ -137,7 +137,7 @@ TEST_F(Robsum, EmptyOneAndTwoSeriesYears) {
 
 TEST_F(Robsum, NegativeMeanIsCutToZero) {
   // The arithmetic mean of -0.5 and 0.1 is -0.2; the chronology shows 0.
-  ic_(12, 1) = 1;
+  ic_.mean_type() = 1;
   store({{2001, 2001, {-0.5f}}, {2001, 2001, {0.1f}}}, 2001, 2001);
   run('r');
   EXPECT_EQ(crn[0], 0.0f);
@@ -154,7 +154,7 @@ TEST_F(Robsum, ProgressLinesFollowTheSpanLength) {
   std::vector<SeriesSpec> s{{1851, 2000, std::vector<float>(150, 1.0f)}};
   for (int i = 0; i < 150; ++i) s[0].values[std::size_t(i)] = 1.0f + 0.01f * float(i % 7);
   store(s, 1851, 2000);
-  ic_(12, 1) = 1;
+  ic_.mean_type() = 1;
   run('n');
   EXPECT_EQ(con_.output(),
             "\n calculate the gaussian raw data chronology\n    year:   1851\n    year:   1900\n"
@@ -211,7 +211,7 @@ TEST_F(Robsum, PermutedSeriesKeepTheirMeansAndWeights) {
   }
 
   // The arithmetic mean does not depend on the order either (up to rounding).
-  ic_(12, 1) = 1;
+  ic_.mean_type() = 1;
   store(base, 1900, 1939);
   run('s');
   const auto a0 = crn;
@@ -257,7 +257,7 @@ TEST(RobsumBar, BarsOnBothScales) {
 TEST_F(Robsum, ReportAtListingLevelsOneAndThree) {
   // Three years of two series each under the arithmetic mean: year means 1, 2
   // and 3 with standard deviations sqrt(0.02), sqrt(0.02) and sqrt(0.5).
-  ic_(12, 1) = 1;
+  ic_.mean_type() = 1;
   store({{2001, 2003, {0.9f, 1.9f, 2.5f}}, {1989, 2003, {1.1f, 2.1f, 3.5f}}}, 2001, 2003);
   // Statistics of 1, 2, 3: mean 2, sd 1, skew 0 (third moment 0), kurtosis
   // sum d^4 / (var² n) = 2/3, mean sensitivity (1/1.5 + 1/2.5) / 2 = 0.533,
@@ -316,7 +316,7 @@ TEST_F(Robsum, ReportAtListingLevelsOneAndThree) {
   EXPECT_EQ(lines.size(), 28u);
 
   // Level 3: title, units line, header and one line per year before them.
-  ic_(17, 1) = 3;
+  ic_.printout() = 3;
   ASSERT_TRUE(units_->create_fresh(11, (dir_ / "site_out.txt").string()));
   run('n', 2.5f);
   lines = report();
@@ -356,7 +356,7 @@ TEST_F(Robsum, BiweightEfficiencyWithoutGains) {
 }
 
 TEST_F(Robsum, QuantileAndRegionalCurveSections) {
-  ic_(12, 1) = -50;
+  ic_.mean_type() = -50;
   store({{1, 3, {1.0f, 2.0f, 4.0f}}, {1, 3, {3.0f, 5.0f, 6.0f}}}, 5, 5);
   // The regional curve runs over the cambial ages of row nc + 2.
   tsi1_->d(4, ify) = 1;
@@ -418,7 +418,7 @@ std::pair<float, float> plain_limits(std::vector<float> x, float theta, Rand& rn
 
 TEST_F(Robsum, BootstrapLimitsPerYear) {
   // Years with 5, 6, 7 and no series under the biweight mean.
-  ic_(12, 3) = 1;
+  ic_.bootstrap_limits() = 1;
   store(site({5, 6, 7, 0}, 1901), 1901, 1904);
   run('n');
   // Five series: no resampling, both limits are the mean.
@@ -473,8 +473,8 @@ TEST_F(Robsum, BootstrapLimitsPerYear) {
 TEST_F(Robsum, LimitsOfANegativeMeanKeepTheMean) {
   // Six residuals around -0.2 under the arithmetic mean: the chronology shows
   // 0, the limits belong to the mean as computed.
-  ic_(12, 1) = 1;
-  ic_(12, 3) = 1;
+  ic_.mean_type() = 1;
+  ic_.bootstrap_limits() = 1;
   cmds_.set(20, 21, "r ");
   const std::vector<float> v{-0.5f, 0.1f, -0.3f, -0.1f, -0.4f, 0.0f};
   std::vector<SeriesSpec> s;
@@ -493,14 +493,14 @@ TEST_F(Robsum, LimitsOfANegativeMeanKeepTheMean) {
 }
 
 TEST_F(Robsum, StabilizationOfTheStandardChronology) {
-  ic_(12, 1) = 1;
+  ic_.mean_type() = 1;
   cmds_.set(20, 21, "s ");
   // Constant depth: every year is scaled alike, so the rbar-weighted method
   // gives the chronology back (up to rounding).
   store(site(std::vector<int>(30, 4), 1901), 1901, 1930);
   run('s');
   const auto plain = crn;
-  ic_(13, 1) = 1;
+  ic_.stabilize() = 1;
   ASSERT_TRUE(units_->create_fresh(11, (dir_ / "site_out.txt").string()));
   run('s');
   for (std::size_t i = 0; i < 30; ++i) EXPECT_NEAR(crn[i], plain[i], 2e-6) << i;
@@ -518,11 +518,11 @@ TEST_F(Robsum, StabilizationOfTheStandardChronology) {
   std::vector<int> depth(30);
   for (int i = 0; i < 30; ++i) depth[std::size_t(i)] = i % 2 ? 5 : 2;
   store(site(depth, 1901), 1901, 1930);
-  ic_(13, 1) = 0;
+  ic_.stabilize() = 0;
   ASSERT_TRUE(units_->create_fresh(11, (dir_ / "site_out.txt").string()));
   run('s');
   const auto x = crn;
-  ic_(13, 1) = 2;
+  ic_.stabilize() = 2;
   robsum(count.data(), seg.data(), age.data(), crn.data(), w1.data(), w3.data(), sd.data(),
          w5.data(), w6.data(), 1.0f, 0.0f, 's', se.data(), lo.data(), hi.data(), *tsi1_, ic_,
          cmds_, *units_, boot_);
@@ -546,7 +546,7 @@ TEST_F(Robsum, StabilizationOfTheStandardChronology) {
 
   // A raw-data chronology keeps its variance whatever the option says.
   cmds_.set(20, 21, "n ");
-  ic_(13, 1) = 1;
+  ic_.stabilize() = 1;
   ASSERT_TRUE(units_->create_fresh(11, (dir_ / "site_out.txt").string()));
   run('n');
   for (std::size_t i = 0; i < 30; ++i) EXPECT_EQ(crn[i], x[i]) << i;
@@ -560,15 +560,15 @@ TEST_F(Robsum, SplineStabilizationLinesAndLimits) {
   // 40 years of 7 or 3 series with bootstrap limits, then the same with the
   // spline method over half the span (-50: a 20-year spline).
   cmds_.set(20, 21, "s ");
-  ic_(12, 3) = 1;
+  ic_.bootstrap_limits() = 1;
   std::vector<int> depth(40);
   for (int i = 0; i < 40; ++i) depth[std::size_t(i)] = i < 12 || i > 30 ? 3 : 7;
   store(site(depth, 1801), 1801, 1840);
   run('s');
   const auto crn0 = crn, lo0 = lo, hi0 = hi;
 
-  ic_(13, 1) = -50;
-  ic_(17, 1) = 4;
+  ic_.stabilize() = -50;
+  ic_.printout() = 4;
   ASSERT_TRUE(units_->create_fresh(11, (dir_ / "site_out.txt").string()));
   run('s');
   // The limits move with their year's mean and keep their width.

@@ -242,10 +242,10 @@ class StabcrnTest : public ::testing::Test {
     ScriptConsole con;
     Units units(con);
     const std::string path = (dir_ / "out.txt").string();
-    EXPECT_TRUE(units.create_fresh(11, path));
+    EXPECT_TRUE(units.create_fresh(kReportUnit, path));
     std::vector<float> wx(n), wc(n);
     changed = stabcrn(chron.data(), count.data(), n, 1801, rbar, code, listing, wx.data(), wc.data(), units, con);
-    units.close(11);
+    units.close(kReportUnit);
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();

@@ -28,14 +28,14 @@ class DetrendTest : public testing::TempDirTest {
  public:
   void SetUp() override {
     TempDirTest::SetUp();
-    ASSERT_TRUE(units_.create_fresh(11, "site_out.txt"));
+    ASSERT_TRUE(units_.create_fresh(kReportUnit, "site_out.txt"));
     t_ = std::make_unique<Tsi1>();
     cmds_.set(27, 66, "site.txt");
     ic_.pass = 1;
-    ic_(6, 1) = 1;
-    ic_(8, 1) = 1;
-    ic_(12, 1) = 2;
-    ic_(17, 1) = 1;
+    ic_.robust_detrend() = 1;
+    ic_.index_method() = 1;
+    ic_.mean_type() = 2;
+    ic_.printout() = 1;
   }
   // Series j from `first` with the given values; the span is set by finish().
   void add(const char* id, int first, const std::vector<float>& v) {
@@ -54,11 +54,11 @@ class DetrendTest : public testing::TempDirTest {
         t_->at(t_->d(j, ify) - span_first + 1 + int(i), j) = series_[j - 1][i];
   }
   void run() {
-    detrend(curve_.data(), w1_.data(), w3_.data(), w4_.data(), w5_.data(), record_, iw_.data(),
-            stats_, *t_, ic_, cmds_, units_);
+    detrend({curve_.data(), w1_.data(), w3_.data(), w4_.data(), w5_.data(), record_, iw_.data()}, stats_, *t_,
+            ic_, cmds_, units_);
   }
   std::vector<std::string> report() {
-    units_.close(11);
+    units_.close(kReportUnit);
     return lines_of("site_out.txt");
   }
 
@@ -84,8 +84,8 @@ std::vector<float> saw_line(int n, double a, double b, double c) {
 
 TEST_F(DetrendTest, LinesWithFallbackCurveTableAndIndices) {
   // pass option 5 (line of slope <= 0): the rising series falls back to its mean (6)
-  ic_(4, 1) = 5;
-  ic_(17, 1) = 2;
+  ic_.curve_option(1) = 5;
+  ic_.printout() = 2;
   add("SER01", 1901, saw_line(20, 3.0, -0.05, 0.25));
   add("SER02", 1907, saw_line(24, 1.0, 0.02, 0.05));
   add("SER03", 1911, saw_line(20, 2.0, -0.04, 0.1));
@@ -148,13 +148,13 @@ TEST_F(DetrendTest, LinesWithFallbackCurveTableAndIndices) {
 
 TEST_F(DetrendTest, CurveFileInColumnsAndWithHeaderLines) {
   // the three series of the curve-table case, all marked for saving
-  ic_(4, 1) = 5;
+  ic_.curve_option(1) = 5;
   add("SER01", 1901, saw_line(20, 3.0, -0.05, 0.25));
   add("SER02", 1907, saw_line(24, 1.0, 0.02, 0.05));
   add("SER03", 1911, saw_line(20, 2.0, -0.04, 0.1));
   finish(1901, 1930);
   for (int j = 1; j <= 3; ++j) t_->d(j, ics) = 1;
-  ic_(18, 1) = 6;  // TAB-separated columns
+  ic_.save_layout() = 6;  // TAB-separated columns
   run();
   const auto lines = lines_of(("site_crv1.txt"));
   ASSERT_EQ(lines.size(), 31u);
@@ -170,8 +170,8 @@ TEST_F(DetrendTest, CurveFileInColumnsAndWithHeaderLines) {
 }
 
 TEST_F(DetrendTest, CurveFileInATucsonLayoutStartsWithTheTaggedHeaderLines) {
-  ic_(4, 1) = 6;
-  ic_(18, 1) = 2;
+  ic_.curve_option(1) = 6;
+  ic_.save_layout() = 2;
   for (auto& h : cmds_.header) h.set("HEADER TEXT");
   add("SER01", 1901, saw_line(20, 3.0, -0.05, 0.25));
   finish(1901, 1920);
@@ -187,8 +187,8 @@ TEST_F(DetrendTest, CurveFileInATucsonLayoutStartsWithTheTaggedHeaderLines) {
 TEST_F(DetrendTest, ScratchFilesRoundIndicesAndGiveTheMeanCurve) {
   // pass 2 with horizontal mean lines; option 19 = 1 asks for the mean of the curves
   ic_.pass = 2;
-  ic_(5, 1) = 6;
-  ic_(19, 1) = 1;
+  ic_.curve_option(2) = 6;
+  ic_.summary_plots() = 1;
   add("AA", 1901, {1.0f, 2.0f, 3.0f, 4.0f});               // mean 2.5
   add("BB", 1903, {0.7f, 0.8f, 0.9f, 1.0f, 1.1f, 1.2f});   // mean 0.95
   finish(1901, 1908);
@@ -196,7 +196,7 @@ TEST_F(DetrendTest, ScratchFilesRoundIndicesAndGiveTheMeanCurve) {
   // curves 2.5 (1901-1904) and 0.95 (1903-1908): arithmetic means per year
   const float want_mean[8] = {2.5f, 2.5f, 1.725f, 1.725f, 0.95f, 0.95f, 0.95f, 0.95f};
   for (int i = 0; i < 8; ++i) EXPECT_NEAR(t_->mean_curve[i], want_mean[i], 1e-6) << i;
-  EXPECT_EQ(ic_(12, 1), 2);  // the mean type is restored
+  EXPECT_EQ(ic_.mean_type(), 2);  // the mean type is restored
   // indices back from the scratch file, rounded to 4 decimals:
   // 1/2.5 = .4, 0.7/0.95 = .736842 -> .7368, 1.1/0.95 = 1.157895 -> 1.1579
   EXPECT_FLOAT_EQ(t_->at(1, 1), 0.4f);
@@ -211,11 +211,29 @@ TEST_F(DetrendTest, ScratchFilesRoundIndicesAndGiveTheMeanCurve) {
   EXPECT_EQ(con_.output(), "\n second detrending of individual tree-ring series\n\n");
 }
 
+// A user's files named like the pass's old scratch files: the curves and
+// indices are kept in memory, so neither file is touched (the mean curve alone
+// used to create and delete the curve file, and every save "index.tmp").
+TEST_F(DetrendTest, ScratchKeepsAwayFromTheUsersFiles) {
+  {
+    std::ofstream("index.tmp") << "user data\n";
+    std::ofstream("site_crv2.txt") << "user curves\n";
+  }
+  ic_.pass = 2;
+  ic_.curve_option(2) = 6;
+  ic_.summary_plots() = 1;
+  add("AA", 1901, {1.0f, 2.0f, 3.0f, 4.0f});
+  finish(1901, 1904);
+  run();
+  EXPECT_EQ(slurp("index.tmp"), "user data\n");
+  EXPECT_EQ(slurp("site_crv2.txt"), "user curves\n");
+}
+
 TEST_F(DetrendTest, SmootherWindowsAndSplineLengthsInTheTable) {
   // windows as the pass prepares them on 100 values: -30 (percent) -> 30,
   // for the running median lowered to 29; 150 -> 100, which the running
   // median makes odd (99); a spline of -50 percent -> 50 years
-  ic_(17, 1) = 2;
+  ic_.printout() = 2;
   std::vector<float> y(100);
   for (int i = 0; i < 100; ++i) y[i] = float(2.0 + 0.3 * std::sin(0.37 * i) - 0.01 * i);
   struct Case {
@@ -232,11 +250,11 @@ TEST_F(DetrendTest, SmootherWindowsAndSplineLengthsInTheTable) {
       {30, 0, "     1   M1         30   30         smoothing spline curve and window width"},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(units_.create_fresh(11, "site_out.txt"));
+    ASSERT_TRUE(units_.create_fresh(kReportUnit, "site_out.txt"));
     t_->nc = 0;
     series_.clear();
-    ic_(4, 1) = c.option;
-    ic_(4, 2) = c.parameter;
+    ic_.curve_option(1) = c.option;
+    ic_.curve_param(1) = c.parameter;
     add("M1", 1901, y);
     finish(1901, 2000);
     run();
@@ -254,8 +272,8 @@ TEST_F(DetrendTest, SmootherWindowsAndSplineLengthsInTheTable) {
 }
 
 TEST_F(DetrendTest, BlockMeansAfterEveryRowWithPrintoutFour) {
-  ic_(4, 1) = 6;
-  ic_(17, 1) = 4;
+  ic_.curve_option(1) = 6;
+  ic_.printout() = 4;
   add("P1", 1901, std::vector<float>(20, 1.0f));
   add("P2", 1901, std::vector<float>(20, 2.0f));
   finish(1901, 1920);
@@ -305,7 +323,7 @@ std::string ask(const std::string& question, const std::string& answer) {
 TEST_F(DetrendTest, CurveReachingZeroEndsTheRunAtEndOfInput) {
   // line of any slope through 2.05 - 0.1 t: 0.05 at t = 20, -0.05 at t = 21 (1921);
   // a batch run without answers goes through the dialogue to the stop
-  ic_(4, 1) = 4;
+  ic_.curve_option(1) = 4;
   add("NEG01", 1901, saw_line(24, 2.05, -0.1, 0.01));
   finish(1901, 1924);
   try {
@@ -321,8 +339,8 @@ TEST_F(DetrendTest, CurveReachingZeroEndsTheRunAtEndOfInput) {
 }
 
 TEST_F(DetrendTest, NegativeCurveRefittedWithTheMeanAndThePassGoesOn) {
-  ic_(4, 1) = 4;
-  ic_(17, 1) = 2;
+  ic_.curve_option(1) = 4;
+  ic_.printout() = 2;
   // RETURN at the pause, y, option 6; the new fit is shown again: n, RETURN
   for (const char* a : {"", "y", "6", "n", ""}) con_.add(a);
   const std::vector<float> neg = saw_line(24, 2.05, -0.1, 0.01);
@@ -350,8 +368,8 @@ TEST_F(DetrendTest, NegativeCurveRefittedWithTheMeanAndThePassGoesOn) {
 
 TEST_F(DetrendTest, SuperSmootherAfterANegativeLineTakesAlphaFiveUnasked) {
   // 0.1 + 3 exp(-0.2 t) over 30 years: its least-squares line ends near -0.33
-  ic_(4, 1) = 4;
-  ic_(17, 1) = 2;
+  ic_.curve_option(1) = 4;
+  ic_.printout() = 2;
   for (const char* a : {"", "y", "-5", "n", ""}) con_.add(a);
   std::vector<float> y(30);
   for (int i = 0; i < 30; ++i) y[i] = float(0.1 + 3.0 * std::exp(-0.2 * (i + 1)));
@@ -368,8 +386,8 @@ TEST_F(DetrendTest, SuperSmootherAfterANegativeLineTakesAlphaFiveUnasked) {
 }
 
 TEST_F(DetrendTest, EndOfInputAtTheWindowQuestionKeepsTheCurve) {
-  ic_(4, 1) = 4;
-  ic_(7, 1) = 2;
+  ic_.curve_option(1) = 4;
+  ic_.interactive_detrend() = 2;
   for (const char* a : {"y", "-3"}) con_.add(a);
   add("SER01", 1901, saw_line(24, 3.0, -0.05, 0.1));
   finish(1901, 1924);
@@ -386,7 +404,7 @@ TEST_F(DetrendTest, EndOfInputAtTheWindowQuestionKeepsTheCurve) {
 }
 
 TEST_F(DetrendTest, RefusingToChangeANegativeCurveDeletesTheChronologies) {
-  ic_(4, 1) = 4;
+  ic_.curve_option(1) = 4;
   const std::vector<std::pair<int, std::string>> files = {
       {12, "site.ytab"}, {13, "site_crn.txt"}, {17, "site_err.txt"}, {30, "run_c30.txt"}, {39, "run_c39.txt"}};
   for (const auto& [unit, name] : files) ASSERT_TRUE(units_.create_fresh(unit, name));
@@ -414,8 +432,8 @@ TEST_F(DetrendTest, RefusingToChangeANegativeCurveDeletesTheChronologies) {
 TEST_F(DetrendTest, RefitAnswersThatAreRefusedOrAskedAgain) {
   // interactive detrend: x asks again, h shows the list, 9 0 -1 -7 are refused
   // with the list, an empty answer is n and keeps the pass's line
-  ic_(4, 1) = 4;
-  ic_(7, 1) = 2;
+  ic_.curve_option(1) = 4;
+  ic_.interactive_detrend() = 2;
   for (const char* a : {"x", "h", "y", "9", "y", "0", "y", "-1", "y", "-7", "y", "h", "", ""})
     con_.add(a);
   add("SER01", 1901, saw_line(24, 3.0, -0.05, 0.1));
@@ -433,9 +451,9 @@ TEST_F(DetrendTest, RefitAnswersThatAreRefusedOrAskedAgain) {
 }
 
 TEST_F(DetrendTest, NoToContinueEndsTheDialogueForTheRestOfThePass) {
-  ic_(4, 1) = 4;
-  ic_(4, 3) = 1;  // the pass's plot flag
-  ic_(7, 1) = 3;
+  ic_.curve_option(1) = 4;
+  ic_.plot_curves(1) = 1;  // the pass's plot flag
+  ic_.interactive_detrend() = 3;
   for (const char* a : {"n", "n"}) con_.add(a);
   add("SER01", 1901, saw_line(24, 3.0, -0.05, 0.1));
   add("SER02", 1901, saw_line(24, 3.0, -0.05, 0.1));
@@ -447,9 +465,9 @@ TEST_F(DetrendTest, NoToContinueEndsTheDialogueForTheRestOfThePass) {
 }
 
 TEST_F(DetrendTest, WindowsAndAlphasOfANewSmoother) {
-  ic_(4, 1) = 4;
-  ic_(7, 1) = 2;
-  ic_(17, 1) = 2;
+  ic_.curve_option(1) = 4;
+  ic_.interactive_detrend() = 2;
+  ic_.printout() = 2;
   std::vector<float> y(100);
   for (int i = 0; i < 100; ++i) y[i] = float(2.0 + 0.3 * std::sin(0.37 * i) - 0.01 * i);
   const std::string median =
@@ -487,7 +505,7 @@ TEST_F(DetrendTest, WindowsAndAlphasOfANewSmoother) {
       {-5, {"9"}, {alpha}, "     1   M1        -5    9           friedman super smoother curve and alpha"},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(units_.create_fresh(11, "site_out.txt"));
+    ASSERT_TRUE(units_.create_fresh(kReportUnit, "site_out.txt"));
     con_.clear_output();
     t_->nc = 0;
     series_.clear();
@@ -516,7 +534,7 @@ TEST_F(DetrendTest, WindowsAndAlphasOfANewSmoother) {
 // first differences of a series that needs no spline fit to judge: the
 // rescaled differences come back as indices of mean 1
 TEST_F(DetrendTest, FirstDifferencesMoveTheSpanWhenEverySeriesLostItsFirstYear) {
-  ic_(4, 1) = -1;
+  ic_.curve_option(1) = -1;
   std::vector<float> a(30), b(25);
   for (int i = 0; i < 30; ++i) a[i] = float(2.0 + 0.5 * std::sin(0.9 * i) - 0.02 * i);
   for (int i = 0; i < 25; ++i) b[i] = float(1.5 + 0.3 * std::cos(1.1 * i));
@@ -543,7 +561,7 @@ TEST_F(DetrendTest, FirstDifferencesMoveTheSpanWhenEverySeriesLostItsFirstYear) 
 // (option 6) and its first year; the span must not move, whichever series
 // comes last.
 void short_and_long(DetrendTest& f, bool short_first) {
-  f.ic_(4, 1) = -1;
+  f.ic_.curve_option(1) = -1;
   std::vector<float> longer(20);
   for (int i = 0; i < 20; ++i) longer[i] = float(1.0 + 0.2 * std::sin(0.8 * i));
   const std::vector<float> shorter = {1.0f, 2.0f, 3.0f, 2.0f};
@@ -578,8 +596,8 @@ TEST_F(DetrendTest, FirstDifferencesKeepTheSpanWhenTheShortSeriesComesLast) {
 TEST_F(DetrendTest, NegativeExponentialPassOverAWholeSite) {
   // the 35 series of co021.rwl, read by the data-file reader and aligned on
   // the span as the run driver does
-  ASSERT_TRUE(units_.open_existing(10, std::string(TOVRIN_FIXTURES) + "/co021.rwl"));
-  ASSERT_TRUE(units_.create_fresh(11, "site_out.txt"));
+  ASSERT_TRUE(units_.open_existing(kDataUnit, std::string(TOVRIN_FIXTURES) + "/co021.rwl"));
+  ASSERT_TRUE(units_.create_fresh(kReportUnit, "site_out.txt"));
   cmds_.set(20, 21, "mr");
   cmds_.at(18) = 'n';
   Ident idw;
@@ -597,13 +615,13 @@ TEST_F(DetrendTest, NegativeExponentialPassOverAWholeSite) {
     for (int i = 0; i < r0; ++i) c[i] = kMissing;
     t_->d(j, ics) = 1;
   }
-  ASSERT_TRUE(units_.create_fresh(11, "site_out.txt"));
+  ASSERT_TRUE(units_.create_fresh(kReportUnit, "site_out.txt"));
   con_.clear_output();
   cmds_.set(27, 66, "co021.txt");
-  ic_(4, 1) = 1;
-  ic_(17, 1) = 2;
-  ic_(18, 1) = 1;
-  ic_(19, 1) = 1;
+  ic_.curve_option(1) = 1;
+  ic_.printout() = 2;
+  ic_.save_layout() = 1;
+  ic_.summary_plots() = 1;
   run();
 
   const auto lines = report();

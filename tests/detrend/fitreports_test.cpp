@@ -25,10 +25,10 @@ class ReportTest : public testing::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    ASSERT_TRUE(units_.create_fresh(11, "report.txt"));
+    ASSERT_TRUE(units_.create_fresh(kReportUnit, "report.txt"));
   }
   std::vector<std::string> report() {
-    units_.close(11);
+    units_.close(kReportUnit);
     return lines_of("report.txt");
   }
 };
@@ -69,7 +69,7 @@ class SstatTest : public ReportTest {
 // The summary rows are the mean, sd, median, hinge spread, minimum, lower
 // and upper hinge (mean of the two middle values of each half of 3) and maximum.
 TEST_F(SstatTest, ListsEverySeriesAndTheSummary) {
-  sstat(*t_, stats_, 3, units_, 11, 2);
+  sstat(*t_, stats_, 3, units_, kReportUnit, 2);
   const std::vector<std::string> want = {
       "",
       " |-------------------- statistics of single tree-ring series -------------------|",
@@ -104,7 +104,7 @@ TEST_F(SstatTest, ListsEverySeriesAndTheSummary) {
 // median (1.581 + 2.449) / 2 = 2.015, minimum 1.581, maximum 2.449.
 TEST_F(SstatTest, UndefinedStatisticsLeftOutOfTheSummary) {
   for (int i = 4; i <= 7; ++i) t_->at(i, 2) = 2.0f;
-  sstat(*t_, stats_, 3, units_, 11, 1);
+  sstat(*t_, stats_, 3, units_, kReportUnit, 1);
   const auto lines = report();
   ASSERT_EQ(lines.size(), 12u);
   EXPECT_EQ(lines[4].substr(0, 52), " arithmetic mean                   5   2.333   2.015");
@@ -114,16 +114,16 @@ TEST_F(SstatTest, UndefinedStatisticsLeftOutOfTheSummary) {
 }
 
 TEST_F(SstatTest, PrintoutOneWritesOnlyTheSummaryAndOneSeriesNoSummary) {
-  sstat(*t_, stats_, 3, units_, 11, 1);
+  sstat(*t_, stats_, 3, units_, kReportUnit, 1);
   auto lines = report();
   ASSERT_EQ(lines.size(), 12u);
   EXPECT_EQ(lines[1], " |---------------- summary of single tree-ring series statistics ---------------|");
 
-  ASSERT_TRUE(units_.create_fresh(11, "report.txt"));
+  ASSERT_TRUE(units_.create_fresh(kReportUnit, "report.txt"));
   t_->nc = 1;
   t_->d(2, ify) = 1900;
   t_->d(2, ily) = 1906;
-  sstat(*t_, stats_, 1, units_, 11, 1);
+  sstat(*t_, stats_, 1, units_, kReportUnit, 1);
   EXPECT_TRUE(report().empty());
   EXPECT_FLOAT_EQ(st(1, 1), 5.0f);  // row 1 keeps the series' own figures
   EXPECT_FLOAT_EQ(st(1, 2), 3.0f);
@@ -139,7 +139,7 @@ TEST_F(SstatTest, HeadingRepeatsBeforeEveryTwentiethSeries) {
   }
   t_->d(42, ify) = 1900;
   t_->d(42, ily) = 1906;
-  sstat(*t_, stats_, 41, units_, 11, 2);
+  sstat(*t_, stats_, 41, units_, kReportUnit, 2);
   const auto lines = report();
   std::vector<int> before;  // series number of the row after each heading
   for (std::size_t i = 0; i + 1 < lines.size(); ++i)
@@ -174,7 +174,7 @@ TEST_F(ReportTest, BlockMeansOfThreeBlocks) {
       c.push_back(b < 3 ? cm[b] : 9.0f);
       x.push_back(b < 3 ? im[b] : 9.0f);
     }
-  pltdec1(y.data(), c.data(), x.data(), 20, 1901, 5, units_, 11, 4, 0);
+  pltdec1(y.data(), c.data(), x.data(), 20, 1901, 5, units_, kReportUnit, 4, 0);
   std::vector<std::string> want = kPltHead;
   want.push_back("  1900  2.00  1.80                            x     0  1.10            |         0");
   want.push_back("  1905  1.50  1.50                  0                  1.00            0          ");
@@ -186,7 +186,7 @@ TEST_F(ReportTest, OneBlockPutsTheMarksAtTheStripStarts) {
   // 1901-1910, N = 5: 11/5 = 2, last year 1910 a multiple of 10 -> 1 block.
   // One block: every mean is its own extreme, both scales are 0.
   std::vector<float> y(10, 1.5f), c(10, 1.5f), x(10, 1.02f);
-  pltdec1(y.data(), c.data(), x.data(), 10, 1901, 5, units_, 11, 4, 0);
+  pltdec1(y.data(), c.data(), x.data(), 10, 1901, 5, units_, kReportUnit, 4, 0);
   std::vector<std::string> want = kPltHead;
   want.push_back("  1900  1.50  1.50  0                                  1.02  0                    ");
   EXPECT_EQ(report(), want);
@@ -201,7 +201,7 @@ TEST_F(ReportTest, IndexOneOffTheStripIsLeftOut) {
   std::vector<float> y, c(15, 2.0f), x;
   for (float v : {3.0f, 2.0f, 1.0f}) y.insert(y.end(), 5, v);
   for (float v : {1.5f, 1.75f, 2.0f}) x.insert(x.end(), 5, v);
-  pltdec1(y.data(), c.data(), x.data(), 15, 1971, 5, units_, 11, 4, 0);
+  pltdec1(y.data(), c.data(), x.data(), 15, 1971, 5, units_, kReportUnit, 4, 0);
   std::vector<std::string> want = kPltHead;
   want.push_back("  1970  3.00  2.00                  x               7  1.50  7                    ");
   want.push_back("  1975  2.00  2.00                  7                  1.75            7          ");
@@ -211,9 +211,9 @@ TEST_F(ReportTest, IndexOneOffTheStripIsLeftOut) {
 
 TEST_F(ReportTest, BlockMeansToTheConsoleOrNowhere) {
   std::vector<float> y(10, 1.0f), c(10, 1.0f), x(10, 1.0f);
-  pltdec1(y.data(), c.data(), x.data(), 10, 1901, 5, units_, 11, 5, 1);
+  pltdec1(y.data(), c.data(), x.data(), 10, 1901, 5, units_, kReportUnit, 5, 1);
   EXPECT_EQ(con_.output(), "");
-  pltdec1(y.data(), c.data(), x.data(), 10, 1901, 5, units_, 11, 5, 2);
+  pltdec1(y.data(), c.data(), x.data(), 10, 1901, 5, units_, kReportUnit, 5, 2);
   const std::string& shown = con_.output();
   EXPECT_EQ(std::size_t(std::count(shown.begin(), shown.end(), '\n')), kPltHead.size() + 1);
   EXPECT_TRUE(report().empty());

@@ -16,8 +16,8 @@ class RefitRun : public RunTest {
     Commands cmd;
     ICommands t;
     menu_defaults(t, cmd.mask());
-    t(4, 1) = option;
-    t(9, 1) = 0;
+    t.curve_option(1) = option;
+    t.ar_method() = 0;
     write_log(name, 1, t, cmd.view(9, 16));
   }
 };

@@ -124,6 +124,11 @@ TEST_F(BadInput, EachEndsWithAMessageAndNoInputChanged) {
       {"DetailFileNamesAListedFile",
        {{"a", tucson("A01", 1900, 30)}, {"a_detail.txt", tucson("B01", 1900, 30)}, {"list.txt", "a\na_detail.txt\n"}},
        "list.txt", 1, 0, "", "", 1, {" *** output file a_detail.txt would replace a_detail.txt\n"}},
+      // a data or list file named like a run-wide file was once emptied at start-up
+      {"DataFileNamedLikeARunWideFile", {{"crns_raw.txt", tucson("A01", 1900, 30)}, {"list.txt", "crns_raw.txt\n"}},
+       "list.txt", 1, 0, "", "", 1, {" *** output file crns_raw.txt would replace crns_raw.txt\n"}},
+      {"ListFileNamedLikeARunWideFile", {{"a.rwl", tucson("A01", 1900, 30)}, {"crns_std.txt", "a.rwl\n"}},
+       "crns_std.txt", 1, 0, "", "", 1, {" *** output file crns_std.txt would replace crns_std.txt\n"}},
       // a letter in a value field once moved every later ring ten years earlier
       {"LetterInAValueField", {{"nm.rwl", nm046}, {"list.txt", "nm.rwl\n"}}, "list.txt", 1, 0, "", "", 0,
        {" *** nm.rwl line     37, series 644021  : fields do not read as numbers: line left out\n",

@@ -158,7 +158,7 @@ TEST_F(ChronSteps, StiffnessZeroBecomesTwenty) {
   EXPECT_EQ(lines[0].substr(36, 5), "   20");
   EXPECT_EQ(lines[8], fmt_row(1908, 4, {0.9, 0.9, 0.9, 0.9, 0.9, 0.9}));
   EXPECT_NE(con_.output().find("spline stiffness of     0 years is not above 0: 20 years used"), std::string::npos);
-  EXPECT_EQ(run_.snap(12, 4), 20);
+  EXPECT_EQ(run_.snap.bootstrap_stiffness(), 20);
   EXPECT_EQ((*icom_)(12, 4), 20);
 }
 
@@ -273,7 +273,7 @@ TEST_F(ChronSteps, TransformedWordAndStabilizedLabel) {
   (*icom_)(3, 1) = 1;
   (*icom_)(13, 1) = 0;
   options_taken();
-  run_.snap(13, 1) = 1;  // only the label is under test: no stabilization in robsum
+  run_.snap.stabilize() = 1;  // only the label is under test: no stabilization in robsum
   store(8);
   // asked for, but not done: the chronology is of the measurements as read
   raw_chronology(run_);

@@ -101,7 +101,7 @@ class CrnRun : public RunTest {
 // the raw block then the standard block, each "_errs.txt" the same with
 // "err", and the run-wide files collect the blocks of both.
 TEST_F(CrnRun, NegativeExponentialOverTwoDataFiles) {
-  data_files({"co021.rwl", "nm046.rwl"}, [](ICommands& t) { t(4, 1) = 1, t(9, 1) = 0; });
+  data_files({"co021.rwl", "nm046.rwl"}, [](ICommands& t) { t.curve_option(1) = 1, t.ar_method() = 0; });
   ASSERT_EQ(batch_run(), 0);
   std::vector<Block> run_raw, run_std, run_raw_err, run_std_err;
   for (const std::string base : {"co021.rwl", "nm046.rwl"}) {
@@ -163,7 +163,7 @@ TEST_F(CrnRun, NegativeExponentialOverTwoDataFiles) {
 TEST_F(CrnRun, BootstrapLimitsFiles) {
   // nm046.rwl spans 1681-1969: 289 years
   auto limits = [](int detrending) {
-    return [detrending](ICommands& t) { t(4, 1) = detrending, t(9, 1) = 0, t(12, 3) = 1, t(12, 4) = 20; };
+    return [detrending](ICommands& t) { t.curve_option(1) = detrending, t.ar_method() = 0, t.bootstrap_limits() = 1, t.bootstrap_stiffness() = 20; };
   };
   data_files({"nm046.rwl"}, limits(1));
   ASSERT_EQ(batch_run(), 0);
@@ -196,7 +196,7 @@ TEST_F(CrnRun, OneOrTwoDetrendingPasses) {
   for (const auto& c : cases) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    data_files({"nm046.rwl"}, [&](ICommands& t) { t(4, 1) = c.first, t(5, 1) = c.second, t(9, 1) = 0, t(18, 1) = 1; });
+    data_files({"nm046.rwl"}, [&](ICommands& t) { t.curve_option(1) = c.first, t.curve_option(2) = c.second, t.ar_method() = 0, t.save_layout() = 1; });
     ASSERT_EQ(batch_run(), 0);
     EXPECT_TRUE(exists("nm046.rwl_ind1.txt")) << c.first << " " << c.second;
     EXPECT_EQ(exists("nm046.rwl_ind2.txt"), c.ind2) << c.first << " " << c.second;
@@ -211,7 +211,7 @@ TEST_F(CrnRun, OneOrTwoDetrendingPasses) {
 // ca533 with the arithmetic mean: the standard chronology's mean is close to
 // 1 and its sample depth in every year is the number of series covering it.
 TEST_F(CrnRun, ArithmeticMeanOnARealSite) {
-  data_files({"ca533.rwl"}, [](ICommands& t) { t(4, 1) = 1, t(9, 1) = 0, t(12, 1) = 1; });
+  data_files({"ca533.rwl"}, [](ICommands& t) { t.curve_option(1) = 1, t.ar_method() = 0, t.mean_type() = 1; });
   ASSERT_EQ(batch_run(), 0);
   ASSERT_TRUE(shown("calculate the gaussian standard tree-ring chronology"));
 

@@ -37,20 +37,20 @@ class Loop : public RunTest {
   static ICommands known(Commands& cmd) {
     ICommands t;
     menu_defaults(t, cmd.mask());
-    t(2, 2) = 1;
-    t(3, 1) = 1, t(3, 2) = 1;
-    t(4, 1) = -2, t(4, 3) = 1;
-    t(5, 1) = 2;
-    t(8, 1) = 2;
-    t(9, 1) = 2, t(9, 2) = 1;
-    t(10, 1) = 3, t(10, 2) = 1;
-    t(11, 1) = -1;
-    t(12, 1) = 1, t(12, 3) = 1, t(12, 4) = 20, t(12, 2) = 1;
-    t(14, 1) = 1850, t(14, 2) = 1950;
-    t(16, 3) = 1;
-    t(17, 1) = 3;
-    t(18, 1) = 6;
-    t(20, 1) = 2, t(20, 2) = 10, t(20, 3) = 150, t(20, 4) = 0;
+    t.plot_gaps() = 1;
+    t.transform() = 1, t.plot_transform() = 1;
+    t.curve_option(1) = -2, t.plot_curves(1) = 1;
+    t.curve_option(2) = 2;
+    t.index_method() = 2;
+    t.ar_method() = 2, t.plot_ar_outliers() = 1;
+    t.pooled_ar_order() = 3, t.plot_pooled_ar() = 1;
+    t.series_ar_order() = -1;
+    t.mean_type() = 1, t.bootstrap_limits() = 1, t.bootstrap_stiffness() = 20, t.plot_bootstrap() = 1;
+    t.common_first() = 1850, t.common_last() = 1950;
+    t.plot_running_rbar() = 1;
+    t.printout() = 3;
+    t.save_layout() = 6;
+    t.stand_dynamics() = 2, t.release_window() = 10, t.release_percent() = 150, t.release_se() = 0;
     return t;
   }
   void two_data_files() {

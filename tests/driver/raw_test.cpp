@@ -63,7 +63,7 @@ class Raw : public RunTest {
 
 TEST_F(Raw, SpanAndTabSeparatedRawSave) {
   data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 51)) + tucson("TSTB", 1920, ramp(200, 71)),
-            [](ICommands& t) { t(18, 1) = 6; });
+            [](ICommands& t) { t.save_layout() = 6; });
   ASSERT_EQ(batch_run(), 0);
   EXPECT_TRUE(shown("\n      2 series from   1900 to   1990      91 years"));
   const auto raw = lines("two.rwl_raw.txt");
@@ -88,7 +88,7 @@ TEST_F(Raw, SpanAndTabSeparatedRawSave) {
 }
 
 TEST_F(Raw, DefaultTitleAndHeaderLinesWithTheRawTag) {
-  data_file("ab.txt", tucson("TSTA", 1900, ramp(100, 12)), [](ICommands& t) { t(18, 1) = 1; });
+  data_file("ab.txt", tucson("TSTA", 1900, ramp(100, 12)), [](ICommands& t) { t.save_layout() = 1; });
   ASSERT_EQ(batch_run(), 0);
   const auto raw = lines("ab_raw.txt");
   ASSERT_GE(raw.size(), 4u);
@@ -107,7 +107,7 @@ TEST_F(Raw, IndexLayoutTagsAndGapsWithoutFilling) {
   // skipped, the raw save keeps the value as read, no "_gap.txt" is made
   std::vector<int> v = ramp(100, 12);
   v[3] = -1;
-  data_file("gaps.rwl", tucson("TSTA", 1900, v), [](ICommands& t) { t(18, 1) = 6; });
+  data_file("gaps.rwl", tucson("TSTA", 1900, v), [](ICommands& t) { t.save_layout() = 6; });
   ASSERT_EQ(batch_run(), 0);
   EXPECT_TRUE(shown("\n fill in missing data gaps now\n ==> gap filling"));
   EXPECT_FALSE(exists("gaps.rwl_gap.txt"));
@@ -118,7 +118,7 @@ TEST_F(Raw, DetailFileKeepsSeriesSwitchedOffInTheirPlace) {
   data_file("three.rwl",
             tucson("TSTA", 1900, ramp(100, 20)) + tucson("TSTB", 1910, ramp(100, 20)) +
                 tucson("TSTC", 1920, ramp(100, 20)),
-            [](ICommands& t) { t(4, 1) = 0; });  // no detrending: idt stays as read
+            [](ICommands& t) { t.curve_option(1) = 0; });  // no detrending: idt stays as read
   // an interactive-made detail file as the first run writes it
   ASSERT_EQ(batch_run(), 0);
   const std::vector<std::string> head = {
@@ -164,7 +164,7 @@ TEST_F(Raw, DetailFileKeepsSeriesSwitchedOffInTheirPlace) {
 
 TEST_F(Raw, ReleaseDetectionSettingsDialogue) {
   data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)) + tucson("TSTB", 1920, ramp(200, 30)),
-            [](ICommands& t) { t(20, 1) = 2, t(20, 2) = 10, t(20, 3) = 25, t(20, 4) = 1, t(20, 5) = 1; });
+            [](ICommands& t) { t.stand_dynamics() = 2, t.release_window() = 10, t.release_percent() = 25, t.release_se() = 1, t.plot_stand_dynamics() = 1; });
   // series A: change the settings (an answer out of range and an empty one
   // ask again), run it again, then keep them; series B: keep them
   ASSERT_EQ(batch_run({"y", "4", "", "5", "201", "50", "x", "0", "q", "y", "n", ""}), 0);
@@ -180,19 +180,19 @@ TEST_F(Raw, ReleaseDetectionSettingsDialogue) {
 
   // no release plots: no question, each series examined once
   data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)) + tucson("TSTB", 1920, ramp(200, 30)),
-            [](ICommands& t) { t(20, 1) = 3, t(20, 2) = 10, t(20, 3) = 25, t(20, 4) = 1, t(20, 5) = 0; });
+            [](ICommands& t) { t.stand_dynamics() = 3, t.release_window() = 10, t.release_percent() = 25, t.release_se() = 1, t.plot_stand_dynamics() = 0; });
   ASSERT_EQ(batch_run(), 0);
   EXPECT_EQ(count_shown("change release detection settings?"), 0);
   EXPECT_EQ(count_shown("==> release detection of"), 2);
   // option 20 = 1: no release detection here
-  data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)), [](ICommands& t) { t(20, 1) = 1, t(20, 2) = 10, t(20, 3) = 25, t(20, 4) = 1, t(20, 5) = 1; });
+  data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)), [](ICommands& t) { t.stand_dynamics() = 1, t.release_window() = 10, t.release_percent() = 25, t.release_se() = 1, t.plot_stand_dynamics() = 1; });
   ASSERT_EQ(batch_run(), 0);
   EXPECT_FALSE(shown("release detection of"));
 }
 
 TEST_F(Raw, LaterStagesAnnouncedInOrder) {
   data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)) + tucson("TSTB", 1920, ramp(200, 30)),
-            [](ICommands& t) { t(3, 1) = 1, t(20, 1) = 1; });
+            [](ICommands& t) { t.transform() = 1, t.stand_dynamics() = 1; });
   ASSERT_EQ(batch_run(), 0);
   const std::vector<std::string> order = {
       "raw-data group statistics", "transformation stage", "calculate the robust raw data chronology",
@@ -207,7 +207,7 @@ TEST_F(Raw, LaterStagesAnnouncedInOrder) {
   }
   // no mean chronology and no autoregression: those stages are not announced
   data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)),
-            [](ICommands& t) { t(12, 1) = 0, t(9, 1) = 0, t(4, 1) = 0; });
+            [](ICommands& t) { t.mean_type() = 0, t.ar_method() = 0, t.curve_option(1) = 0; });
   ASSERT_EQ(batch_run(), 0);
   for (const char* s : {"raw chronology", "detrending stage", "standard chronology", "autoregression stage",
                         "residual chronology", "tov chronology", "group statistics"})
@@ -221,7 +221,7 @@ TEST_F(Raw, RealDataFileInBatchMode) {
   Commands cmd;
   ICommands t;
   menu_defaults(t, cmd.mask());
-  t(18, 1) = 1;
+  t.save_layout() = 1;
   write_log("ca533.rwl", 1, t, cmd.view(9, 16));
   ASSERT_EQ(batch_run(), 0);
   EXPECT_TRUE(shown("\n     34 series from    626 to   1983    1358 years\n"));
@@ -246,7 +246,7 @@ TEST_F(Raw, RealDataFileInBatchMode) {
 // written; the data file keeps its contents.
 TEST_F(Raw, SaveNeverReplacesAnotherDataFile) {
   const std::string second = tucson("XYZ02", 1950, ramp(100, 20));
-  data_file("a.rwl", tucson("ABC01", 1900, ramp(100, 51)), [](ICommands& t) { t(18, 1) = 6; });
+  data_file("a.rwl", tucson("ABC01", 1900, ramp(100, 51)), [](ICommands& t) { t.save_layout() = 6; });
   write("a.rwl_raw.txt", second);
   write("list.txt", "a.rwl\na.rwl_raw.txt\n");
   Commands cmd;

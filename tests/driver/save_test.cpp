@@ -29,7 +29,7 @@ struct Save : DriverState {
     for (auto& h : run.header_copy) h.set(std::string(85, 'X'));
     run.data_title.set(std::string(85, 'T'));
   }
-  void layout(int k) { icom(18, 1) = k, run.snap(18, 1) = k; }
+  void layout(int k) { icom.save_layout() = k, run.snap.save_layout() = k; }
   std::vector<std::string> lines(const std::string& name) const {
     std::ifstream in(dir / name);
     std::vector<std::string> v;

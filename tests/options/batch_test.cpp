@@ -49,12 +49,12 @@ TEST_F(BatchTest, StatusOfEachFailure) {
   ls[6] = log_line("3", "");
   EXPECT_EQ(read(ls, t, &shown), 6);
   EXPECT_TRUE(ends_with(shown, kReadError));
-  EXPECT_EQ(t(1, 1), 3);
-  EXPECT_EQ(t(3, 1), 2);
-  EXPECT_EQ(t(3, 2), 1);
-  EXPECT_EQ(t(5, 3), 0);
-  EXPECT_EQ(t(6, 1), 77);
-  EXPECT_EQ(t(20, 1), 77);
+  EXPECT_EQ(t.data_type(), 3);
+  EXPECT_EQ(t.transform(), 2);
+  EXPECT_EQ(t.plot_transform(), 1);
+  EXPECT_EQ(t.plot_curves(2), 0);
+  EXPECT_EQ(t.robust_detrend(), 77);
+  EXPECT_EQ(t.stand_dynamics(), 77);
 
   // option 20 set and the release lines missing
   ls = defaults();
@@ -67,37 +67,37 @@ TEST_F(BatchTest, StatusOfEachFailure) {
   ls = defaults();
   ls.resize(21);
   EXPECT_EQ(read(ls, t), 0);
-  EXPECT_EQ(t(20, 2), 0);
-  EXPECT_EQ(t(20, 3), 0);
-  EXPECT_EQ(t(20, 4), 0);
+  EXPECT_EQ(t.release_window(), 0);
+  EXPECT_EQ(t.release_percent(), 0);
+  EXPECT_EQ(t.release_se(), 0);
   // ... and lines 22 to 24 behind it are not read
   ls = defaults();
   ls[21] = log_line("60", "");
   ls[22] = log_line("x", "");
   EXPECT_EQ(read(ls, t), 0);
-  EXPECT_EQ(t(20, 2), 0);
+  EXPECT_EQ(t.release_window(), 0);
 
   // a decimal point fails
   ls = defaults();
   ls[17] = log_line("2.0", "");
   EXPECT_EQ(read(ls, t, &shown), 17);
   EXPECT_TRUE(ends_with(shown, kReadError));
-  EXPECT_EQ(t(16, 1), 50);
+  EXPECT_EQ(t.rbar_window(), 50);
 
   // a short line fails and does not run on into the next (valid) line
   ls = defaults();
   ls[2] = "-9";
   EXPECT_EQ(read(ls, t), 2);
-  EXPECT_EQ(t(1, 1), 1);
-  EXPECT_EQ(t(2, 1), 77);
-  EXPECT_EQ(t(3, 1), 77);
+  EXPECT_EQ(t.data_type(), 1);
+  EXPECT_EQ(t.missing_data(), 77);
+  EXPECT_EQ(t.transform(), 77);
 
   // release settings: checked only for the release methods 2 and 3
   ls = defaults();
   ls[20] = log_line("1            0", "");
   ls[21] = log_line("60", "");
   EXPECT_EQ(read(ls, t), 0);
-  EXPECT_EQ(t(20, 2), 60);
+  EXPECT_EQ(t.release_window(), 60);
   ls[20] = log_line("2            0", "");
   EXPECT_EQ(read(ls, t), 20);
   ls[21] = log_line("50", "");
@@ -220,7 +220,7 @@ TEST_F(BatchTest, EchoShowsEveryLineWithItsDescription) {
   // " none   " as the mask: the word and its description move one column left
   EXPECT_EQ(out[3 + 15], " " + pad80(log_line("none", "!site-tree-core separation mask")).substr(0, 79));
   EXPECT_EQ(out[3 + 16], " " + pad80(log_line("50 25 1", "!running rbar window/overlap (w/ plots)")));
-  EXPECT_EQ(t(16, 3), 1);
+  EXPECT_EQ(t.plot_running_rbar(), 1);
 }
 
 TEST(Header, ThirteenTitlesBetweenTabs) {

@@ -91,32 +91,32 @@ TEST(Gmh, TextsFillTheFieldWithoutShowingWhatStoodBefore) {
 
 TEST(DisplayCode, FollowsValuesAndPlotFlags) {
   ICommands t;
-  t(3, 1) = 2, t(3, 2) = 1;
+  t.transform() = 2, t.plot_transform() = 1;
   EXPECT_EQ(display_code(t, 3), -2);
-  t(3, 1) = 0;  // negation leaves 0
+  t.transform() = 0;  // negation leaves 0
   EXPECT_EQ(display_code(t, 3), 0);
-  t(10, 1) = 3, t(10, 2) = 0;
+  t.pooled_ar_order() = 3, t.plot_pooled_ar() = 0;
   EXPECT_EQ(display_code(t, 10), 3);
-  t(10, 2) = 1;
+  t.plot_pooled_ar() = 1;
   EXPECT_EQ(display_code(t, 10), -4);  // -(3 + 1)
-  t(10, 1) = 0;
+  t.pooled_ar_order() = 0;
   EXPECT_EQ(display_code(t, 10), -1);
   // option 12: mean type and bootstrap flag
   const int expected[4][2] = {{0, 0}, {1, 6}, {3, 7}, {5, 8}};  // mean types 0, 1, 2, -50
   const int means[4] = {0, 1, 2, -50};
   for (int m = 0; m < 4; ++m)
     for (int boot = 0; boot < 2; ++boot) {
-      t(12, 1) = means[m], t(12, 3) = boot;
+      t.mean_type() = means[m], t.bootstrap_limits() = boot;
       EXPECT_EQ(display_code(t, 12), expected[m][boot]) << means[m] << " " << boot;
     }
-  t(16, 1) = 50, t(16, 3) = 1;
+  t.rbar_window() = 50, t.plot_running_rbar() = 1;
   EXPECT_EQ(display_code(t, 16), -50);
-  t(20, 3) = 150;
+  t.release_percent() = 150;
   EXPECT_EQ(display_code(t, 22), 150);
   // the detrending prefixes
-  t(4, 1) = -2, t(5, 1) = 2;
+  t.curve_option(1) = -2, t.curve_option(2) = 2;
   EXPECT_EQ(described(t, 5).view().substr(0, 20), "!rcs-neg expon curve");
-  t(4, 1) = 1;
+  t.curve_option(1) = 1;
   EXPECT_EQ(described(t, 5).view().substr(0, 20), "!2nd-neg expon curve");
   EXPECT_EQ(described(t, 4).view().substr(0, 20), "!1st-neg expon curve");
 }

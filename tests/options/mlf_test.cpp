@@ -120,7 +120,7 @@ TEST_F(MlfTest, SameCommandsForThreeFiles) {
     ICommands back;
     Commands cmd;
     EXPECT_EQ(read_back(log, "a.txt", back, cmd), 0) << log;
-    EXPECT_EQ(back(17, 1), 3);
+    EXPECT_EQ(back.printout(), 3);
   }
 }
 
@@ -409,7 +409,7 @@ TEST_F(MlfTest, EveryAcceptedAnswerRoundTrips) {
     ASSERT_EQ(read_back("r_log.txt", "r.txt", back, cmd), 0) << "round " << round;
     ICommands want = t_;
     for (int k = 21; k <= 30; ++k) want(k, 2) = 0;  // the reader leaves rows 21-30 alone
-    if (want(20, 1) == 0) want(20, 2) = 0, want(20, 3) = 0, want(20, 4) = 0;
+    if (want.stand_dynamics() == 0) want.release_window() = 0, want.release_percent() = 0, want.release_se() = 0;
     for (int k = 1; k <= 30; ++k)
       for (int c = 1; c <= 5; ++c) ASSERT_EQ(back(k, c), want(k, c)) << "round " << round << " cell " << k << "," << c;
     ASSERT_EQ(cmd.view(9, 16), cmd_.view(9, 16)) << "round " << round;

@@ -44,7 +44,7 @@ class OpenitTest : public ::testing::Test {
     o.s = scripted(answers, [&](Console& con) {
       Units units(con);
       openit(name.span(), type, 16, units);
-      o.open = units.is_open(16);
+      o.open = units.is_open(kScratchUnit);
     });
     o.name = std::string(name.view());
     return o;

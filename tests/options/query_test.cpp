@@ -172,13 +172,13 @@ TEST(Query, SiteTreeCoreMask) {
   };
   for (const auto& c : cases) {
     ICommands t;
-    t(15, 1) = 5;
+    t.mask_option() = 5;
     Field<8> mask;
     mask.set("SSSTTCC");
     const Session s = scripted(c.answers, [&](Console& con) { query(15, t, mask.span(), con); });
     EXPECT_EQ(s.stopped, -1);
     EXPECT_EQ(std::string(mask.view()), c.mask) << c.answers[0];
-    EXPECT_EQ(t(15, 1), 0);
+    EXPECT_EQ(t.mask_option(), 0);
   }
 }
 
@@ -187,7 +187,7 @@ TEST(Query, HelpThenAnswer) {
   ICommands t;
   Field<8> mask;
   const Session s = scripted({"h", "3"}, [&](Console& con) { query(17, t, mask.span(), con); });
-  EXPECT_EQ(t(17, 1), 3);
+  EXPECT_EQ(t.printout(), 3);
   const std::string prompt = " + plots of series curve fits" + blanks(8) + " 4" + blanks(5) + "==> ";
   const std::string help =
       "\n the options are mostly self-explanatory here. the\n volume of output increases markedly from option 1\n"
@@ -250,7 +250,7 @@ TEST(Query, PromptLayouts) {
   };
   EXPECT_EQ(split_lines(s.shown), expected);
 
-  t(3, 1) = 2;
+  t.transform() = 2;
   const Session d = scripted({"", "2", "n", "10", "20"}, [&](Console& con) {
     query(8, t, mask.span(), con);
     query(20, t, mask.span(), con);
@@ -264,11 +264,11 @@ TEST(Query, PromptLayouts) {
                          blanks(7) + "==> 10\n"),
             std::string::npos);
 
-  t(4, 1) = -2;
+  t.curve_option(1) = -2;
   const Session r = scripted({"-2", "0", "n"}, [&](Console& con) { query(5, t, mask.span(), con); });
   EXPECT_EQ(count_of(r.shown, "\n rcs growth curve option (/ to exit, h for help):\n"), 2);
   EXPECT_EQ(count_of(r.shown, "\n *** rcs option not allowed for 2nd detrending ***\n"), 1);
-  t(4, 1) = 1;
+  t.curve_option(1) = 1;
   const Session n = scripted({"0", "n"}, [&](Console& con) { query(5, t, mask.span(), con); });
   EXPECT_EQ(count_of(n.shown, "\n second detrending option (/ to exit, h for help):\n"), 1);
 }
@@ -278,7 +278,7 @@ TEST(Query, NumbersOutsideOneToTwenty) {
   Field<8> mask;
   // below 1 counts as option 1
   const Session low = scripted({"3"}, [&](Console& con) { query(-4, t, mask.span(), con); });
-  EXPECT_EQ(t(1, 1), 3);
+  EXPECT_EQ(t.data_type(), 3);
   EXPECT_NE(low.shown.find("tree-ring measurement types"), std::string::npos);
   // above 20: the header and nothing else
   t.m.fill(9);

@@ -57,12 +57,12 @@ TEST_F(LogFileTest, DefaultOptionsGiveTheseLines) {
 TEST_F(LogFileTest, ParametersPrefixesAndFullWidthValues) {
   Commands cmd;
   ICommands t = menu_table(cmd);
-  t(2, 1) = -99999, t(2, 2) = 1;  // fills columns 1-6; the plot flag stays in column 14
-  t(4, 1) = -5, t(4, 2) = 3, t(4, 3) = 1;
-  t(4, 1) = -2, t(5, 1) = 2;
-  t(10, 1) = 5;
-  t(12, 1) = 0, t(12, 3) = 1;
-  t(16, 3) = 1;
+  t.missing_data() = -99999, t.plot_gaps() = 1;  // fills columns 1-6; the plot flag stays in column 14
+  t.curve_option(1) = -5, t.curve_param(1) = 3, t.plot_curves(1) = 1;
+  t.curve_option(1) = -2, t.curve_option(2) = 2;
+  t.pooled_ar_order() = 5;
+  t.mean_type() = 0, t.bootstrap_limits() = 1;
+  t.plot_running_rbar() = 1;
   const auto l = written(t, " a b   ");
   EXPECT_EQ(l[2], log_line("-99999       1", "!missing values estimated (w/ plots)"));
   EXPECT_EQ(l[5], log_line("2      0     0", "!rcs-neg expon curve (k>0), no = opt 5"));
@@ -70,7 +70,7 @@ TEST_F(LogFileTest, ParametersPrefixesAndFullWidthValues) {
   EXPECT_EQ(l[12], log_line("0   1   0    0", "!no mean chronologies computed"));
   EXPECT_EQ(l[15], log_line(" a b", "!site-tree-core separation mask"));
   EXPECT_EQ(l[16], log_line("50    25     1", "!running rbar window/overlap (w/ plots)"));
-  t(4, 1) = -5;
+  t.curve_option(1) = -5;
   EXPECT_EQ(written(t, "")[4], log_line("-5     3     1", "!1st-friedman super smoother & alpha"));
 }
 
@@ -80,16 +80,16 @@ TEST_F(LogFileTest, ParametersPrefixesAndFullWidthValues) {
 TEST_F(LogFileTest, NumbersThatDoNotFitStayApart) {
   Commands cmd;
   ICommands t = menu_table(cmd);
-  t(12, 1) = -100, t(12, 3) = 1, t(12, 4) = 20, t(12, 2) = 1;
-  t(14, 1) = -10000, t(14, 2) = 2000;  // six characters in a six-column field
-  t(16, 1) = INT_MIN, t(16, 2) = INT_MAX, t(16, 3) = 1;
-  t(2, 1) = 1234567;
+  t.mean_type() = -100, t.bootstrap_limits() = 1, t.bootstrap_stiffness() = 20, t.plot_bootstrap() = 1;
+  t.common_first() = -10000, t.common_last() = 2000;  // six characters in a six-column field
+  t.rbar_window() = INT_MIN, t.rbar_overlap() = INT_MAX, t.plot_running_rbar() = 1;
+  t.missing_data() = 1234567;
   const auto l = written(t, cmd.view(9, 16));
   EXPECT_EQ(l[2], log_line("1234567 0", "!missing values estimated (no plots)"));
   EXPECT_EQ(l[12], log_line("-100 1 20 1", "!jth quantile with bootstrap limits"));
   EXPECT_EQ(l[14], log_line("-10000 2000", "!no common period analysis performed"));
   EXPECT_EQ(l[16], "-2147483648 2147483647 1 " + log_line("", "!running rbar window/overlap (w/ plots)").substr(19));
-  t(12, 1) = 1, t(12, 4) = 12345;
+  t.mean_type() = 1, t.bootstrap_stiffness() = 12345;
   EXPECT_EQ(written(t, cmd.view(9, 16))[12], log_line("1 1 12345 1", "!arithmetic mean with bootstrap limits"));
 }
 
@@ -135,40 +135,40 @@ TEST_F(LogFileTest, EveryAcceptedValueSurvivesWriteAndRead) {
   for (int round = 0; round < 400; ++round) {
     Commands cmd;
     ICommands t = menu_table(cmd);
-    t(1, 1) = pick({1, 4}, 1, 4);
-    t(2, 1) = any(), t(2, 2) = flag();
-    t(3, 1) = pick({0, 5}, 0, 5), t(3, 2) = flag();
+    t.data_type() = pick({1, 4}, 1, 4);
+    t.missing_data() = any(), t.plot_gaps() = flag();
+    t.transform() = pick({0, 5}, 0, 5), t.plot_transform() = flag();
     curve(4, t);
     curve(5, t);
-    t(6, 1) = 1;
-    t(7, 1) = pick({0, 3}, 0, 3);
-    t(8, 1) = pick({1, 2}, 1, 2);
-    t(9, 1) = pick({0, 3}, 0, 3), t(9, 2) = flag();
-    t(10, 1) = pick({0, 10}, 0, 10), t(10, 2) = flag();
-    t(11, 1) = pick({-1, 10}, -1, 10);
-    t(12, 1) = pick({-100, -1, 0, 1, 2}, -100, 2);
-    t(12, 2) = 0, t(12, 3) = 0, t(12, 4) = 0;
-    if (t(12, 1) != 0 && flag()) t(12, 3) = 1, t(12, 4) = 20, t(12, 2) = flag();
+    t.robust_detrend() = 1;
+    t.interactive_detrend() = pick({0, 3}, 0, 3);
+    t.index_method() = pick({1, 2}, 1, 2);
+    t.ar_method() = pick({0, 3}, 0, 3), t.plot_ar_outliers() = flag();
+    t.pooled_ar_order() = pick({0, 10}, 0, 10), t.plot_pooled_ar() = flag();
+    t.series_ar_order() = pick({-1, 10}, -1, 10);
+    t.mean_type() = pick({-100, -1, 0, 1, 2}, -100, 2);
+    t.plot_bootstrap() = 0, t.bootstrap_limits() = 0, t.bootstrap_stiffness() = 0;
+    if (t.mean_type() != 0 && flag()) t.bootstrap_limits() = 1, t.bootstrap_stiffness() = 20, t.plot_bootstrap() = flag();
     // variance stabilization: 0, 1, 2 or a spline period beyond 9 either way
-    t(13, 1) = pick({0, 1, 2, -10, 10, -kTyped, kTyped}, -kTyped, kTyped);
-    if (t(13, 1) >= -9 && t(13, 1) <= 9 && t(13, 1) != 0 && t(13, 1) != 1 && t(13, 1) != 2) t(13, 1) = 0;
-    if (t(12, 3) == 1) t(13, 1) = 0;
-    t(14, 1) = any(), t(14, 2) = any();
+    t.stabilize() = pick({0, 1, 2, -10, 10, -kTyped, kTyped}, -kTyped, kTyped);
+    if (t.stabilize() >= -9 && t.stabilize() <= 9 && t.stabilize() != 0 && t.stabilize() != 1 && t.stabilize() != 2) t.stabilize() = 0;
+    if (t.bootstrap_limits() == 1) t.stabilize() = 0;
+    t.common_first() = any(), t.common_last() = any();
     std::string mask;
     for (std::size_t n = rng() % 9; mask.size() < n;) mask += letters[rng() % letters.size()];
     if (!mask.empty() && (mask[0] == 'h' || mask[0] == 'H' || mask[0] == '/')) mask[0] = 'S';
     cmd.set(9, 16, mask);
-    t(15, 1) = 0;
-    t(16, 1) = any(), t(16, 2) = any(), t(16, 3) = flag();
-    t(17, 1) = pick({1, 4}, 1, 4);
-    t(18, 1) = pick({0, 7}, 0, 7);
-    t(19, 1) = pick({0, 3}, 0, 3);
-    t(20, 1) = pick({0, 1, 2, 3}, 0, 3), t(20, 5) = flag();
-    if (t(20, 1) >= 2) {
-      t(20, 2) = pick({5, 50}, 5, 50), t(20, 3) = pick({5, 200}, 5, 200);
-      if (t(20, 1) == 3 || flag()) t(20, 4) = pick({0, 5}, 0, 5);
+    t.mask_option() = 0;
+    t.rbar_window() = any(), t.rbar_overlap() = any(), t.plot_running_rbar() = flag();
+    t.printout() = pick({1, 4}, 1, 4);
+    t.save_layout() = pick({0, 7}, 0, 7);
+    t.summary_plots() = pick({0, 3}, 0, 3);
+    t.stand_dynamics() = pick({0, 1, 2, 3}, 0, 3), t.plot_stand_dynamics() = flag();
+    if (t.stand_dynamics() >= 2) {
+      t.release_window() = pick({5, 50}, 5, 50), t.release_percent() = pick({5, 200}, 5, 200);
+      if (t.stand_dynamics() == 3 || flag()) t.release_se() = pick({0, 5}, 0, 5);
     } else if (flag()) {  // settings left from an earlier answer
-      t(20, 2) = pick({5, 50}, 5, 50), t(20, 3) = pick({5, 200}, 5, 200), t(20, 4) = pick({0, 5}, 0, 5);
+      t.release_window() = pick({5, 50}, 5, 50), t.release_percent() = pick({5, 200}, 5, 200), t.release_se() = pick({0, 5}, 0, 5);
     }
 
     written(t, cmd.view(9, 16));
@@ -178,7 +178,7 @@ TEST_F(LogFileTest, EveryAcceptedValueSurvivesWriteAndRead) {
     ASSERT_EQ(read_back(back, cmd2), 0) << "round " << round;
     ICommands expected = t;
     expected(25, 2) = 42;
-    if (t(20, 1) == 0) expected(20, 2) = 0, expected(20, 3) = 0, expected(20, 4) = 0;
+    if (t.stand_dynamics() == 0) expected.release_window() = 0, expected.release_percent() = 0, expected.release_se() = 0;
     for (int k = 1; k <= 30; ++k)
       for (int c = 1; c <= 5; ++c) ASSERT_EQ(back(k, c), expected(k, c)) << "round " << round << " cell " << k << "," << c;
     ASSERT_EQ(cmd2.view(9, 16), cmd.view(9, 16)) << "round " << round;

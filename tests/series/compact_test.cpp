@@ -16,10 +16,10 @@ namespace {
 class Compact : public testing::TempDirTest {
  protected:
   std::vector<std::string> written(const std::string& name, int32_t first, const std::vector<float>& v) {
-    EXPECT_TRUE(units_.create_fresh(14, "c.txt"));
+    EXPECT_TRUE(units_.create_fresh(kWorkUnit, "c.txt"));
     std::vector<int32_t> work(v.size() + 1);
-    datw(name, v.data(), work.data(), static_cast<int32_t>(v.size()), first, units_, 14, "raw", 5000);
-    units_.close(14);
+    datw(name, v.data(), work.data(), static_cast<int32_t>(v.size()), first, units_, kWorkUnit, "raw", 5000);
+    units_.close(kWorkUnit);
     return lines_of("c.txt");
   }
   struct Series {
@@ -29,7 +29,7 @@ class Compact : public testing::TempDirTest {
   };
   Series next() {
     Series s;
-    cdf(s.name, s.v.data(), s.first, s.n, counter_, units_, 10, 5000, title_.span());
+    cdf(s.name, s.v.data(), s.first, s.n, counter_, units_, kDataUnit, 5000, title_.span());
     return s;
   }
   Field<80> title_;
@@ -67,7 +67,7 @@ TEST_F(Compact, ScaledIntegersWorkedOutByHand) {
   lines = written("ABCDEFGHIJKL  ", 1900, {12.5f});
   EXPECT_EQ(lines[0], header("       1=n    1900=i ABCDEFGHIJKL", " -1(26f3.0)"));
   EXPECT_EQ(lines[1], "125");
-  ASSERT_TRUE(units_.open_existing(10, "c.txt"));
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "c.txt"));
   Series s = next();
   EXPECT_EQ(s.name.view(), "ABCDEFGH");
   EXPECT_FLOAT_EQ(s.v[0], 12.5f);
@@ -84,15 +84,15 @@ TEST_F(Compact, RoundTripWithinHalfAUnitOfTheScale) {
       {0.000123f, 0.000456f, 0.0000789f},
       {999999.0f, 1.0f},
   };
-  ASSERT_TRUE(units_.create_fresh(14, "rt.txt"));
+  ASSERT_TRUE(units_.create_fresh(kWorkUnit, "rt.txt"));
   std::vector<int32_t> work(64);
   for (std::size_t c = 0; c < cases.size(); ++c)
     datw("RT" + std::to_string(c), cases[c].data(), work.data(), static_cast<int32_t>(cases[c].size()),
-         1800 + static_cast<int32_t>(c), units_, 14, "ind", 5000);
-  units_.close(14);
+         1800 + static_cast<int32_t>(c), units_, kWorkUnit, "ind", 5000);
+  units_.close(kWorkUnit);
   // the exponent of each header gives the unit of its series
   std::vector<std::string> lines = lines_of("rt.txt");
-  ASSERT_TRUE(units_.open_existing(10, "rt.txt"));
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "rt.txt"));
   for (std::size_t c = 0; c < cases.size(); ++c) {
     SCOPED_TRACE(c);
     Series s = next();
@@ -115,7 +115,7 @@ TEST_F(Compact, TextLinesBlankLinesAndStops) {
   const std::string h = header("       2=n    1995=i ABC", " -3(20f4.0)");
   // one title line; a blank line between two series is passed over
   write_file("one.txt", {"Title of the site", h, "1234 567", "", h, "1234 567"});
-  ASSERT_TRUE(units_.open_existing(10, "one.txt"));
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "one.txt"));
   con_.clear_output();
   Series s = next();
   EXPECT_EQ(s.n, 2);
@@ -128,7 +128,7 @@ TEST_F(Compact, TextLinesBlankLinesAndStops) {
 
   // three text lines: the second and third are shown, reading goes on
   write_file("three.txt", {"Title line one", "line two", "line three", h, "1234 567"});
-  ASSERT_TRUE(units_.open_existing(10, "three.txt"));
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "three.txt"));
   con_.clear_output();
   counter_ = 0;
   EXPECT_EQ(next().n, 2);
@@ -137,21 +137,21 @@ TEST_F(Compact, TextLinesBlankLinesAndStops) {
 
   // a fourth text line stops the program
   write_file("four.txt", {"Title line one", "line two", "line three", "line four", h, "1234 567"});
-  ASSERT_TRUE(units_.open_existing(10, "four.txt"));
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "four.txt"));
   con_.clear_output();
   EXPECT_THROW(next(), ProgramStop);
   EXPECT_NE(con_.output().find("\n *** header line read error in sbr cdf: \n"), std::string::npos);
 
   // a count above the capacity stops before any value is read
   write_file("long.txt", {header("    5001=n    1000=i LONG", "  0(80f1.0)")});
-  ASSERT_TRUE(units_.open_existing(10, "long.txt"));
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "long.txt"));
   con_.clear_output();
   EXPECT_THROW(next(), ProgramStop);
   EXPECT_EQ(con_.output(), "\n *** series length exceeds maximum allowable length: LONG      5001 > 5000\n\n");
 
   // values that do not read stop the program after showing the line
   write_file("bad.txt", {h, "12x4 567"});
-  ASSERT_TRUE(units_.open_existing(10, "bad.txt"));
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "bad.txt"));
   con_.clear_output();
   EXPECT_THROW(next(), ProgramStop);
   EXPECT_EQ(con_.output(), "\n *** error reading data in sbr cdf: \n ABC        1995     2  (20f4.0)\n 12x4 567\n\n");
@@ -161,22 +161,22 @@ TEST_F(Compact, FreeSpacedHeaders) {
   // datw's header read back by datr; then a "|" header with free-form values
   std::vector<float> v = {0.25f, 1.5f, 2.0f};
   std::vector<int32_t> work(3);
-  ASSERT_TRUE(units_.create_fresh(14, "f.txt"));
-  units_.line(14, "a text line that is no header");
-  datw("SPACED01", v.data(), work.data(), 3, 1700, units_, 14, "raw", 5000);
-  units_.line(14, "|BAR01         3    1750  1.5 2.5");
-  units_.line(14, "3.5");
-  units_.close(14);
-  ASSERT_TRUE(units_.open_existing(10, "f.txt"));
+  ASSERT_TRUE(units_.create_fresh(kWorkUnit, "f.txt"));
+  units_.line(kWorkUnit, "a text line that is no header");
+  datw("SPACED01", v.data(), work.data(), 3, 1700, units_, kWorkUnit, "raw", 5000);
+  units_.line(kWorkUnit, "|BAR01         3    1750  1.5 2.5");
+  units_.line(kWorkUnit, "3.5");
+  units_.close(kWorkUnit);
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "f.txt"));
   std::string name(8, ' ');
   std::vector<float> out(5000, 0.0f);
   int32_t n = 0, first = 0;
-  datr(name, n, out.data(), first, units_, 10, 5000);
+  datr(name, n, out.data(), first, units_, kDataUnit, 5000);
   EXPECT_EQ(name, "SPACED01");
   EXPECT_EQ(n, 3);
   EXPECT_EQ(first, 1700);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i], v[i], 0.5e-2);
-  datr(name, n, out.data(), first, units_, 10, 5000);
+  datr(name, n, out.data(), first, units_, kDataUnit, 5000);
   EXPECT_EQ(name, "BAR01   ");
   EXPECT_EQ(n, 3);
   EXPECT_EQ(first, 1750);
@@ -184,7 +184,7 @@ TEST_F(Compact, FreeSpacedHeaders) {
   EXPECT_EQ(out[1], 2.5f);
   EXPECT_EQ(out[2], 3.5f);
   n = 12345;
-  datr(name, n, out.data(), first, units_, 10, 5000);  // end of file: nothing changes
+  datr(name, n, out.data(), first, units_, kDataUnit, 5000);  // end of file: nothing changes
   EXPECT_EQ(n, 12345);
 }
 

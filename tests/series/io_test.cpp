@@ -18,85 +18,85 @@ using UnitsTest = testing::TempDirTest;
 TEST_F(UnitsTest, CreateFreshReplacesAnOldFile) {
   { std::ofstream("out.txt") << "old contents\n"; }
   Units u(con_);
-  ASSERT_TRUE(u.create_fresh(11, "out.txt"));
-  u.line(11, "first");
-  u.write(11, Format("(a4,i5)"), {"ab", 42});
-  u.close(11);
+  ASSERT_TRUE(u.create_fresh(kReportUnit, "out.txt"));
+  u.line(kReportUnit, "first");
+  u.write(kReportUnit, Format("(a4,i5)"), {"ab", 42});
+  u.close(kReportUnit);
   EXPECT_EQ(slurp("out.txt"), "first\n  ab   42\n");
 }
 
 TEST_F(UnitsTest, ReadsRecordsWithCrLfAndReportsEndOfFile) {
   { std::ofstream("data.rwl", std::ios::binary) << "ABC01   1990   123   456\r\nline two\r\nlast"; }
   Units u(con_);
-  ASSERT_TRUE(u.open_existing(10, "data.rwl"));
+  ASSERT_TRUE(u.open_existing(kDataUnit, "data.rwl"));
   Field<8> id;
   int32_t year = 0, a = 0, b = 0;
-  EXPECT_EQ(u.read(10, Format("(a8,i4,2i6)"), {id, year, a, b}), ReadOutcome::done);
+  EXPECT_EQ(u.read(kDataUnit, Format("(a8,i4,2i6)"), {id, year, a, b}), ReadOutcome::done);
   EXPECT_EQ(id.view(), "ABC01   ");
   EXPECT_EQ(year, 1990);
   EXPECT_EQ(b, 456);
   std::string line;
-  EXPECT_EQ(u.read_line(10, line), ReadOutcome::done);
+  EXPECT_EQ(u.read_line(kDataUnit, line), ReadOutcome::done);
   EXPECT_EQ(line, "line two");
   // step back one record and read it again
-  u.backspace(10);
-  EXPECT_EQ(u.read_line(10, line), ReadOutcome::done);
+  u.backspace(kDataUnit);
+  EXPECT_EQ(u.read_line(kDataUnit, line), ReadOutcome::done);
   EXPECT_EQ(line, "line two");
-  EXPECT_FALSE(u.at_eof(10));
-  EXPECT_EQ(u.read_line(10, line), ReadOutcome::done);
+  EXPECT_FALSE(u.at_eof(kDataUnit));
+  EXPECT_EQ(u.read_line(kDataUnit, line), ReadOutcome::done);
   EXPECT_EQ(line, "last");
-  EXPECT_TRUE(u.at_eof(10));
-  EXPECT_EQ(u.read_line(10, line), ReadOutcome::eof);
-  u.rewind(10);
-  EXPECT_EQ(u.read_line(10, line), ReadOutcome::done);
+  EXPECT_TRUE(u.at_eof(kDataUnit));
+  EXPECT_EQ(u.read_line(kDataUnit, line), ReadOutcome::eof);
+  u.rewind(kDataUnit);
+  EXPECT_EQ(u.read_line(kDataUnit, line), ReadOutcome::done);
   EXPECT_EQ(line.substr(0, 5), "ABC01");
 }
 
 TEST_F(UnitsTest, WrittenScratchFileReadsBackAfterRewind) {
   Units u(con_);
-  ASSERT_TRUE(u.create_fresh(16, "index.tmp"));
+  ASSERT_TRUE(u.create_fresh(kScratchUnit, "index.tmp"));
   std::vector<float> v = {1.0f, 0.5f, 1.25f};
-  u.write(16, Format("(a8,3i6)"), {"ABC01", 1990, 1992, 3});
-  u.write(16, Format("(10f9.4)"), {std::span<const float>(v)});
-  u.rewind(16);
+  u.write(kScratchUnit, Format("(a8,3i6)"), {"ABC01", 1990, 1992, 3});
+  u.write(kScratchUnit, Format("(10f9.4)"), {std::span<const float>(v)});
+  u.rewind(kScratchUnit);
   Field<8> id;
   int32_t f = 0, l = 0, n = 0;
   std::vector<float> back(3);
-  ASSERT_EQ(u.read(16, Format("(a8,3i6)"), {id, f, l, n}), ReadOutcome::done);
-  ASSERT_EQ(u.read(16, Format("(10f9.4)"), {std::span<float>(back)}), ReadOutcome::done);
+  ASSERT_EQ(u.read(kScratchUnit, Format("(a8,3i6)"), {id, f, l, n}), ReadOutcome::done);
+  ASSERT_EQ(u.read(kScratchUnit, Format("(10f9.4)"), {std::span<float>(back)}), ReadOutcome::done);
   EXPECT_EQ(back, v);
-  u.close(16, false);
+  u.close(kScratchUnit, false);
   EXPECT_FALSE(fs::exists("index.tmp"));
 }
 
 TEST_F(UnitsTest, WritesAfterReadsGoToTheEnd) {
   { std::ofstream("log.txt", std::ios::binary) << "one\n"; }
   Units u(con_);
-  ASSERT_TRUE(u.open_existing(21, "log.txt"));
-  u.line(21, "two");
+  ASSERT_TRUE(u.open_existing(kLogUnit, "log.txt"));
+  u.line(kLogUnit, "two");
   std::string line;
-  ASSERT_EQ(u.read_line(21, line), ReadOutcome::done);
+  ASSERT_EQ(u.read_line(kLogUnit, line), ReadOutcome::done);
   EXPECT_EQ(line, "one");
-  u.line(21, "three");
-  u.line(21, "four");
-  u.rewind(21);
+  u.line(kLogUnit, "three");
+  u.line(kLogUnit, "four");
+  u.rewind(kLogUnit);
   std::vector<std::string> all;
-  while (u.read_line(21, line) == ReadOutcome::done) all.push_back(line);
+  while (u.read_line(kLogUnit, line) == ReadOutcome::done) all.push_back(line);
   EXPECT_EQ(all, (std::vector<std::string>{"one", "two", "three", "four"}));
-  u.line(21, "five");
-  u.close(21);
+  u.line(kLogUnit, "five");
+  u.close(kLogUnit);
   EXPECT_EQ(slurp("log.txt"), "one\ntwo\nthree\nfour\nfive\n");
 }
 
 TEST_F(UnitsTest, OpeningAUnitThatHoldsAFileClosesAndKeepsIt) {
   Units u(con_);
-  ASSERT_TRUE(u.create_fresh(14, "a.txt"));
-  u.line(14, "kept");
-  ASSERT_TRUE(u.create_fresh(14, "b.txt"));
+  ASSERT_TRUE(u.create_fresh(kWorkUnit, "a.txt"));
+  u.line(kWorkUnit, "kept");
+  ASSERT_TRUE(u.create_fresh(kWorkUnit, "b.txt"));
   EXPECT_EQ(slurp("a.txt"), "kept\n");
-  EXPECT_EQ(u.name(14), "b.txt");
-  EXPECT_FALSE(u.open_existing(10, "missing.txt"));
-  EXPECT_FALSE(u.is_open(10));
+  EXPECT_EQ(u.name(kWorkUnit), "b.txt");
+  EXPECT_FALSE(u.open_existing(kDataUnit, "missing.txt"));
+  EXPECT_FALSE(u.is_open(kDataUnit));
   u.line(kConsoleUnit, "to the console");
   EXPECT_EQ(con_.output(), "to the console\n");
 }
@@ -106,17 +106,17 @@ TEST_F(UnitsTest, OutputsNeverReplaceProtectedFilesOrEarlierOutputs) {
   Units u(con_);
   u.protect("site.rwl");
   // the same file however its name is written
-  EXPECT_FALSE(u.create_output(14, "./sub/../site.rwl"));
+  EXPECT_FALSE(u.create_output(kWorkUnit, "./sub/../site.rwl"));
   EXPECT_EQ(con_.output(), "\n *** output file ./sub/../site.rwl would replace site.rwl\n");
   EXPECT_EQ(slurp("site.rwl"), "ring widths\n");
-  ASSERT_TRUE(u.create_output(14, "site_raw.txt"));
-  u.close(14);
+  ASSERT_TRUE(u.create_output(kWorkUnit, "site_raw.txt"));
+  u.close(kWorkUnit);
   EXPECT_EQ(u.clash("site_raw.txt"), "site_raw.txt");  // an earlier output of the run
-  EXPECT_FALSE(u.create_output(15, "site_raw.txt"));
+  EXPECT_FALSE(u.create_output(kDetailUnit, "site_raw.txt"));
   // a deleted output may be made again (scratch files of a pass)
-  ASSERT_TRUE(u.create_output(16, "index.tmp"));
-  u.close(16, false);
-  EXPECT_TRUE(u.create_output(16, "index.tmp"));
+  ASSERT_TRUE(u.create_output(kScratchUnit, "index.tmp"));
+  u.close(kScratchUnit, false);
+  EXPECT_TRUE(u.create_output(kScratchUnit, "index.tmp"));
 }
 
 TEST(ConsoleTest, PromptsPausesStopsAndEndOfInput) {

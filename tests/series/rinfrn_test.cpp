@@ -23,7 +23,7 @@ class ColumnFormats : public testing::TempDirTest {
   };
   Series next_cr() {
     Series s;
-    rinfrn(s.id, s.first, s.count, s.v.data(), s.c.data(), counter_, units_, 10, title_.span(), 5000);
+    rinfrn(s.id, s.first, s.count, s.v.data(), s.c.data(), counter_, units_, kDataUnit, title_.span(), 5000);
     return s;
   }
   Field<80> title_;
@@ -52,7 +52,7 @@ TEST_F(ColumnFormats, CrSeriesSkipsThePairsBeforeItsFirstYear) {
                       cr_line("ABC   1990", {"9990  0", "9990  0", "9990  0", "9990  0", "9990  0", " 123  1",
                                              "1.23  2", " 100  3", "   5  4", "1000  5"}),
                       cr_line("ABC   2000", {" 200  6", " 210  7", " 220  8", " 230  9", "9990  0"})});
-  ASSERT_TRUE(units_.open_existing(10, "a.cr"));
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "a.cr"));
   Series s = next_cr();
   EXPECT_EQ(s.id.view(), "ABC     ");
   EXPECT_EQ(s.first, 1995);
@@ -73,15 +73,15 @@ TEST_F(ColumnFormats, CrFirstYearsBeforeZero) {
   // trrw read back ten times larger (the written form carries thousandths).
   for (int32_t first : {-5, -10, 1995}) {
     SCOPED_TRACE(first);
-    ASSERT_TRUE(units_.create_fresh(14, "w.cr"));
+    ASSERT_TRUE(units_.create_fresh(kWorkUnit, "w.cr"));
     Ident id;
     id.set("NEG01");
     std::vector<float> v = {0.5f, 0.25f, 1.0f, 0.125f, 2.0f, 0.75f, 1.5f};
     int32_t depth = 0, count = 7, c = 0;
     std::array<Field<85>, 3> header;
-    trrw(id, first, count, v.data(), &depth, c, units_, 14, 0, "cr", title_.span(), "std", 5000, header);
-    units_.close(14);
-    ASSERT_TRUE(units_.open_existing(10, "w.cr"));
+    trrw(id, first, count, v.data(), &depth, c, units_, kWorkUnit, 0, "cr", title_.span(), "std", 5000, header);
+    units_.close(kWorkUnit);
+    ASSERT_TRUE(units_.open_existing(kDataUnit, "w.cr"));
     counter_ = 0;
     Series s = next_cr();
     EXPECT_EQ(s.first, first);
@@ -97,7 +97,7 @@ TEST_F(ColumnFormats, CrTitleTextLinesAndBlankLines) {
                       "ABC   19981999", "",
                       cr_line("ABC   1990", {"9990  0", "9990  0", "9990  0", "9990  0", "9990  0", "9990  0",
                                              "9990  0", "9990  0", " 150  1", " 160  1"})});
-  ASSERT_TRUE(units_.open_existing(10, "t.cr"));
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "t.cr"));
   con_.clear_output();
   Series s = next_cr();
   ASSERT_EQ(s.count, 2);
@@ -108,7 +108,7 @@ TEST_F(ColumnFormats, CrTitleTextLinesAndBlankLines) {
   // a sixth unreadable line stops the program
   write_file("six.cr", {"text line a", "text line b", "text line c", "text line d", "text line e", "text line f",
                         "ABC   19981999"});
-  ASSERT_TRUE(units_.open_existing(10, "six.cr"));
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "six.cr"));
   con_.clear_output();
   EXPECT_THROW(next_cr(), ProgramStop);
   EXPECT_NE(con_.output().find("\n  *** too many read errors in rinfrn\n"), std::string::npos);
@@ -116,7 +116,7 @@ TEST_F(ColumnFormats, CrTitleTextLinesAndBlankLines) {
 
 TEST_F(ColumnFormats, CrValueLineThatDoesNotReadStops) {
   write_file("bad.cr", {"BAD   19901991", cr_line("BAD   1990", {" 1x0  1"})});
-  ASSERT_TRUE(units_.open_existing(10, "bad.cr"));
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "bad.cr"));
   con_.clear_output();
   EXPECT_THROW(next_cr(), ProgramStop);
   EXPECT_EQ(con_.output(),
@@ -143,12 +143,12 @@ TEST_F(ColumnFormats, HeaderedSeriesInsideATucsonFile) {
   }
   lines.push_back("AAA04   1995   300   999");
   write_file("h.rwl", lines);
-  ASSERT_TRUE(units_.open_existing(10, "h.rwl"));
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "h.rwl"));
   std::array<Field<85>, 3> header;
   int32_t counter = 0;
   auto next = [&] {
     Series s;
-    trrw(s.id, s.first, s.count, s.v.data(), s.c.data(), counter, units_, 10, 0, "mr", title_.span(), "   ",
+    trrw(s.id, s.first, s.count, s.v.data(), s.c.data(), counter, units_, kDataUnit, 0, "mr", title_.span(), "   ",
          5000, header);
     return s;
   };
@@ -173,8 +173,8 @@ TEST_F(ColumnFormats, HeaderedSeriesSearchAndErrors) {
   // line does not replace the name line
   write_file("d.txt", {"first name", header_line(3, 1900, "10f8.3"), "", header_line(2, 1950, "(2f8.3)"),
                        "   1.500   2.250"});
-  ASSERT_TRUE(units_.open_existing(10, "d.txt"));
-  datar(name, count, v.data(), first, units_, 10, 5000);
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "d.txt"));
+  datar(name, count, v.data(), first, units_, kDataUnit, 5000);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(first, 1950);
   EXPECT_EQ(name.substr(0, 12), "first name  ");
@@ -183,9 +183,9 @@ TEST_F(ColumnFormats, HeaderedSeriesSearchAndErrors) {
   EXPECT_EQ(v[2], 3.0f);
   // a bad value line: the message, the header's count, values not read are -9.99
   write_file("e.txt", {"second", header_line(4, 1960, "(2f8.3)"), "   1.000   2.000", "   x.000   4.000"});
-  ASSERT_TRUE(units_.open_existing(10, "e.txt"));
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "e.txt"));
   con_.clear_output();
-  datar(name, count, v.data(), first, units_, 10, 5000);
+  datar(name, count, v.data(), first, units_, kDataUnit, 5000);
   EXPECT_EQ(con_.output(), ">> sbr datar:  error reading data\n");
   ASSERT_EQ(count, 4);
   EXPECT_EQ(v[1], 2.0f);
@@ -193,13 +193,13 @@ TEST_F(ColumnFormats, HeaderedSeriesSearchAndErrors) {
   EXPECT_EQ(v[3], kMissing);
   // an early end of file
   write_file("f.txt", {"third", header_line(3, 1960, "(2f8.3)"), "   1.000   2.000"});
-  ASSERT_TRUE(units_.open_existing(10, "f.txt"));
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "f.txt"));
   con_.clear_output();
-  datar(name, count, v.data(), first, units_, 10, 5000);
+  datar(name, count, v.data(), first, units_, kDataUnit, 5000);
   EXPECT_EQ(con_.output(), ">> sbr datar:  unexpected end reading data\n");
   EXPECT_EQ(count, 3);
   EXPECT_EQ(v[2], kMissing);
-  datar(name, count, v.data(), first, units_, 10, 5000);
+  datar(name, count, v.data(), first, units_, kDataUnit, 5000);
   EXPECT_EQ(count, -999);
   // a format text without its ")" would hide this and every later series:
   // the file is refused at its header line

@@ -30,10 +30,10 @@ class Sis : public testing::TempDirTest {
     t_->d(nc + 1, 2) = span_last;
   }
   std::vector<std::string> save(int layout, const char* kind = "raw") {
-    ic_(18, 1) = layout;
-    EXPECT_TRUE(units_.create_fresh(14, "save.txt"));
+    ic_.save_layout() = layout;
+    EXPECT_TRUE(units_.create_fresh(kWorkUnit, "save.txt"));
     sis(*t_, work_.data(), iwork_.data(), list_.data(), "title", kind, units_, ic_);
-    units_.close(14);
+    units_.close(kWorkUnit);
     return lines_of("save.txt");
   }
 
@@ -130,14 +130,14 @@ TEST_F(Sis, MissingYearsInIndexLayouts) {
   for (int k = 0; k < 5; ++k) pad5 += "9990  0";
   EXPECT_EQ(lines[0], "MISS0119501000  11000  1-999  11000  11000  1" + pad5 + "  ind");
   EXPECT_EQ(con_.output(), " *** series MISS01  :    1 missing years, the first in  1952, written as index -999\n");
-  ASSERT_TRUE(units_.open_existing(10, "save.txt"));
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "save.txt"));
   Ident id;
   int32_t first = 0, n = 0, counter = 0;
   std::vector<float> v(5000);
   std::vector<int32_t> d(5000);
   Field<80> title;
   std::array<Field<85>, 3> header;
-  trrw(id, first, n, v.data(), d.data(), counter, units_, 10, 0, "ir", title.span(), "   ", 5000, header);
+  trrw(id, first, n, v.data(), d.data(), counter, units_, kDataUnit, 0, "ir", title.span(), "   ", 5000, header);
   ASSERT_EQ(n, 5);
   EXPECT_LT(v[2], 0.0f);
   EXPECT_EQ(v[3], 1.0f);

@@ -315,17 +315,5 @@ TEST(Pearsn1, UsesOnlyMaskedPairs) {
   EXPECT_EQ(a, 1.0f);
 }
 
-// Percentages of a series length, worked by hand: 50% of 200 years is 100,
-// 150% of 10 is 15, 10% of 35 is 3.5 truncated to 3. A percentage that a log
-// or detail file can hold but whose years exceed 32 bits gives the largest
-// 32-bit integer instead of an overflow.
-TEST(PercentYears, TruncatedAndNeverOverflowing) {
-  EXPECT_EQ(percent_years(-50, 200), 100);
-  EXPECT_EQ(percent_years(-150, 10), 15);
-  EXPECT_EQ(percent_years(-10, 35), 3);
-  EXPECT_EQ(percent_years(INT32_MIN, 5000), INT32_MAX);
-  EXPECT_EQ(percent_years(-999999999, 5000), INT32_MAX);
-}
-
 }  // namespace
 }  // namespace tovrin

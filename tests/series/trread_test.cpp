@@ -24,19 +24,19 @@ class Trread : public testing::TempDirTest {
     TempDirTest::SetUp();
     cmd_.set(20, 21, "mr");
     cmd_.at(18) = 'n';
-    ic_(17, 1) = 1;
+    ic_.printout() = 1;
   }
   // Read the data file with trread; the report's lines come back.
   std::vector<std::string> run(const std::string& data) {
-    EXPECT_TRUE(units_.open_existing(10, data));
-    EXPECT_TRUE(units_.create_fresh(11, "out.txt"));
+    EXPECT_TRUE(units_.open_existing(kDataUnit, data));
+    EXPECT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
     try {
       trread(*t_, work_.data(), iwork_.data(), idw_, title_.span(), largest_, *stats_, gaps_, units_, ic_, cmd_);
     } catch (...) {
-      units_.close(11);
+      units_.close(kReportUnit);
       throw;
     }
-    units_.close(11);
+    units_.close(kReportUnit);
     return lines_of("out.txt");
   }
   static std::string row(const std::string& label, const std::string& rest) {
@@ -71,7 +71,7 @@ TEST_F(Trread, ReportAndSummaryOfThreeSmallSeries) {
   //   sd 1.414, skew 0 and kurt 0.25 alone (no spread); sens 1 and 0: mean 0.5, sd 0.707, hinges 0 and 1; ac(1): -1 alone
   write_file("s.rwl", {"AAA01   1990   100   300   999", "BBB02   1991   200   200   200   999",
                        "CCC03   1995   400   999"});
-  ic_(17, 1) = 2;
+  ic_.printout() = 2;
   con_.clear_output();
   auto out = run("s.rwl");
   const std::vector<std::string> expected = {
@@ -158,7 +158,7 @@ TEST_F(Trread, GapReport) {
   EXPECT_EQ(gaps_, 1);
   EXPECT_EQ(stats_->at(1, 1), 13.0f);  // 16 values, 3 missing
   // with a transformation a 0 is missing too, and the section says so
-  ic_(3, 1) = 1;
+  ic_.transform() = 1;
   out = run("g.rwl");
   EXPECT_EQ(out[6], "       *** when data are transformed, zeros are also treated as missing ***");
   EXPECT_EQ(out[9], "           1       GAP01          missing values found:   4 in   3 gaps");
@@ -167,12 +167,12 @@ TEST_F(Trread, GapReport) {
   std::vector<float> x(12, 1.0f);
   for (int i : {0, 2, 4, 6, 11}) x[i] = -1.0f;
   std::vector<int32_t> mask(12, 7);
-  ASSERT_TRUE(units_.create_fresh(11, "mia.txt"));
+  ASSERT_TRUE(units_.create_fresh(kReportUnit, "mia.txt"));
   int32_t missing = 0;
   Ident id;
   id.set("FIVE");
-  mia(x.data(), id, 12, mask.data(), 12, missing, 1900, 0, units_, 11);
-  units_.close(11);
+  mia(x.data(), id, 12, mask.data(), 12, missing, 1900, 0, units_, kReportUnit);
+  units_.close(kReportUnit);
   EXPECT_EQ(missing, 5);
   EXPECT_EQ(mask, (std::vector<int32_t>{0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1, 0}));
   EXPECT_EQ(lines_of("mia.txt"),
@@ -224,7 +224,7 @@ TEST_F(Trread, CapacityStops) {
   }
   // a series of 5001 values
   {
-    ASSERT_TRUE(units_.create_fresh(14, "long.rwl"));
+    ASSERT_TRUE(units_.create_fresh(kWorkUnit, "long.rwl"));
     std::vector<float> v(5001, 1.0f);
     std::vector<int32_t> d(1, 0);
     Ident id;
@@ -232,8 +232,8 @@ TEST_F(Trread, CapacityStops) {
     int32_t first = 1000, n = 5001, c = 0;
     Field<80> tt;
     std::array<Field<85>, 3> h;
-    trrw(id, first, n, v.data(), d.data(), c, units_, 14, 0, "mw", tt.span(), "raw", 5000, h);
-    units_.close(14);
+    trrw(id, first, n, v.data(), d.data(), c, units_, kWorkUnit, 0, "mw", tt.span(), "raw", 5000, h);
+    units_.close(kWorkUnit);
   }
   con_.clear_output();
   EXPECT_THROW(run("long.rwl"), ProgramStop);
@@ -262,15 +262,15 @@ TEST_F(Trread, OtherInputCodes) {
   EXPECT_FLOAT_EQ(t_->at(2, 1), 1.6f);
   // "cd": a series of count 0 is reported and left out, takes no file
   // position and no year of the span; only the end of the file ends the file
-  ASSERT_TRUE(units_.create_fresh(14, "c.cd"));
+  ASSERT_TRUE(units_.create_fresh(kWorkUnit, "c.cd"));
   std::vector<float> v = {0.5f, 0.75f};
   std::vector<int32_t> w(2);
-  datw("CD01", v.data(), w.data(), 2, 1800, units_, 14, "raw", 5000);
+  datw("CD01", v.data(), w.data(), 2, 1800, units_, kWorkUnit, "raw", 5000);
   std::string empty = "       0=n    1900=i EMPTY";
   empty.resize(68, ' ');
-  units_.line(14, empty + "  0(80f1.0)~ raw");
-  datw("CD03", v.data(), w.data(), 2, 1805, units_, 14, "raw", 5000);
-  units_.close(14);
+  units_.line(kWorkUnit, empty + "  0(80f1.0)~ raw");
+  datw("CD03", v.data(), w.data(), 2, 1805, units_, kWorkUnit, "raw", 5000);
+  units_.close(kWorkUnit);
   cmd_.set(20, 21, "cd");
   con_.clear_output();
   run("c.cd");
@@ -289,8 +289,7 @@ TEST_F(Trread, PublicRingWidthFiles) {
   };
   for (Case c : {Case{"ca533.rwl", 34, 626, 1983}, Case{"co021.rwl", 35, 1176, 1963}}) {
     SCOPED_TRACE(c.file);
-    ic_(17, 2) = 0;
-    ic_(17, 1) = 2;
+    ic_.printout() = 2;
     con_.clear_output();
     auto out = run(fixture(c.file));
     ASSERT_EQ(t_->nc, c.series);

@@ -20,14 +20,14 @@ class Trrw : public testing::TempDirTest {
   // Write one series in a write mode to a fresh file and return its lines.
   std::vector<std::string> written(const char* mode, const std::string& name, int32_t first,
                                    std::vector<float> v, std::vector<int32_t> depths = {0}) {
-    EXPECT_TRUE(units_.create_fresh(14, "out.txt"));
+    EXPECT_TRUE(units_.create_fresh(kWorkUnit, "out.txt"));
     Ident id;
     id.set(name);
     int32_t count = static_cast<int32_t>(v.size()), counter = 0;
     depths.resize(std::max<std::size_t>(v.size(), 1));
-    trrw(id, first, count, v.data(), depths.data(), counter, units_, 14, 0, mode, title_.span(), "raw",
+    trrw(id, first, count, v.data(), depths.data(), counter, units_, kWorkUnit, 0, mode, title_.span(), "raw",
          5000, header_);
-    units_.close(14);
+    units_.close(kWorkUnit);
     return lines_of("out.txt");
   }
   struct Series {
@@ -40,7 +40,7 @@ class Trrw : public testing::TempDirTest {
   Series next(const char* mode, const char* id_in = "") {
     Series s;
     s.id.set(id_in);
-    trrw(s.id, s.first, s.count, s.v.data(), s.depth.data(), counter_, units_, 10, 0, mode, title_.span(),
+    trrw(s.id, s.first, s.count, s.v.data(), s.depth.data(), counter_, units_, kDataUnit, 0, mode, title_.span(),
          "   ", 5000, header_);
     return s;
   }
@@ -152,7 +152,7 @@ TEST_F(Trrw, RoundTripsOverFirstYearsAndEndings) {
       }
       // thousandths through "mw" and "mr"
       written("mw", "RT01", first, v);
-      ASSERT_TRUE(units_.open_existing(10, "out.txt"));
+      ASSERT_TRUE(units_.open_existing(kDataUnit, "out.txt"));
       counter_ = 0;
       Series s = next("mr");
       EXPECT_EQ(s.id.view(), "RT01    ");
@@ -163,7 +163,7 @@ TEST_F(Trrw, RoundTripsOverFirstYearsAndEndings) {
       EXPECT_EQ(counter_, -999);
       // indices and depths through "iw" and "ir"
       written("iw", "RT01", first, v, depth);
-      ASSERT_TRUE(units_.open_existing(10, "out.txt"));
+      ASSERT_TRUE(units_.open_existing(kDataUnit, "out.txt"));
       counter_ = 0;
       s = next("ir");
       EXPECT_EQ(s.first, first);
@@ -176,7 +176,7 @@ TEST_F(Trrw, RoundTripsOverFirstYearsAndEndings) {
       std::vector<int> h(static_cast<std::size_t>(n));
       for (int32_t i = 0; i < n; ++i) h[i] = (53 * i) % 400 + 1;
       write_file("h.rwl", hundredths_lines("HUN1", first, h));
-      ASSERT_TRUE(units_.open_existing(10, "h.rwl"));
+      ASSERT_TRUE(units_.open_existing(kDataUnit, "h.rwl"));
       counter_ = 0;
       s = next("mr");
       EXPECT_EQ(s.first, first);
@@ -190,14 +190,14 @@ TEST_F(Trrw, EndMarksAndMissingValues) {
   // -9.99 written in thousandths reads back as -9.99; an index of 9.990 or
   // more ends the series when read back (and is reported when written).
   written("mw", "MISS", 1990, {1.5f, -9.99f, 0.0f});
-  ASSERT_TRUE(units_.open_existing(10, "out.txt"));
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "out.txt"));
   Series s = next("mr");
   ASSERT_EQ(s.count, 3);
   EXPECT_NEAR(s.v[1], -9.99f, 1e-6f);
   EXPECT_EQ(s.v[2], 0.0f);
   // "ir" with the identifier "********" takes no depths
   written("iw", "IDX", 1990, {1.0f, 9.995f, 1.0f});
-  ASSERT_TRUE(units_.open_existing(10, "out.txt"));
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "out.txt"));
   s = next("ir", "********");
   EXPECT_EQ(s.count, 1);
   EXPECT_EQ(s.depth[0], -1);
@@ -230,7 +230,7 @@ TEST_F(Trrw, MinusSignInIdentifierOrYear) {
   write_file("m.rwl", {"TST11A -1734   100   200   300   400", "TST11A -1730   999",
                        "SITE12-A1990   100   200   300   400   500   600   700   800   900   100",
                        "SITE12-A2000   150   999"});
-  ASSERT_TRUE(units_.open_existing(10, "m.rwl"));
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "m.rwl"));
   Series s = next("mr");
   EXPECT_EQ(s.id.view(), "TST11A  ");
   EXPECT_EQ(s.first, -1734);
@@ -243,7 +243,7 @@ TEST_F(Trrw, MinusSignInIdentifierOrYear) {
   // the same in index lines: "-" in column 6 or 5
   write_file("i.crn", {"SIT1-A1990 900  1 950  1" + std::string(8 * 7, ' '),
                        "SIT1-A20009990  0"});
-  ASSERT_TRUE(units_.open_existing(10, "i.crn"));
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "i.crn"));
   counter_ = 0;
   s = next("ir");
   EXPECT_EQ(s.id.view(), "SIT1-A  ");
@@ -254,7 +254,7 @@ TEST_F(Trrw, TextLinesGiveTitleAndHeaderLines) {
   std::vector<std::string> lines = {"Site title line", "Header two", "Header three", "Header four",
                                     "", "AB01    1995   100   200   999"};
   write_file("t.rwl", lines);
-  ASSERT_TRUE(units_.open_existing(10, "t.rwl"));
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "t.rwl"));
   header_[0].set("old header line one that is replaced up to column 80, not beyond it              XXXXX");
   con_.clear_output();
   Series s = next("mr");
@@ -272,7 +272,7 @@ TEST_F(Trrw, TextLinesGiveTitleAndHeaderLines) {
     std::vector<std::string> t(static_cast<std::size_t>(n), "some text");
     t.push_back("AB01    1995   100   999");
     write_file("many.rwl", t);
-    ASSERT_TRUE(units_.open_existing(10, "many.rwl"));
+    ASSERT_TRUE(units_.open_existing(kDataUnit, "many.rwl"));
     counter_ = 0;
     if (n == 25) {
       EXPECT_EQ(next("mr").count, 1);
@@ -292,7 +292,7 @@ TEST_F(Trrw, PublicRingWidthFilesReadCompletely) {
   // series count and span from the files' own lines (identifiers and decade years)
   for (Case c : {Case{"ca533.rwl", 34, 626, 1983}, Case{"co021.rwl", 35, 1176, 1963}}) {
     SCOPED_TRACE(c.file);
-    ASSERT_TRUE(units_.open_existing(10, fixture(c.file)));
+    ASSERT_TRUE(units_.open_existing(kDataUnit, fixture(c.file)));
     counter_ = 0;
     int n = 0, lo = 99999, hi = -99999;
     while (true) {
