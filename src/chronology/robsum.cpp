@@ -7,6 +7,7 @@
 #include "chronology/biwgt.h"
 #include "chronology/robsum_report.h"
 #include "chronology/stabilize.h"
+#include "chronology/wgts.h"
 #include "series/fmt.h"
 
 namespace tovrin {
@@ -122,6 +123,7 @@ void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float
   std::vector<float> before(std::size_t(std::max(n, 1)));
   std::vector<float> gain(std::size_t(std::max(n, 1))), loss(std::size_t(std::max(n, 1)));
   int ngain = 0, nloss = 0;
+  Biweights weights(ic, tsi1.nc);
 
   const int step = n < 101 ? 10 : n <= 1000 ? 100 : n <= 2000 ? 200 : 500;
   std::array<char, 32> bar;
@@ -133,6 +135,7 @@ void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float
     const YearMean y =
         robyear(tsi1, i, year, w1, w5, w6, bw.data(), weight_row.data(), ic, con);
     count[i - 1] = y.k;
+    weights.keep(i, weight_row.data(), y.k);
 
     float mean = 0.0f, scale = 0.0f, err = 0.0f;
     if (y.k == 0) {
@@ -175,10 +178,7 @@ void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float
   if (!raw_code && stab != 0 && n >= 1)
     stabilized = stabcrn(crn, count, n, first, rbar, stab, level, w5, w6, units, con);
 
-  // The biweight weights file and plot are not built yet: say so when the
-  // options ask for them.
-  if (type == 2 && (ic.save_layout() > 0 || ic.summary_plots() == 2 || ic.summary_plots() == 3))
-    con.line(" biweight weights file and plot are not available yet: skipped");
+  weights.finish(kind, n, first, tsi1, ic, cmds, units);
 
   // The limits stay around a stabilized mean.
   if (limits && stabilized) bootshift(before.data(), crn, n, lo, hi);

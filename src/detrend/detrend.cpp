@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "chronology/biwgt.h"
 #include "detrend/curves.h"
@@ -89,12 +90,11 @@ void create_or_stop(Units& units, int unit, const std::string& name) {
   units.console().stop(" ", 1);
 }
 
-// The curves and the indices of the pass, kept in memory from the fits to the
-// end of the pass as text blocks, one per series: header "(a8,3i6)" and the
-// values "(10f9.4)" (so the indices read back keep four decimals).
+// The curves of the pass, kept in memory from the fits to the end of the
+// pass as text blocks, one per series: header "(a8,3i6)" and the values
+// "(10f9.4)". The indices wait meanwhile as they are, never rounded.
 struct ScratchBlocks {
   std::string curves;
-  std::string indices;
 };
 
 const Format& block_head() {
@@ -126,6 +126,14 @@ void read_blocks(const std::string& blocks, Tsi1& t) {
     for (int32_t r = 1; r < r0; ++r) col[r - 1] = kMissing;
     if (n > 0) block_values().read(lines, {std::span<float>(col + (r0 - 1), std::size_t(n))});
   }
+}
+
+// The indices back into the series matrix exactly as they were kept, each
+// series missing above its first year.
+void restore_indices(const std::vector<float>& indices, Tsi1& t) {
+  std::copy(indices.begin(), indices.end(), t.x.begin());
+  const int32_t first = t.d(t.nc + 1, ify);
+  for (int32_t j = 1; j <= t.nc; ++j) std::fill_n(t.series(j), std::max(t.d(j, ify) - first, 0), kMissing);
 }
 
 // The heading of the pass on the console.
@@ -388,7 +396,6 @@ void detrend(const DetrendWork& work, SeriesStats& stats, Tsi1& t, ICommands& ic
     if (s.option == -1) pass.differenced = true;
     if (pass.scratch) {
       write_block(scratch.curves, t.ident(j), t.d(j, ify), s.n, work.curve);
-      write_block(scratch.indices, t.ident(j), t.d(j, ify), s.n, s.values());
     }
     t.d(j, idt) = s.option;
     pass.continued_before = s.continued;
@@ -396,10 +403,11 @@ void detrend(const DetrendWork& work, SeriesStats& stats, Tsi1& t, ICommands& ic
   if (pass.differenced) move_span_after_differences(t);
 
   if (pass.scratch) {
+    const std::vector<float> indices(t.x.begin(), t.x.begin() + std::ptrdiff_t(t.nc) * kMaxYears);
     read_blocks(scratch.curves, t);  // the series matrix takes the growth curves
     if (pass.mean_curve) mean_curve(t, work, ic, con);
     if (pass.save_layout > 0) save_curves(pass, work, t, ic, cmds, units);
-    read_blocks(scratch.indices, t);  // and the indices again
+    restore_indices(indices, t);  // and the indices again
   }
   sstat(t, stats, t.nc, units, kReportUnit, pass.printout);
 }

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <string>
 
+#include "detrend/fillin.h"
 #include "driver/pending.h"
 #include "driver/stages.h"
 #include "options/query.h"
 #include "options/wlf.h"
 #include "series/text.h"
 #include "series/trread.h"
+#include "timeseries/nowacki.h"
 
 namespace tovrin {
 
@@ -46,21 +48,20 @@ void release_detection(Run& run) {
   Console& con = run.units.console();
   run.release_plot = run.snap.plot_stand_dynamics();
   for (int32_t j = 1; j <= t.nc; ++j) {
-    int32_t window = run.snap.release_window(), percent = run.snap.release_percent(), se_limit = run.snap.release_se();
-    char prefilter = 'N';
+    ReleaseSettings s{run.snap.release_window(), run.snap.release_percent(), run.snap.release_se(), 'N'};
     for (;;) {
       // the whole series afresh for every run, never one shortened by a prefilter
       int32_t first = t.d(j, ify);
       int32_t n = t.d(j, ily) - first + 1;
       const int32_t offset = first - run.first_year;
       std::copy_n(t.series(j) + offset, std::max(n, 0), run.work1.data());
-      nowacki_pending(run.work1.data(), t.ident(j), first, n, window, percent, se_limit, prefilter, run.work3.data(),
-                      run.work4.data(), run.work5.data(), kMaxYears, run.release_plot, con);
+      nowacki(run.work1.data(), t.ident(j), first, n, s, run.work3.data(), run.work4.data(), run.work5.data(),
+              run.release_plot, run.snap, run.units);
       if (run.release_plot <= 0) break;
       con.write(kChange, {});
       std::string a;
       if (!con.get_line(a) || a.empty() || (a[0] != 'y' && a[0] != 'Y')) break;
-      release_settings(con, window, percent, se_limit, prefilter);
+      release_settings(con, s.window, s.percent, s.se_limit, s.prefilter);
     }
   }
 }
@@ -86,10 +87,17 @@ void release_settings(Console& con, int32_t& window, int32_t& percent, int32_t& 
   window = w, percent = p, se_limit = s, prefilter = f;
 }
 
+void clear_year_columns(Run& run) {
+  const int32_t rows = std::min(run.nyears, kMaxYears);
+  for (int k = 1; k <= 12 && rows >= 1; ++k) std::fill_n(run.tsi2.column(k), rows, kMissing);
+}
+
 void raw_stage(Run& run) {
   static const Format kHeading(
       "(/t2,'|======================== raw data ','statistical analyses =======================|')");
   static const Format kFillNow("(/1x,'fill in missing data gaps now')");
+  static const Format kRaised(
+      "(/t2,'gap filling: ',i5,' filled values at or below 0 raised to the smallest ring width',f6.3)");
   Units& units = run.units;
   Tsi1& t = run.tsi1;
 
@@ -106,8 +114,7 @@ void raw_stage(Run& run) {
   run.first_year = t.d(nc + 1, ify);
   run.last_year = t.d(nc + 1, ily);
   run.nyears = run.last_year - run.first_year + 1;
-  const int32_t rows = std::min(run.nyears, kMaxYears);
-  for (int k = 1; k <= 12 && rows >= 1; ++k) std::fill_n(run.tsi2.column(k), rows, kMissing);
+  clear_year_columns(run);
 
   // every series moved so that row 1 is the first year of the span; from the
   // last value backwards, so that nothing is overwritten before it moved
@@ -144,7 +151,10 @@ void raw_stage(Run& run) {
 
   if (run.gap_series > 0) {
     units.console().write(kFillNow, {});
-    if (fillin_pending(run)) series_save(run, kSaveGap);
+    const int32_t raised = fillin(t, run.iwork2.data(), run.work1.data(), run.work3.data(), run.work4.data(),
+                                  run.icom, units);
+    if (raised > 0) units.write(kReportUnit, kRaised, {raised, kSmallestWidth});
+    series_save(run, kSaveGap);
   }
 
   if (run.snap.stand_dynamics() > 1 && nc >= 1) release_detection(run);

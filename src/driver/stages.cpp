@@ -9,7 +9,10 @@ namespace tovrin {
 void later_stages(Run& run) {
   const ICommands& o = run.snap;
   const bool chronologies = o.mean_type() != 0;
-  if (o.transform() > 0) transformation_stage(run);
+  if (o.transform() > 0) {
+    transformation_stage(run);
+    clear_year_columns(run);  // the transform statistics of the series leave the year columns
+  }
   if (chronologies) raw_chronology(run);
   detrending_stage(run);  // sets the pass number to 0; runs when option 4 is not 0
   if (chronologies && o.curve_option(1) != 0) {

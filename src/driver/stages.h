@@ -30,6 +30,7 @@ inline constexpr SaveStage kSaveInd2{"_ind2.txt", 80, " ind2 ", "ind", true};
 inline constexpr SaveStage kSaveRcsInd2{"_rcs_ind2.txt", 81, " rcs ", "ind", true};
 inline constexpr SaveStage kSaveRes{"_res.txt", 81, "  res", "res", true};
 inline constexpr SaveStage kSaveEndoOuts{"_endo_outs.txt", 81, " eout", "out", true};
+inline constexpr SaveStage kSaveAutoOuts{"_auto_outs.txt", 81, " aout", "out", false};
 
 // Save every series of the stage (those whose ics is 1) to base name + the
 // stage's suffix on the work unit, in the layout of option 18; layouts 1 to 3
@@ -47,8 +48,42 @@ void raw_stage(Run& run);
 // asked until its answer is in range; "/" or end of input ends the program.
 void release_settings(Console& con, int32_t& window, int32_t& percent, int32_t& se_limit, char& prefilter);
 
+// The transformation stage (option 3 above 0): every series transformed, the
+// transformed series saved; the raw chronology then carries the kind word "trn".
+void transformation_stage(Run& run);
+
+// The autoregression stage (option 9 above 0): the pooled model of all
+// series, the per-series models that turn the indices into residual series,
+// the save of the residuals, their plot and group statistics.
+void autoregression_stage(Run& run);
+
+// Endogenous outliers (option 20 above 0), after the residual chronology:
+// in every series the years departing from the residual chronology by more
+// than 3.5 biweight scales; the series matrix keeps their deviations (1.0 in
+// the other years), counted per year and saved.
+void endogenous_outliers(Run& run);
+
 // The stages after the raw data, in their order, each when its options ask
 // for it; then the year table and summary.
 void later_stages(Run& run);
+
+// Year columns 1 to 12 set to -9.99 over the years of the span (columns 13 to
+// 16, the autoregressive outlier counts, are left as they are).
+void clear_year_columns(Run& run);
+
+// The end of the stage sequence: the closing line of the main report, the
+// year table and the summary, in this order.
+void year_table_and_summary(Run& run);
+// The boxed closing line of the main report.
+void close_report(Run& run);
+// The year table on its unit (option 12 not 0, option 9 above 0): header and
+// one TAB-separated row per year of the span; 6, 10, 11 or 15 columns after
+// the year and the sample depth, by options 4 (-2: regional curve columns)
+// and 9 (2 or 3: outlier counts).
+void year_table(Run& run);
+// The summary plots by option 19 (and option (16,3) for running rbar) and the
+// spectra of the standard, residual and tov chronologies (options 4 and 12
+// not 0) into base name + "_spectra.txt".
+void summary(Run& run);
 
 }  // namespace tovrin

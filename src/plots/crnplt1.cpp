@@ -9,6 +9,7 @@
 
 #include "plots/cycle.h"
 #include "plots/labels.h"
+#include "plots/panels.h"
 #include "plots/ticit.h"
 #include "series/text.h"
 
@@ -252,14 +253,7 @@ void YearPlotRoutine::reset(Style& s) {
 void YearPlotRoutine::panel(PlotDevice& dev, const Style& s, const Viewport& vp, float vmin, float vmax, float major,
                             int32_t minor, std::string_view xlabel, std::string_view ylabel,
                             std::string_view title) const {
-  const Axes& a = s.axes;
-  dev.adv(0);
-  dev.vpor(vp.xmin, vp.xmax, vp.ymin, vp.ymax);
-  dev.wind(a.xmin, a.xmax, vmin, vmax);
-  dev.col0(s.frame_colour);
-  dev.axes(a.xmin, vmin, "abinst", a.major_x, a.minor_x, "abinstv", major, minor);
-  dev.col0(s.text_colour);
-  dev.lab(xlabel, ylabel, title);
+  panel_frame(dev, s, {vp.xmin, vp.xmax, vp.ymin, vp.ymax}, vmin, vmax, major, minor, xlabel, ylabel, title);
   dev.lsty(s.line_style);
 }
 
@@ -268,8 +262,9 @@ void YearPlotRoutine::line(PlotDevice& dev, const Style& s, const std::vector<fl
 }
 
 // A curve: the curve colour and pen width; the pen goes back to the value of
-// the line style afterwards.
+// the line style afterwards. A curve whose first value is -999 is left out.
 void YearPlotRoutine::curve(PlotDevice& dev, const Style& s, const std::vector<float>& v) const {
+  if (!v.empty() && v[0] == kNoCurve) return;
   dev.wid(float(s.curve_width));
   coloured(dev, s.curve_colour, v);
   dev.wid(float(s.line_style));

@@ -11,7 +11,8 @@
 namespace tovrin {
 
 // What a year plot draws. Every array holds n values (n 1 to kMaxYears; a
-// null array reads as zeros).
+// null array reads as zeros). A curve (a spline or a growth curve) whose
+// first value is -999 is not drawn.
 // Plot kinds:
 //   1 a series (y1) and its growth curve (y2), with the first linearised
 //     fit (z3, not drawn when z3[0] is -999), over its indices (z1) and their

@@ -8,6 +8,7 @@
 
 #include "options/wlf.h"
 #include "plots/cycle.h"
+#include "plots/frame.h"
 #include "plots/labels.h"
 #include "plots/ticit.h"
 #include "series/text.h"
@@ -118,17 +119,7 @@ void AllSeriesRoutine::split(PlotDevice& dev, const Style& s, int32_t n) {
 }
 
 void AllSeriesRoutine::draw(PlotDevice& dev, const Style& s) {
-  const Axes& a = s.axes;
-  dev.fontld(1);
-  dev.font(1);
-  dev.ssub(1, 1);
-  dev.adv(0);
-  dev.vpor(0.12f, 0.95f, 0.20f, 0.80f);
-  dev.wind(a.xmin, a.xmax, a.ymin, a.ymax);
-  dev.col0(s.frame_colour);
-  dev.axes(a.xmin, a.ymin, "abinst", a.major_x, a.minor_x, "abinstv", a.major_y, a.minor_y);
-  dev.col0(s.text_colour);
-  dev.lab(xlabel_.view(), ylabel_.view(), title_.view());
+  year_frame(dev, s, xlabel_.view(), ylabel_.view(), title_.view());
   dev.mtex("t", 3.5f, 0.18f, 0.0f, name_.view());
   dev.lsty(s.line_style);
   dev.col0(s.line_colour);

@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-#include "series/test_dir.h"
+#include "detrend/store_fixture.h"
 #include "series/trread.h"
 
 namespace tovrin {
@@ -24,52 +24,22 @@ namespace fs = std::filesystem;
 
 
 // A pass with its blocks and work arrays in a temporary folder.
-class DetrendTest : public testing::TempDirTest {
+class DetrendTest : public testing::StoreTest {
  public:
   void SetUp() override {
-    TempDirTest::SetUp();
-    ASSERT_TRUE(units_.create_fresh(kReportUnit, "site_out.txt"));
-    t_ = std::make_unique<Tsi1>();
-    cmds_.set(27, 66, "site.txt");
+    StoreTest::SetUp();
     ic_.pass = 1;
     ic_.robust_detrend() = 1;
     ic_.index_method() = 1;
     ic_.mean_type() = 2;
     ic_.printout() = 1;
   }
-  // Series j from `first` with the given values; the span is set by finish().
-  void add(const char* id, int first, const std::vector<float>& v) {
-    const int j = ++t_->nc;
-    t_->ident(j).set(id);
-    t_->d(j, ify) = first;
-    t_->d(j, ily) = first + int(v.size()) - 1;
-    series_.push_back(v);
-  }
-  void finish(int span_first, int span_last) {
-    const int nc = t_->nc;
-    t_->d(nc + 1, ify) = span_first;
-    t_->d(nc + 1, ily) = span_last;
-    for (int j = 1; j <= nc; ++j)
-      for (std::size_t i = 0; i < series_[j - 1].size(); ++i)
-        t_->at(t_->d(j, ify) - span_first + 1 + int(i), j) = series_[j - 1][i];
-  }
   void run() {
     detrend({curve_.data(), w1_.data(), w3_.data(), w4_.data(), w5_.data(), record_, iw_.data()}, stats_, *t_,
             ic_, cmds_, units_);
   }
-  std::vector<std::string> report() {
-    units_.close(kReportUnit);
-    return lines_of("site_out.txt");
-  }
 
-  std::unique_ptr<Tsi1> t_;
-  ICommands ic_;
-  Commands cmds_;
-  std::vector<std::vector<float>> series_;
-  std::vector<float> curve_ = std::vector<float>(kMaxYears), w1_ = curve_, w3_ = curve_,
-                     w4_ = curve_, w5_ = curve_;
-  std::vector<int32_t> iw_ = std::vector<int32_t>(kMaxYears);
-  SeriesStats stats_;
+  std::vector<float> curve_ = std::vector<float>(kMaxYears), w5_ = curve_;
   float record_[7] = {};
 };
 
@@ -163,9 +133,10 @@ TEST_F(DetrendTest, CurveFileInColumnsAndWithHeaderLines) {
   EXPECT_EQ(lines[1], "  1901\t  2.9500\t -9.9900\t -9.9900");
   EXPECT_EQ(lines[11], "  1911\t  2.4500\t  1.2500\t  1.9600");
   EXPECT_EQ(lines[30], "  1930\t -9.9900\t  1.2500\t  1.2000");
-  // the indices come back from the scratch file rounded to 4 decimals:
-  // 1911 of SER01 (t = 11, saw -1) is 3 - .55 - .25 = 2.2 over 2.45 = .897959 -> .8980
-  EXPECT_FLOAT_EQ(t_->at(11, 1), 0.8980f);
+  // saving the curves leaves the indices exact (never rounded to the 4
+  // decimals of a file): 1911 of SER01 (t = 11, saw -1) is 3 - .55 - .25 = 2.2
+  // over 2.45 = .897959
+  EXPECT_NEAR(t_->at(11, 1), 2.2 / 2.45, 1e-6);
   EXPECT_FALSE(fs::exists("index.tmp"));
 }
 
@@ -184,7 +155,7 @@ TEST_F(DetrendTest, CurveFileInATucsonLayoutStartsWithTheTaggedHeaderLines) {
   EXPECT_EQ(tucson[3].substr(0, 6), "SER01 ");
 }
 
-TEST_F(DetrendTest, ScratchFilesRoundIndicesAndGiveTheMeanCurve) {
+TEST_F(DetrendTest, CurvesForTheMeanCurveLeaveTheIndicesExact) {
   // pass 2 with horizontal mean lines; option 19 = 1 asks for the mean of the curves
   ic_.pass = 2;
   ic_.curve_option(2) = 6;
@@ -197,11 +168,11 @@ TEST_F(DetrendTest, ScratchFilesRoundIndicesAndGiveTheMeanCurve) {
   const float want_mean[8] = {2.5f, 2.5f, 1.725f, 1.725f, 0.95f, 0.95f, 0.95f, 0.95f};
   for (int i = 0; i < 8; ++i) EXPECT_NEAR(t_->mean_curve[i], want_mean[i], 1e-6) << i;
   EXPECT_EQ(ic_.mean_type(), 2);  // the mean type is restored
-  // indices back from the scratch file, rounded to 4 decimals:
-  // 1/2.5 = .4, 0.7/0.95 = .736842 -> .7368, 1.1/0.95 = 1.157895 -> 1.1579
+  // the indices as they were made, not rounded through a file:
+  // 1/2.5 = .4, 0.7/0.95 = .736842, 1.1/0.95 = 1.157895
   EXPECT_FLOAT_EQ(t_->at(1, 1), 0.4f);
-  EXPECT_FLOAT_EQ(t_->at(3, 2), 0.7368f);
-  EXPECT_FLOAT_EQ(t_->at(7, 2), 1.1579f);
+  EXPECT_NEAR(t_->at(3, 2), 0.7 / 0.95, 1e-6);
+  EXPECT_NEAR(t_->at(7, 2), 1.1 / 0.95, 1e-6);
   EXPECT_EQ(t_->at(2, 2), kMissing);
   EXPECT_EQ(t_->at(5, 1), kMissing);
   EXPECT_EQ(t_->ident(2).view(), "BB      ");

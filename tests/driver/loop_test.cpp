@@ -151,9 +151,13 @@ TEST_F(Loop, MainReportHeadAndOptionListing) {
   EXPECT_EQ(second[12], Cols().put(2, "log file processed: ").put(35, pad("second_log.txt", 40)).s);
   EXPECT_EQ(second[19], Cols().put(2, "second detrending").field(21, 5, "0").field(26, 7, "0").field(33, 6, "0")
                             .text50("!2nd-no detrending performed").s);
-  for (const char* f : {"nm046.rwl_tabs.txt", "second_tabs.txt"}) {
-    EXPECT_TRUE(exists(f)) << f;
-    EXPECT_EQ(text(f), "") << f;
+  // each data file's year table: its layout by options 4 and 9, one row per year (1681-1969)
+  const std::string h6 = "year\tnum\tseg\tage\traw\tstd\tres\ttov";
+  const std::string rcs = "\trcs yr\tnum\trcs\tsig\tcrv", outs = "\tnabs\tpabs\tnpct\tppct";
+  for (auto [f, head] : {std::pair{"nm046.rwl_tabs.txt", h6 + rcs + outs}, std::pair{"second_tabs.txt", h6}}) {
+    const auto l = lines(f);
+    ASSERT_EQ(l.size(), 1u + 289u) << f;
+    EXPECT_EQ(l[0], head) << f;
   }
   // the chronology files begin with the raw chronology's tagged header lines
   for (const char* f : {"nm046.rwl_crns.txt", "nm046.rwl_errs.txt", "second_crns.txt", "second_errs.txt"}) {

@@ -8,27 +8,6 @@
 namespace tovrin {
 namespace {
 
-// One Tucson ring-width series, values in hundredths of a millimetre.
-std::string tucson(const std::string& id, int first, const std::vector<int>& v) {
-  // the values and the end mark 999, a decade to a line
-  std::vector<int> w = v;
-  w.push_back(999);
-  std::string s;
-  char buf[32];
-  for (std::size_t i = 0; i < w.size();) {
-    const int year = first + int(i);
-    std::snprintf(buf, sizeof buf, "%-8.8s%4d", id.c_str(), year % 10000);
-    s += buf;
-    do {
-      std::snprintf(buf, sizeof buf, "%6d", w[i]);
-      s += buf;
-      ++i;
-    } while (i < w.size() && (first + int(i)) % 10 != 0);
-    s += "\r\n";
-  }
-  return s;
-}
-
 std::vector<int> ramp(int start, int n) {
   std::vector<int> v;
   for (int i = 0; i < n; ++i) v.push_back(start + i);
@@ -43,16 +22,6 @@ std::string padded(const std::string& s, std::size_t n) {
 
 class Raw : public RunTest {
  protected:
-  // A data file and its log file with the defaults and the changes given.
-  void data_file(const std::string& name, const std::string& content, const std::function<void(ICommands&)>& set) {
-    write(name, content);
-    write("list.txt", name + "\n");
-    Commands cmd;
-    ICommands t;
-    menu_defaults(t, cmd.mask());
-    set(t);
-    write_log(name, 1, t, cmd.view(9, 16));
-  }
   int batch_run(std::vector<std::string> more = {}) {
     std::vector<std::string> a = {"", "list.txt", "raw stage test", "y"};
     a.insert(a.end(), more.begin(), more.end());
@@ -102,16 +71,19 @@ TEST_F(Raw, DefaultTitleAndHeaderLinesWithTheRawTag) {
   EXPECT_EQ(raw[3].substr(0, 12), "TSTA    1900");
 }
 
-TEST_F(Raw, IndexLayoutTagsAndGapsWithoutFilling) {
-  // a gap (a negative value) in the series: the fill step is announced and
-  // skipped, the raw save keeps the value as read, no "_gap.txt" is made
+TEST_F(Raw, IndexLayoutTagsAndGapsFilled) {
+  // a gap (a negative value) in the series: the fill step is announced, the
+  // raw save keeps the value as read, "_gap.txt" the value filled in
   std::vector<int> v = ramp(100, 12);
   v[3] = -1;
   data_file("gaps.rwl", tucson("TSTA", 1900, v), [](ICommands& t) { t.save_layout() = 6; });
   ASSERT_EQ(batch_run(), 0);
-  EXPECT_TRUE(shown("\n fill in missing data gaps now\n ==> gap filling"));
-  EXPECT_FALSE(exists("gaps.rwl_gap.txt"));
+  EXPECT_TRUE(shown("\n fill in missing data gaps now\n"));
+  EXPECT_FALSE(shown("gap filling"));
   EXPECT_EQ(lines("gaps.rwl_raw.txt")[4], "  1903\t -0.0100");
+  const std::string filled = lines("gaps.rwl_gap.txt")[4];
+  ASSERT_EQ(filled.substr(0, 7), "  1903\t");
+  EXPECT_GT(std::stod(filled.substr(7)), 0.0);
 }
 
 TEST_F(Raw, DetailFileKeepsSeriesSwitchedOffInTheirPlace) {
@@ -165,9 +137,10 @@ TEST_F(Raw, DetailFileKeepsSeriesSwitchedOffInTheirPlace) {
 TEST_F(Raw, ReleaseDetectionSettingsDialogue) {
   data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)) + tucson("TSTB", 1920, ramp(200, 30)),
             [](ICommands& t) { t.stand_dynamics() = 2, t.release_window() = 10, t.release_percent() = 25, t.release_se() = 1, t.plot_stand_dynamics() = 1; });
-  // series A: change the settings (an answer out of range and an empty one
-  // ask again), run it again, then keep them; series B: keep them
-  ASSERT_EQ(batch_run({"y", "4", "", "5", "201", "50", "x", "0", "q", "y", "n", ""}), 0);
+  // series A: its plot, change the settings (an answer out of range and an
+  // empty one ask again), its plot again, then keep them; series B: its
+  // plot, keep them
+  ASSERT_EQ(batch_run({"c", "y", "4", "", "5", "201", "50", "x", "0", "q", "y", "c", "n", "c", ""}), 0);
   // a prompt stays on its line with "==> " from column 45
   auto prompt = [](const std::string& q) { return padded(" " + q, 44) + "==> "; };
   EXPECT_EQ(count_shown("\n" + prompt("change release detection settings? y/<n>")), 3);
@@ -175,30 +148,33 @@ TEST_F(Raw, ReleaseDetectionSettingsDialogue) {
   EXPECT_EQ(count_shown(prompt("percent growth change threshold (5-200)")), 2);
   EXPECT_EQ(count_shown(prompt("standard error threshold (0-5)")), 2);
   EXPECT_EQ(count_shown(prompt("prefilter with 3-point binomial? y/<n>")), 2);
-  EXPECT_EQ(count_shown("==> release detection of TSTA     not available yet (skipped)"), 2);
-  EXPECT_EQ(count_shown("==> release detection of TSTB     not available yet (skipped)"), 1);
+  // the release-detection plot of each run of a series, with its menu
+  EXPECT_EQ(count_shown("| gap fill  color    [5]  max. y          [16] |"), 3);
 
   // no release plots: no question, each series examined once
   data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)) + tucson("TSTB", 1920, ramp(200, 30)),
             [](ICommands& t) { t.stand_dynamics() = 3, t.release_window() = 10, t.release_percent() = 25, t.release_se() = 1, t.plot_stand_dynamics() = 0; });
   ASSERT_EQ(batch_run(), 0);
   EXPECT_EQ(count_shown("change release detection settings?"), 0);
-  EXPECT_EQ(count_shown("==> release detection of"), 2);
-  // option 20 = 1: no release detection here
+  EXPECT_FALSE(shown("plot options menu"));
+  // option 20 = 1 (endogenous outliers, drawn later): no release detection here
   data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)), [](ICommands& t) { t.stand_dynamics() = 1, t.release_window() = 10, t.release_percent() = 25, t.release_se() = 1, t.plot_stand_dynamics() = 1; });
   ASSERT_EQ(batch_run(), 0);
-  EXPECT_FALSE(shown("release detection of"));
+  EXPECT_EQ(count_shown("change release detection settings?"), 0);
+  EXPECT_EQ(count_shown("| gap fill  color    [5]  max. y          [16] |"), 0);
 }
 
 TEST_F(Raw, LaterStagesAnnouncedInOrder) {
   data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)) + tucson("TSTB", 1920, ramp(200, 30)),
-            [](ICommands& t) { t.transform() = 1, t.stand_dynamics() = 1; });
+            [](ICommands& t) { t.transform() = 1, t.stand_dynamics() = 1, t.plot_stand_dynamics() = 1; });
   ASSERT_EQ(batch_run(), 0);
   const std::vector<std::string> order = {
-      "raw-data group statistics", "transformation stage", "calculate the robust raw data chronology",
+      "raw-data group statistics", "transform the individual tree-ring series",
+      "calculate the robust raw data chronology",
       "first detrending of individual tree-ring series", "calculate the robust standard tree-ring chronology",
-      "autoregression stage", "residual chronology", "endogenous outliers",
-      "tov chronology",            "year table",           "batch detail file saved", "end of run"};
+      "computing pooled autoregression", "calculate individual series autoregressions",
+      "calculate the robust residual tree-ring chronology", "enter option number",
+      "batch detail file saved", "end of run"};
   std::size_t at = 0;
   for (const auto& s : order) {
     const std::size_t p = console_.find(s, at);
@@ -212,7 +188,8 @@ TEST_F(Raw, LaterStagesAnnouncedInOrder) {
   for (const char* s : {"raw chronology", "detrending stage", "standard chronology", "autoregression stage",
                         "residual chronology", "tov chronology", "group statistics"})
     EXPECT_FALSE(shown(std::string(s) + " not available")) << s;
-  EXPECT_TRUE(shown("year table"));
+  EXPECT_EQ(lines("two.rwl_out.txt").back(),
+            " |============================= \"this is the end\" ==============================|");
 }
 
 TEST_F(Raw, RealDataFileInBatchMode) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,27 @@
 namespace tovrin {
 
 namespace fs = std::filesystem;
+
+// One Tucson ring-width series, values in hundredths of a millimetre.
+inline std::string tucson(const std::string& id, int first, const std::vector<int>& v) {
+  // the values and the end mark 999, a decade to a line
+  std::vector<int> w = v;
+  w.push_back(999);
+  std::string s;
+  char buf[32];
+  for (std::size_t i = 0; i < w.size();) {
+    const int year = first + int(i);
+    std::snprintf(buf, sizeof buf, "%-8.8s%4d", id.c_str(), year % 10000);
+    s += buf;
+    do {
+      std::snprintf(buf, sizeof buf, "%6d", w[i]);
+      s += buf;
+      ++i;
+    } while (i < w.size() && (first + int(i)) % 10 != 0);
+    s += "\r\n";
+  }
+  return s;
+}
 
 inline const char* const kRunWide[10] = {"crns_raw.txt",     "crns_std.txt",     "crns_res.txt",
                                          "crns_tov.txt",     "crns_rcs.txt",     "crns_raw_err.txt",
@@ -86,6 +108,20 @@ class RunTest : public ::testing::Test {
     n.set(data);
     units.write(kLogUnit, f, {number, n});
     wlf(t, mask, units, kLogUnit);
+  }
+  // A log file of the menu defaults with the changes given.
+  void write_default_log(const std::string& data, int number, const std::function<void(ICommands&)>& set) const {
+    Commands cmd;
+    ICommands t;
+    menu_defaults(t, cmd.mask());
+    set(t);
+    write_log(data, number, t, cmd.view(9, 16));
+  }
+  // A data file alone in the list, with a log file of the defaults and the changes given.
+  void data_file(const std::string& name, const std::string& content, const std::function<void(ICommands&)>& set) {
+    write(name, content);
+    write("list.txt", name + "\n");
+    write_default_log(name, 1, set);
   }
   // Lines of the console output.
   std::vector<std::string> console_lines() const {

@@ -204,5 +204,20 @@ TEST_F(Crnplt1Test, NoMorePlots) {
   EXPECT_EQ(plot_on_, 1);
 }
 
+
+// A span too short for its splines: the summary marks them -999 and the
+// chronologies (kind 3) and segment lengths (kind 4) are drawn without them.
+TEST_F(Crnplt1Test, SplinesMarkedNotDrawnAreLeftOut) {
+  for (int kind : {3, 4}) {
+    Input in;
+    draw(in.plot(kind));
+    const std::size_t with = dev_->of("line").size();
+    in.y2[0] = in.z2[0] = -999.0f;
+    draw(in.plot(kind));
+    EXPECT_EQ(dev_->of("line").size(), with - 2) << kind;
+    for (const PlotCall& c : dev_->of("line")) EXPECT_NE(c.arrays[1][0], -999.0f) << kind;
+  }
+}
+
 }  // namespace
 }  // namespace tovrin

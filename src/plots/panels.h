@@ -1,0 +1,31 @@
+// Pieces shared by plot routines: a plot-options box and the frame of a panel.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "plots/device.h"
+#include "plots/style.h"
+#include "series/fmt.h"
+
+namespace tovrin {
+
+// The 17 lines of the plot-options box of the release-detection and weights
+// plots: lines 7, 9 and 10 (the fifth colour and the items beside curve
+// width and x ticks) are the routine's own, the others the same for both.
+std::array<const Format*, 17> style_box(const Format& line7, const Format& line9, const Format& line10);
+
+// Where a panel stands on the page, as fractions of its width and height.
+struct PanelPlace {
+  float xmin, xmax, ymin, ymax;
+};
+
+// The frame of a panel over years: a new page or subpage, the viewport, the
+// world window from the x axis limits and vmin .. vmax, the axes in the frame
+// colour (ticks from the x axis and major/minor), the labels and title in the
+// text colour.
+void panel_frame(PlotDevice& dev, const Style& s, const PanelPlace& place, float vmin, float vmax, float major,
+                 int32_t minor, std::string_view xlabel, std::string_view ylabel, std::string_view title);
+
+}  // namespace tovrin

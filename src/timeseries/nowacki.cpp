@@ -1,0 +1,74 @@
+#include "timeseries/nowacki.h"
+
+#include <cmath>
+
+#include "plots/crnplt11.h"
+
+namespace tovrin {
+
+namespace {
+
+// The 3-point binomial filter; x keeps n - 2 values.
+void prefilter(float* x, int32_t& first, int32_t& n) {
+  if (n < 3) return;
+  for (int32_t j = 0; j + 2 < n; ++j) x[j] = 0.25f * x[j] + 0.5f * x[j + 1] + 0.25f * x[j + 2];
+  n -= 2;
+  first += 1;
+}
+
+}  // namespace
+
+void nowacki(float* x, const Ident& id, int32_t& first, int32_t& n, const ReleaseSettings& s, float* m, float* se,
+             float* g, int32_t& plot_on, const ICommands& ic, Units& units) {
+  static const Format kTooShort(
+      "(1x,'*** release detection of ',a,': ',i5,' values, fewer than twice the',i3,'-year window (skipped)')");
+  const int32_t method = ic.stand_dynamics();
+  if (s.prefilter == 'y' || s.prefilter == 'Y') prefilter(x, first, n);
+  const int32_t w = s.window;
+  const int32_t windows = n - w + 1;
+  const int32_t c = n - 2 * w + 1;
+  if (w < 2 || c <= 0) {
+    units.console().write(kTooShort, {id, n, w});
+    return;
+  }
+  const float fw = float(w);
+  const float root_w = std::sqrt(fw);
+  for (int32_t i = 0; i < windows; ++i) {
+    float sum = 0.0f;
+    for (int32_t t = i; t < i + w; ++t) sum += x[t];
+    const float mean = sum / fw;
+    float ss = 0.0f;
+    for (int32_t t = i; t < i + w; ++t) ss += (x[t] - mean) * (x[t] - mean);
+    m[i] = mean;
+    se[i] = std::sqrt(ss / float(w - 1)) / root_w;
+  }
+  for (int32_t i = 0; i < c; ++i) g[i] = (m[i + w] - m[i]) / m[i];
+  if (plot_on > 0) {
+    const ReleasePlotData d{x, m, se, m + w, se + w, g, first, n, c, s, method, id};
+    crnplt11(d, plot_on, units);
+  }
+}
+
+Releases findrl(const ReleaseSearch& s) {
+  static const Format kLabel("(i4)");
+  Releases r;
+  if (s.method != 2 && s.method != 3) return r;
+  const float threshold = float(s.percent) / 100.0f;
+  const float k = float(s.se_limit);
+  const float* g = s.g;
+  // i counts change points from 0 here: candidates 2 .. c-3
+  for (int32_t i = 2; i + 2 < s.c; ++i) {
+    const bool peak = g[i] > threshold && g[i - 2] < g[i - 1] && g[i - 1] < g[i] && g[i] >= g[i + 1];
+    if (!peak) continue;
+    if (s.method == 3 && !(s.m1[i] + k * s.s1[i] < s.m2[i] - k * s.s2[i])) continue;
+    const int32_t year = s.year1 + i;
+    if (!r.years.empty() && year - r.years.back() <= s.spacing) continue;
+    r.years.push_back(year);
+    std::string label = kLabel.write({year});
+    if (!label.empty() && label.back() == '\n') label.pop_back();
+    r.labels.push_back(label);
+  }
+  return r;
+}
+
+}  // namespace tovrin
