@@ -18,8 +18,9 @@ int main() {
   try {
     run_program(run);
   } catch (const ProgramStop& stop) {
-    units.close_all();
-    return stop.status;
+    // a file that could not be written out fails the run however it ended
+    const bool written = units.close_all();
+    return written ? stop.status : 1;
   } catch (const std::exception& e) {
     units.close_all();
     std::fprintf(stderr, "tovrin: %s\n", e.what());

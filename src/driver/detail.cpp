@@ -1,17 +1,33 @@
 // The batch detail file: the per-series settings of a data file, written at
 // the end of the data file and read back at its start in batch mode.
 #include <algorithm>
+#include <array>
 #include <span>
 #include <string>
 
 #include "driver/run.h"
 #include "options/wlf.h"
+#include "series/lines.h"
 
 namespace tovrin {
 
 namespace {
 
 const Format kRecord("(i4,2x,a8,10i6)");
+constexpr std::size_t kRecordLength = 74;  // a record ends with the last digit of cpa
+
+// The values a detail record may hold, column by column (ify ... cpa).
+bool record_in_range(const std::array<int32_t, 10>& row) {
+  struct Range {
+    int32_t lo, hi;
+  };
+  static constexpr Range kRanges[10] = {{kFirstYear, kLastYear}, {kFirstYear, kLastYear}, {0, 99999},
+                                        {-99999, 99999}, {-99999, 99999}, {-99999, 99999}, {-99999, 99999},
+                                        {0, 1},          {0, 1},          {0, 99999}};
+  for (std::size_t c = 0; c < 10; ++c)
+    if (row[c] < kRanges[c].lo || row[c] > kRanges[c].hi) return false;
+  return row[0] <= row[1];
+}
 
 // A file name shown in a 40-column field (a longer one is shown whole).
 std::string shown40(const std::string& name) {
@@ -26,6 +42,7 @@ int32_t read_detail(Run& run, const std::string& name) {
   static const Format kFailed(
       "(/1x,'*** batch detail data file either not found or'/1x,'*** error in reading in data. defaults are used.')");
   static const Format kOpened("(/1x,'batch detail file opened:  ',a)");
+  static const Format kBadRecord("(/1x,'*** ',a,' line',i7,': the detail record ',a)");
   static const Format kProcessed("(t2,'batch detail file processed: ',t35,a/)");
   Units& units = run.units;
   Console& con = units.console();
@@ -41,17 +58,29 @@ int32_t read_detail(Run& run, const std::string& name) {
     if (units.read_line(kWorkUnit, line) != ReadOutcome::done) break;
   }
   // one record per row, in file order; a record with num 0 is the last; the
-  // table has kMaxSeries rows, records beyond them are not read
+  // table has kMaxSeries rows, records beyond them are not read. A record
+  // that is cut short or holds a value out of range ends the reading, named.
   int32_t rows = 0;
   for (int j = 1; j <= kMaxSeries; ++j) {
+    if (units.read_line(kWorkUnit, line) != ReadOutcome::done) break;
     int32_t num = 0;
-    std::span<int32_t> row(&run.tsi1.d(j, 1), 10);
-    const ReadOutcome r = units.read(kWorkUnit, kRecord, {num, run.tsi1.ident(j), row});
-    if (r == ReadOutcome::eof) break;
-    if (r == ReadOutcome::malformed) {
+    Ident id;
+    std::array<int32_t, 10> row{};
+    OneLine src(line);
+    const char* fault = nullptr;
+    if (line.find_last_not_of(' ') == std::string::npos || line.find_last_not_of(' ') + 1 < kRecordLength)
+      fault = "is cut short";
+    else if (kRecord.read(src, {num, id, std::span<int32_t>(row)}) != ReadOutcome::done)
+      fault = "does not read";
+    else if (!record_in_range(row))
+      fault = "holds a value out of range";
+    if (fault) {
+      con.write(kBadRecord, {name, units.line_number(kWorkUnit), fault});
       con.write(kFailed, {});
       break;
     }
+    run.tsi1.ident(j) = id;
+    std::copy(row.begin(), row.end(), &run.tsi1.d(j, 1));
     rows = j;
     if (num == 0) break;
   }
@@ -75,7 +104,8 @@ void write_detail(Run& run) {
   Units& units = run.units;
   Tsi1& t = run.tsi1;
   const std::string name = base_name(run.cmd.name_view()) + "_detail.txt";
-  if (!units.create_fresh(kDetailUnit, name)) units.console().stop(" *** cannot create the file " + name);
+  // the data file's own detail file may be replaced, never another input
+  if (!units.create_output(kDetailUnit, name, true)) units.console().stop(" *** cannot create the file " + name);
   units.write(kDetailUnit, kLegend, {});
   units.write(kDetailUnit, kTitles, {});
 
@@ -100,8 +130,8 @@ void write_detail(Run& run) {
                    std::span<const int32_t>(&run.detail_in[std::size_t(p - 1) * 10], 10)});
     }
   }
-  units.console().write(kSaved, {shown40(name)});
   units.close(kDetailUnit, true);
+  units.console().write(kSaved, {shown40(name)});
 }
 
 }  // namespace tovrin

@@ -109,6 +109,7 @@ void file_loop(Run& run) {
   static const Format kDataFile("(t2,'data file processed: ',t35,a)");
   static const Format kLogFile("(t2,'log file processed: ',t35,a/)");
   static const Format kNoData("(/1x,'data file not found:  ',a)");
+  static const Format kNotData("(/1x,'*** data file ',a,' cannot be read: ',a)");
   static const Format kCheckList("(/1x,'check file names in:  ',a)");
   static const Format kNoLog("(/1x,'*** log file not found:  'a)");
   static const Format kRerun("(1x,'*** re-run program in interactive mode'/1x,'*** to create the proper log file.')");
@@ -120,14 +121,22 @@ void file_loop(Run& run) {
   Commands& cmd = run.cmd;
 
   // the files of the run that no output may replace: the list file, the data
-  // files with their log and detail files, and the run-wide chronology files
+  // files with their log and detail files; the run-wide chronology files,
+  // made with the first data file's outputs, replace none of them
   units.protect(trimmed(run.list_name.view()));
   for (const auto& n : listed_names(units)) {
     units.protect(n);
     units.protect(log_file_name(n));
-    units.protect(base_name(n) + "_detail.txt");
+    units.protect(base_name(n) + "_detail.txt", true);
   }
-  for (auto f : kRunWideFiles) units.protect(f);
+  for (auto f : kRunWideFiles) {
+    const std::string other = units.clash(f);
+    if (other.empty()) continue;
+    con.write(kClash, {std::string(f), other});
+    con.write(kClashHint, {});
+    run.failed = true;
+    end_of_run(run);
+  }
 
   std::string line;
   for (;;) {
@@ -140,23 +149,18 @@ void file_loop(Run& run) {
     const std::string base = base_name(name40);
 
     // outputs never replace an input or another output of this run: check
-    // all four before any is created
+    // all four, and the detail file written at the end, before any is created
     const std::string outs[4] = {base + "_out.txt", base + "_tabs.txt", base + "_crns.txt", base + "_errs.txt"};
-    for (const auto& o : outs) {
-      const std::string other = units.clash(o);
-      if (other.empty()) continue;
+    const std::string detail = base + "_detail.txt";
+    auto refuse = [&](const std::string& o, const std::string& other) {
       con.write(kClash, {o, other});
       con.write(kClashHint, {});
       run.failed = true;
       end_of_run(run);
-    }
-    for (auto f : kRunWideFiles) {
-      if (file_key(data) != file_key(std::string(f))) continue;
-      con.write(kClash, {std::string(f), data});
-      con.write(kClashHint, {});
-      run.failed = true;
-      end_of_run(run);
-    }
+    };
+    for (const auto& o : outs)
+      if (const std::string other = units.clash(o); !other.empty()) refuse(o, other);
+    if (const std::string other = units.clash(detail, true); !other.empty()) refuse(detail, other);
 
     const int units4[4] = {kReportUnit, kTableUnit, kCrnsUnit, kErrsUnit};
     for (int i = 0; i < 4; ++i) {
@@ -168,13 +172,22 @@ void file_loop(Run& run) {
         units.write(kReportUnit, kListFile, {run.list_name});
       }
     }
+    // the run-wide files come with the first data file's outputs
+    for (int k = 0; k < 10 && run.count == 0; ++k) {
+      const std::string f(kRunWideFiles[std::size_t(k)]);
+      if (!units.create_output(kRunWideFirst + k, f)) con.stop(" *** cannot create the file " + f);
+    }
 
     // what the run-wide files hold of the earlier data files
     for (int u = kRunWideFirst; u < kRunWideErrFirst + 5; ++u)
       if (units.is_open(u)) units.mark(u);
 
     if (!units.open_existing(kDataUnit, data)) {
-      con.write(kNoData, {name40});
+      const std::string why = Units::refused(data);
+      if (why == "not found")
+        con.write(kNoData, {name40});
+      else
+        con.write(kNotData, {data, why});
       con.write(kCheckList, {run.list_name});
       run.failed = true;
       end_of_run(run);
@@ -211,7 +224,7 @@ void file_loop(Run& run) {
       run.tsi1.ident(j) = Ident();
     }
     run.detail_rows = 0;
-    if (cmd.batch()) read_detail(run, base + "_detail.txt");
+    if (cmd.batch()) read_detail(run, detail);
 
     // format codes by the data type
     switch (run.icom.data_type()) {

@@ -39,10 +39,6 @@ void startup(Run& run) {
   run.cmd.diag_switch() = 'n';
   blank(run.cmd.mask());
   run.cmd.plot_mode() = '2';
-  for (int k = 0; k < 10; ++k) {
-    if (!run.units.create_fresh(kRunWideFirst + k, kRunWideFiles[std::size_t(k)]))
-      run.units.console().stop(" *** cannot create the file " + std::string(kRunWideFiles[std::size_t(k)]));
-  }
   Console& con = run.units.console();
   con.write(kBanner, {});
   con.write(kLength, {kMaxYears});
@@ -101,10 +97,7 @@ Step start(Dialogue& d, Step step) {
   d.ask(step == Step::start1 ? kStart1 : kStart2);
   d.cmd.start_answer() = d.first();
   if (d.first() == ' ') return Step::list;
-  if (d.first() == '/') {
-    if (step == Step::start1) close_run_wide(d.units, false);
-    d.con.stop(kBailout, 0);
-  }
+  if (d.first() == '/') d.con.stop(kBailout, 0);
   if (step == Step::start1) {
     if (d.is('h')) info(1, d.con);
     return Step::start2;
@@ -297,10 +290,7 @@ Step go_on(Dialogue& d) {
     d.run.count = 0;
     return Step::done;
   }
-  if (d.is('n')) {
-    close_run_wide(d.units, false);
-    d.con.stop("", 0);
-  }
+  if (d.is('n')) d.con.stop("", 0);
   return Step::go_on;
 }
 

@@ -40,27 +40,42 @@ LineCells cells_of(int k) {
 
 bool in(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
+// What the option questions can take: a number typed in ten columns, a plot
+// answer (0 or 1), a growth-curve code that names a curve (the second pass
+// has no regional curve).
+bool typable(int32_t v) { return v >= -999999999; }
+bool flag(int32_t v) { return v == 0 || v == 1; }
+bool curve(const std::array<int32_t, 4>& v, int pass) {
+  const bool named = !in(v[0], -9, -6) && v[0] != 9 && (pass == 1 || v[0] != -2);
+  return named && typable(v[0]) && typable(v[1]) && flag(v[2]);
+}
+
 // The checks of one line; t holds the lines read before it.
 bool accepted(int k, const std::array<int32_t, 4>& v, const ICommands& t) {
   switch (k) {
     case 1: return in(v[0], 1, 4);
-    case 3: return in(v[0], 0, 5);
+    case 2: return typable(v[0]) && flag(v[1]);
+    case 3: return in(v[0], 0, 5) && flag(v[1]);
+    case 4: return curve(v, 1);
+    case 5: return curve(v, 2);
     case 6: return in(v[0], 0, 2);
     case 7: return in(v[0], 0, 3);
     case 8: return in(v[0], 0, 2);
-    case 9: return in(v[0], 0, 3);
-    case 10: return in(v[0], 0, 10);
+    case 9: return in(v[0], 0, 3) && flag(v[1]);
+    case 10: return in(v[0], 0, 10) && flag(v[1]);
     case 11: return in(v[0], -1, 10);
-    case 12: return in(v[0], -100, 2) && in(v[1], 0, 1) && in(v[3], 0, 1);
-    case 13: return in(v[0], 0, 2) || v[0] < -9 || v[0] > 9;
+    case 12: return in(v[0], -100, 2) && flag(v[1]) && typable(v[2]) && flag(v[3]);
+    case 13: return typable(v[0]) && (in(v[0], 0, 2) || v[0] < -9 || v[0] > 9);
+    case 14: return typable(v[0]) && typable(v[1]);
+    case 16: return typable(v[0]) && typable(v[1]) && flag(v[2]);
     case 17: return in(v[0], 1, 4);
     case 18: return in(v[0], 0, 7);
     case 19: return in(v[0], 0, 3);
-    case 20: return in(v[0], 0, 3);
-    case 21: return !in(t.stand_dynamics(), 2, 3) || in(v[0], 5, 50);
-    case 22: return !in(t.stand_dynamics(), 2, 3) || in(v[0], 5, 200);
-    case 23: return !in(t.stand_dynamics(), 2, 3) || in(v[0], 0, 5);
-    default: return true;  // 2, 4, 5, 14, 16: any integers
+    case 20: return in(v[0], 0, 3) && flag(v[1]);
+    case 21: return typable(v[0]) && (!in(t.stand_dynamics(), 2, 3) || in(v[0], 5, 50));
+    case 22: return typable(v[0]) && (!in(t.stand_dynamics(), 2, 3) || in(v[0], 5, 200));
+    case 23: return typable(v[0]) && (!in(t.stand_dynamics(), 2, 3) || in(v[0], 0, 5));
+    default: return true;
   }
 }
 

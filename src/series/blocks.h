@@ -18,6 +18,10 @@ namespace tovrin {
 inline constexpr int kMaxYears = 5000;   // rows: years of one chronology span
 inline constexpr int kMaxSeries = 1500;  // columns: series of one data file
 inline constexpr float kMissing = -9.99f;
+// Years a series may hold: every written layout has room for them (the wide
+// Tucson year field down to -99999, the four-column one up to 9999).
+inline constexpr int32_t kFirstYear = -99999;
+inline constexpr int32_t kLastYear = 9999;
 
 // A fixed-length text field, blank-padded on the right.
 template <std::size_t N>

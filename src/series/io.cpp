@@ -79,6 +79,15 @@ struct Units::File : LineSource {
     if (fp) std::fclose(fp);
   }
 
+  // Close the stream; false when its buffered writes could not be written.
+  bool finish() {
+    const bool ok = !std::ferror(fp) && std::fclose(fp) == 0;
+    fp = nullptr;
+    return ok;
+  }
+
+  bool flush() { return std::fflush(fp) == 0 && !std::ferror(fp); }
+
   void load() {
     if (loaded && !dirty) return;
     std::fflush(fp);
@@ -119,11 +128,12 @@ struct Units::File : LineSource {
 
   // A seek flushes the stream's buffer, so it is done only when the position
   // may have moved since the last append: one write call per buffer, not per line.
-  void append(std::string_view text) {
+  // False when the text could not be written.
+  bool append(std::string_view text) {
     if (!at_end) std::fseek(fp, 0, SEEK_END);
     at_end = true;
-    std::fwrite(text.data(), 1, text.size(), fp);
     dirty = true;
+    return std::fwrite(text.data(), 1, text.size(), fp) == text.size();
   }
 };
 
@@ -145,9 +155,25 @@ Units::File& Units::file(int unit) {
   return *it->second;
 }
 
+std::string Units::refused(std::string_view name) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status st = fs::status(fs::path(name), ec);
+  if (!fs::exists(st)) return "not found";
+  if (fs::is_directory(st)) return "a folder";
+  if (!fs::is_regular_file(st)) return "not a regular file";
+  std::FILE* fp = std::fopen(std::string(name).c_str(), "rb");
+  if (!fp) return "unreadable";
+  std::fclose(fp);
+  return {};
+}
+
 bool Units::open_existing(int unit, std::string_view name) {
   close(unit, true);
   std::string n(name);
+  // a folder or a device would read as no data or as endless data
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(n, ec)) return false;
   std::FILE* fp = std::fopen(n.c_str(), "r+b");
   if (!fp) fp = std::fopen(n.c_str(), "rb");
   if (!fp) return false;
@@ -161,7 +187,10 @@ bool Units::open_existing(int unit, std::string_view name) {
 bool Units::create_fresh(int unit, std::string_view name) {
   close(unit, true);
   std::string n(name);
-  std::remove(n.c_str());
+  // a symbolic link is kept and written through (its target was checked by
+  // the output guard); anything else is deleted and made anew
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(n, ec)) std::remove(n.c_str());
   std::FILE* fp = std::fopen(n.c_str(), "w+b");
   if (!fp) return false;
   auto f = std::make_unique<File>();
@@ -172,33 +201,43 @@ bool Units::create_fresh(int unit, std::string_view name) {
   return true;
 }
 
+void Units::write_failed(const std::string& name) {
+  static const Format kCannotWrite("(/1x,'*** cannot write file: ',a)");
+  console_.write(kCannotWrite, {name});
+  console_.stop("", 1);
+}
+
 void Units::close(int unit, bool keep) {
   auto it = files_.find(unit);
   if (it == files_.end()) return;
-  std::string n = it->second->name;
-  files_.erase(it);  // closes the file
+  std::unique_ptr<File> f = std::move(it->second);
+  files_.erase(it);
+  const bool written = f->finish();
   marks_.erase(unit);
   if (!keep) {
-    std::remove(n.c_str());
-    outputs_.erase(file_key(n));
+    std::remove(f->name.c_str());
+    outputs_.erase(file_key(f->name));
+  } else if (!written) {
+    write_failed(f->name);
   }
 }
 
-void Units::protect(std::string_view name) {
+void Units::protect(std::string_view name, bool rewritable) {
   std::string n(name);
-  protected_.emplace(file_key(n), n);
+  (rewritable ? rewritable_ : protected_).emplace(file_key(n), n);
 }
 
-std::string Units::clash(std::string_view name) const {
+std::string Units::clash(std::string_view name, bool rewrite) const {
   const std::string key = file_key(std::string(name));
   if (auto it = protected_.find(key); it != protected_.end()) return it->second;
+  if (auto it = rewritable_.find(key); it != rewritable_.end() && !rewrite) return it->second;
   if (auto it = outputs_.find(key); it != outputs_.end()) return it->second;
   return {};
 }
 
-bool Units::create_output(int unit, std::string_view name) {
+bool Units::create_output(int unit, std::string_view name, bool rewrite) {
   static const Format kClash("(/1x,'*** output file ',a,' would replace ',a)");
-  const std::string other = clash(name);
+  const std::string other = clash(name, rewrite);
   if (!other.empty()) {
     console_.write(kClash, {name, other});
     return false;
@@ -209,8 +248,18 @@ bool Units::create_output(int unit, std::string_view name) {
   return true;
 }
 
-void Units::close_all() {
-  while (!files_.empty()) close(files_.begin()->first, true);
+bool Units::close_all() {
+  static const Format kCannotWrite("(/1x,'*** cannot write file: ',a)");
+  bool ok = true;
+  while (!files_.empty()) {
+    std::unique_ptr<File> f = std::move(files_.begin()->second);
+    files_.erase(files_.begin());
+    if (!f->finish()) {
+      console_.write(kCannotWrite, {f->name});
+      ok = false;
+    }
+  }
+  return ok;
 }
 
 void Units::mark(int unit) {
@@ -257,9 +306,12 @@ bool Units::at_eof(int unit) {
   return f.pos >= f.lines.size();
 }
 
+int32_t Units::line_number(int unit) { return int32_t(file(unit).pos); }
+
 void Units::put(int unit, std::string_view text) {
   if (unit == kConsoleUnit) return console_.put(text);
-  file(unit).append(text);
+  File& f = file(unit);
+  if (!f.append(text)) write_failed(f.name);
 }
 
 void Units::line(int unit, std::string_view text) {
@@ -295,7 +347,8 @@ std::string Units::name(int unit) const {
 }
 
 void Units::flush_all() {
-  for (auto& [u, f] : files_) std::fflush(f->fp);
+  for (auto& [u, f] : files_)
+    if (!f->flush()) write_failed(f->name);
 }
 
 void close_run_wide(Units& units, bool keep) {

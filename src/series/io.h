@@ -97,14 +97,23 @@ class Units {
 
   Console& console() { return console_; }
 
-  // Open an existing file for reading (and writing after it); false when it
-  // cannot be opened. A unit that still holds a file is closed (kept) first.
+  // Open an existing regular file for reading (and writing after it); false
+  // when it cannot be opened (refused(name) says why). A unit that still
+  // holds a file is closed (kept) first.
   bool open_existing(int unit, std::string_view name);
-  // Create a fresh empty file: open, delete, create. False when it cannot be created.
+  // Why a file of this name cannot be opened for reading: "not found", "a
+  // folder", "not a regular file" or "unreadable"; empty when it can be.
+  static std::string refused(std::string_view name);
+  // Create a fresh empty file: open, delete, create (a symbolic link is kept
+  // and its target emptied). False when it cannot be created.
   bool create_fresh(int unit, std::string_view name);
-  // Close the unit, keeping or deleting its file. Closing a closed unit does nothing.
+  // Close the unit, keeping or deleting its file. Closing a closed unit does
+  // nothing. A kept file whose last writes fail to reach the disk stops the
+  // program with "*** cannot write file: name" (status 1).
   void close(int unit, bool keep = true);
-  void close_all();
+  // Close every unit, keeping the files; false when a file could not be
+  // written out (each such file is named on the console; nothing is thrown).
+  bool close_all();
   // Remember how long the file of the unit is now (after what it holds so
   // far). close_back closes the unit with the file cut back to that length,
   // deleted when nothing stood before the mark (or none was set).
@@ -117,6 +126,8 @@ class Units {
   ReadOutcome read_line(int unit, std::string& line);
   // True when no record is left to read.
   bool at_eof(int unit);
+  // The line number (from 1) of the record read last; 0 before the first.
+  int32_t line_number(int unit);
   // Append text as it stands / one line.
   void put(int unit, std::string_view text);
   void line(int unit, std::string_view text);
@@ -130,14 +141,17 @@ class Units {
 
   // Guard of the run's files: no output replaces an input file of the run
   // (list, data, log, detail files, the run-wide files) or an earlier output
-  // of the same run.
-  void protect(std::string_view name);
+  // of the same run. A file protected as rewritable (a data file's detail
+  // file) may be replaced by create_output(..., true), and only when no
+  // other role protects it.
+  void protect(std::string_view name, bool rewritable = false);
   // The protected file or earlier output that a file of this name would
   // replace; empty when there is none.
-  std::string clash(std::string_view name) const;
+  std::string clash(std::string_view name, bool rewrite = false) const;
   // Create a named output fresh; a name that would replace a protected file
-  // or an earlier output is refused with a console line (false).
-  bool create_output(int unit, std::string_view name);
+  // or an earlier output is refused with a console line (false). rewrite:
+  // the output is the new version of a file protected as rewritable.
+  bool create_output(int unit, std::string_view name, bool rewrite = false);
 
   bool is_open(int unit) const;
   std::string name(int unit) const;
@@ -147,17 +161,20 @@ class Units {
   // on first use; tests attach a recording device). Null until then.
   void attach_plot_device(std::shared_ptr<PlotDevice> device) { plot_device_ = std::move(device); }
   PlotDevice* plot_device() const { return plot_device_.get(); }
-  // Flush every open file to disk (before another program or test reads it).
+  // Flush every open file to disk (before another program or test reads it);
+  // a failed flush stops the program as a failed write does.
   void flush_all();
 
  private:
   struct File;
   File& file(int unit);
+  [[noreturn]] void write_failed(const std::string& name);
   Console& console_;
   std::map<int, std::unique_ptr<File>> files_;
-  std::map<std::string, std::string> protected_;  // file key -> name as given
-  std::map<std::string, std::string> outputs_;    // outputs of this run
-  std::map<int, long> marks_;                      // unit -> file length marked
+  std::map<std::string, std::string> protected_;   // file key -> name as given
+  std::map<std::string, std::string> rewritable_;  // protected files their own writer may replace
+  std::map<std::string, std::string> outputs_;     // outputs of this run
+  std::map<int, long> marks_;                       // unit -> file length marked
   std::shared_ptr<PlotDevice> plot_device_;
 };
 

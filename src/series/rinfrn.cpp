@@ -22,6 +22,7 @@ const Format kShowLine{"(1x,'line: ',a)"};
 
 const Format kDatarHeader{"(2(2x,i8),t23,a)"};
 const Format kDatarReadError{"('>> sbr datar:  error reading data')"};
+const Format kDatarBadFormat{"(/1x,'*** ',a,' line',i7,': the format text ',a,' cannot be read ***')"};
 const Format kDatarEnd{"('>> sbr datar:  unexpected end reading data')"};
 
 // Items for one decade line: value, count, value, count ...
@@ -115,19 +116,22 @@ void datar(std::span<char> name_line, int32_t& count, float* values, int32_t& fi
     OneLine src(buf);
     if (kDatarHeader.read(src, {n, year, fmt_text}) != ReadOutcome::done) continue;
     std::string_view t = fmt_text.view();
-    if (t.find('(') == std::string_view::npos || t.find(')') == std::string_view::npos) continue;
+    if (t.find('(') == std::string_view::npos && t.find(')') == std::string_view::npos) continue;
     break;
   }
   count = n;
   first_year = year;
+  // a header whose format text does not parse would hide its series and
+  // every series after it: the file is refused
+  auto fmt = Format::parse(fmt_text.view());
+  if (!fmt) {
+    con.write(kDatarBadFormat, {units.name(unit), units.line_number(unit), fmt_text});
+    con.pause("");
+    con.stop("");
+  }
   const int32_t stored = std::clamp(n, 0, capacity);
   std::fill_n(values, stored, kMissing);
   if (stored < 1) return;
-  auto fmt = Format::parse(fmt_text.view());
-  if (!fmt) {
-    con.write(kDatarReadError, {});
-    return;
-  }
   ReadOutcome got = units.read(unit, *fmt, {std::span<float>(values, static_cast<std::size_t>(stored))});
   if (got == ReadOutcome::malformed)
     con.write(kDatarReadError, {});

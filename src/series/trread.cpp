@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <set>
 #include <string>
 
 #include "series/compact.h"
@@ -34,6 +36,11 @@ const Format kCountCon{"(/1x,i6,' series from',i7,' to',i7,i8,' years')"};
 const Format kCountReport{"(/t8,'number of series read in: ',i4,'   from',i7,'  to',i7,i8,' years')"};
 const Format kSummaryHead{"(/t2,'|---------------- summary of raw tree-ring ','series statistics ------------------|'/)"};
 const Format kSpanTooLong{"(/t2,'*** total series length exceeds maximum ','allowable length: ',i6,' > ',i6,' max ***')"};
+const Format kSpanSeries{"(t2,'*** series ',a8,' (',i6,' to',i6,') makes the span',i7,' to',i6,' ***')"};
+const Format kYearsOut{"(/t2,'*** series ',a8,' runs from',i10,' to',i10,'; years must lie within',i7,' to',i5,' ***')"};
+const Format kAgain{"(1x,'*** ',a,' line',i7,', series ',a8,': identifier met again after its series ended')"};
+const Format kNotFinite{"(/1x,'*** ',a,' line',i7,', series ',a8,': a value that is not a finite number ***')"};
+const Format kEmpty{"(/t2,'*** series ',i5,2x,a8,' holds no values: left out ***')"};
 const Format kMiaLine{"(i12,7x,a8,7x,'missing values found:',i4,' in',i4,' gaps')"};
 const Format kMiaGaps{"((13x,'/',4(i5,1x,i5,' /')))"};
 const Format kMiaRule{"(7x,68('-'))"};
@@ -47,6 +54,29 @@ Reader reader_of(std::string_view code) {
   if (c == "cr") return Reader::cr;
   if (c == "cd") return Reader::cd;
   return Reader::mr;
+}
+
+// A series kept: its years must be writable in every year field of the
+// written layouts, and the span with it must fit the capacity. Widens the
+// span [first_all, last_all] (set by the first series) or stops the program.
+void check_years(const Ident& id, int32_t first, int32_t n, bool first_series, int32_t& first_all,
+                 int32_t& last_all, Console& con) {
+  const int64_t last = int64_t(first) + n - 1;
+  if (first < kFirstYear || last > kLastYear) {
+    con.write(kYearsOut, {id, first, int32_t(std::min<int64_t>(last, INT32_MAX)), kFirstYear, kLastYear});
+    con.pause("");
+    con.stop("");
+  }
+  const int32_t lo = first_series ? first : std::min(first_all, first);
+  const int32_t hi = first_series ? int32_t(last) : std::max(last_all, int32_t(last));
+  if (hi - lo + 1 > kMaxYears) {
+    con.write(kSpanTooLong, {hi - lo + 1, kMaxYears});
+    con.write(kSpanSeries, {id, first, int32_t(last), lo, hi});
+    con.pause("");
+    con.stop("");
+  }
+  first_all = lo;
+  last_all = hi;
 }
 
 }  // namespace
@@ -95,14 +125,15 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
   const int32_t transformation = ic.transform();
 
   std::fill(tsi1.x.begin(), tsi1.x.end(), kMissing);
-  int32_t first_all = 9999, last_all = -9999;
-  int32_t first_any = 9999, last_any = -9999;
+  // the span: the first and last years of the series kept
+  int32_t first_all = 0, last_all = 0;
   gap_series = 0;
   tsi1.nc = 0;
   int32_t counter = 0;
   units.write(rep, kReadHead, {});
 
   Field<80> reader_title;
+  std::set<std::string> seen;  // identifiers of the series read
   while (true) {
     id_work.set(reader == Reader::ir ? "********" : "");
     int32_t first = 0, n = 0;
@@ -124,7 +155,15 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
       for (const auto& h : cmd.header)
         if (h.view().substr(0, 6) != "      ") units.write(rep, kHeaderLine, {h});
     }
-    if (reader == Reader::cd ? n < 0 : n < 1) break;
+    if (counter == -999) break;  // end of the file
+    if (n < 1) {
+      // a header with no values (or a series cut off by the end of the file):
+      // it takes no file position, so detail records stay with their series
+      units.write(rep, kEmpty, {counter, id_work});
+      con.write(kEmpty, {counter, id_work});
+      --counter;
+      continue;
+    }
 
     if (n > kMaxYears) {
       con.write(kTooLong, {id_work, n, kMaxYears});
@@ -136,7 +175,20 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
       con.pause("");
       con.stop("");
     }
+    // every series of the file, kept or not: no value beyond the reals, no
+    // identifier twice
+    const auto stored = std::min(n, kMaxYears);
+    if (!std::all_of(work, work + stored, [](float v) { return std::isfinite(v); })) {
+      con.write(kNotFinite, {units.name(kDataUnit), units.line_number(kDataUnit), id_work});
+      con.pause("");
+      con.stop("");
+    }
+    if (!seen.insert(std::string(id_work.view())).second) {
+      units.write(rep, kAgain, {units.name(kDataUnit), units.line_number(kDataUnit), id_work});
+      con.write(kAgain, {units.name(kDataUnit), units.line_number(kDataUnit), id_work});
+    }
     if (batch && tsi1.d(counter, icu) != 1) continue;
+    check_years(id_work, first, n, tsi1.nc == 0, first_all, last_all, con);
 
     const int32_t j = ++tsi1.nc;
     tsi1.d(j, ify) = first;
@@ -152,15 +204,6 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
       if (transformation > 0) units.write(rep, kGapTransformed, {});
       units.write(rep, kGapColumns, {});
     }
-    // An empty series (compact files allow them) holds no year of the span,
-    // unless no series holds any.
-    if (n > 0) {
-      first_all = std::min(first_all, first);
-      last_all = std::max(last_all, first + n - 1);
-    }
-    first_any = std::min(first_any, first);
-    last_any = std::max(last_any, first + n - 1);
-
     int32_t missing = 0;
     mia(work, id_work, j, iwork, n, missing, first, transformation, units, rep);
     if (missing > 0) ++gap_series;
@@ -176,10 +219,6 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
     con.line(" *** nc .le. 0 after reading tree-ring data");
     con.pause("");
     con.stop("");
-  }
-  if (first_all > last_all) {
-    first_all = first_any;
-    last_all = last_any;
   }
   if (gap_series == 0) units.write(rep, kNoGaps, {});
   const int32_t span = last_all - first_all + 1;
@@ -204,11 +243,6 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
     return;
   }
   units.write(rep, kSummaryHead, {});
-  if (span > kMaxYears) {
-    con.write(kSpanTooLong, {span, kMaxYears});
-    con.pause("");
-    con.stop("");
-  }
   summarize(stats, nc, work, iwork);
   largest_mean = stats.at(8, 2);
   summary_rows(stats, units, rep);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "series/lines.h"
 #include "series/rinfrn.h"
@@ -76,6 +78,80 @@ void warn_wide(Units& units, const Ident& id, int32_t year, const char* what, in
   units.console().write(kTooWide, {id, year, what, v, std::string(static_cast<std::size_t>(width), '*')});
 }
 
+// Notes on the lines of a series, on the console and in the main report when
+// it is open: the file, the line number and the series, then what was found.
+const Format kNoteHead{"(1x,'*** ',a,' line',i7,', series ',a8,': ',$)"};
+const Format kUnreadable{"('fields do not read as numbers: line left out')"};
+const Format kNotContinued{"('year',i7,' does not continue the series (',i6,' expected)',a)"};
+const Format kNoEndMark{"('no end mark before ',a)"};
+const Format kAfterEnd{"('text after the last value of the line left out')"};
+
+void note(Units& units, int unit, const Ident& id, const Format& f, std::initializer_list<Out> items) {
+  const std::string file = units.name(unit);
+  const int32_t line = units.line_number(unit);
+  units.console().write(kNoteHead, {file, line, id});
+  units.console().write(f, items);
+  if (units.is_open(kReportUnit)) {
+    units.write(kReportUnit, kNoteHead, {file, line, id});
+    units.write(kReportUnit, f, items);
+  }
+}
+
+// The layout of a line by the minus signs in front of the usual year columns;
+// an identifier that merely holds a "-" there reads with the usual layout.
+// Returns the identifier width; got tells whether the whole line read.
+std::size_t read_data_line(const std::string& buf, bool index_mode, Ident& line_id, int32_t& line_year,
+                           std::span<int32_t> fields, ReadOutcome& got) {
+  const Format* wide = nullptr;
+  std::size_t width = index_mode ? 6 : 8;
+  if (index_mode) {
+    if (buf[5] == '-') wide = &kIr5, width = 5;
+    else if (buf[4] == '-') wide = &kIr4, width = 4;
+  } else {
+    if (buf[7] == '-') wide = &kMw7, width = 7;
+    else if (buf[6] == '-') wide = &kMw6, width = 6;
+  }
+  got = ReadOutcome::malformed;
+  if (wide) {
+    OneLine src(buf);
+    got = wide->read(src, {line_id, line_year, fields});
+    if (got == ReadOutcome::done) return width;
+  }
+  OneLine src(buf);
+  got = (index_mode ? kIr6 : kMw8).read(src, {line_id, line_year, fields});
+  return index_mode ? 6 : 8;
+}
+
+// The identifier and year of a line whose fields do not all read.
+bool read_line_head(const std::string& buf, bool index_mode, Ident& line_id, int32_t& line_year,
+                    std::size_t& width) {
+  static const Format kHeads[] = {Format("(a8,i4)"), Format("(a7,i5)"), Format("(a6,i6)"),
+                                  Format("(a6,t7,i4)"), Format("(a5,t6,i5)"), Format("(a4,t5,i6)")};
+  for (std::size_t k = index_mode ? 3 : 0, e = k + 3; k < e; ++k) {
+    OneLine src(buf);
+    if (kHeads[k].read(src, {line_id, line_year}) == ReadOutcome::done) {
+      width = (index_mode ? 6 : 8) - (k % 3);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Two lines belong to one series when their identifiers agree over the
+// columns both layouts give them.
+bool same_series(const Ident& a, std::size_t wa, const Ident& b, std::size_t wb) {
+  const std::size_t w = std::min(wa, wb);
+  return a.view().substr(0, w) == b.view().substr(0, w);
+}
+
+// Text standing in the columns after field k (1-based) of a line, up to the
+// last field's end column.
+bool text_after(const std::string& buf, bool index_mode, int k) {
+  const std::size_t from = index_mode ? 10 + 7 * std::size_t(k) : 12 + 6 * std::size_t(k);
+  const std::size_t to = index_mode ? 80 : 72;
+  return from < to && !all_blank(std::string_view(buf).substr(from, to - from));
+}
+
 void read_series(Ident& id, int32_t& first_year, int32_t& count, float* values, int32_t* depths,
                  int32_t& counter, Units& units, int unit, int listing_unit, bool index_mode,
                  std::span<char> title, int32_t capacity, std::array<Field<85>, 3>& header) {
@@ -91,9 +167,17 @@ void read_series(Ident& id, int32_t& first_year, int32_t& count, float* values, 
   std::string buf;
   Ident line_id;
   int32_t line_year = 0;
+  std::size_t id_width = 8;  // identifier columns of the series' first line
   std::array<int32_t, 20> f{};  // ring widths: ten values; index lines: value, depth pairs
+  // Years that no line gave (a line left out, a year skipped): missing values.
+  std::vector<std::pair<int32_t, int32_t>> holes;
+  auto fill_holes = [&]() {
+    for (auto [a, b] : holes)
+      for (int32_t i = a; i < b && i < capacity; ++i) values[i] = kMissing;
+  };
   while (true) {
     if (units.read_line(unit, buf) != ReadOutcome::done) {
+      if (data_lines > 0) note(units, unit, id, kNoEndMark, {"the end of the file: series left out"});
       count = -999;
       counter = -999;
       return;
@@ -111,23 +195,20 @@ void read_series(Ident& id, int32_t& first_year, int32_t& count, float* values, 
     // Lines with blank year columns carry nothing.
     if (all_blank(std::string_view(buf).substr(index_mode ? 6 : 8, 4))) continue;
 
-    // A minus sign in front of the usual year columns widens the year field;
-    // an identifier that merely holds a "-" there reads with the usual layout.
-    const Format* wide = nullptr;
-    if (index_mode)
-      wide = buf[5] == '-' ? &kIr5 : buf[4] == '-' ? &kIr4 : nullptr;
-    else
-      wide = buf[7] == '-' ? &kMw7 : buf[6] == '-' ? &kMw6 : nullptr;
-    const Format& normal = index_mode ? kIr6 : kMw8;
     std::span<int32_t> fields(f.data(), index_mode ? 20 : 10);
     ReadOutcome got = ReadOutcome::malformed;
-    if (wide) {
-      OneLine src(buf);
-      got = wide->read(src, {line_id, line_year, fields});
-    }
-    if (got != ReadOutcome::done) {
-      OneLine src(buf);
-      got = normal.read(src, {line_id, line_year, fields});
+    std::size_t width = read_data_line(buf, index_mode, line_id, line_year, fields, got);
+
+    if (got != ReadOutcome::done && data_lines > 0) {
+      // inside a series: a line of it that does not read leaves its years
+      // missing; any other line ends the series
+      if (read_line_head(buf, index_mode, line_id, line_year, width) && same_series(id, id_width, line_id, width)) {
+        note(units, unit, id, kUnreadable, {});
+        continue;
+      }
+      note(units, unit, id, kNoEndMark, {"this line"});
+      units.backspace(unit);
+      return;
     }
 
     if (got != ReadOutcome::done) {  // a text line
@@ -149,36 +230,53 @@ void read_series(Ident& id, int32_t& first_year, int32_t& count, float* values, 
       continue;
     }
 
+    // the rings of a line stand at the years the line gives
     int nfields = 10;
+    int32_t pos = count;
     if (data_lines == 0) {
       id = line_id;
+      id_width = width;
       first_year = line_year;
       nfields = first_line_fields(line_year);
+    } else if (!same_series(id, id_width, line_id, width)) {
+      note(units, unit, id, kNoEndMark, {"this line"});
+      units.backspace(unit);
+      return;
+    } else if (line_year != first_year + count) {
+      const bool before = line_year < first_year;
+      note(units, unit, id, kNotContinued,
+           {line_year, first_year + count, before ? ": line left out" : ": its rings stand at its years"});
+      if (before) continue;
+      pos = line_year - first_year;
+      if (pos > count) holes.emplace_back(count, pos);
+      for (int32_t i = count; i < pos && i < capacity; ++i) values[i] = kMissing;
     }
     ++data_lines;
 
-    if (index_mode) {
-      for (int k = 11 - nfields; k <= 10; ++k) {
-        int32_t v = f[static_cast<std::size_t>(2 * (k - 1))];
-        if (v >= 9990) return;
-        ++count;
-        if (count <= capacity) {
-          values[count - 1] = static_cast<float>(v) * 0.001f;
-          if (take_depths) depths[count - 1] = f[static_cast<std::size_t>(2 * (k - 1) + 1)];
-        }
+    const int k0 = index_mode ? 11 - nfields : 1;
+    for (int k = k0; k <= 10; ++k) {
+      if (!index_mode && k > nfields) {
+        // a first line that holds more than the rest of its decade
+        if (text_after(buf, false, nfields)) note(units, unit, id, kAfterEnd, {});
+        break;
       }
-    } else {
-      for (int k = 1; k <= nfields; ++k) {
-        int32_t v = f[static_cast<std::size_t>(k - 1)];
+      const int32_t v = f[static_cast<std::size_t>(index_mode ? 2 * (k - 1) : k - 1)];
+      const bool ends = index_mode ? v >= 9990 : (v == -9999 || v == 999);
+      if (ends) {
+        if (!index_mode && text_after(buf, false, k)) note(units, unit, id, kAfterEnd, {});
         if (v == -9999) {  // thousandths
-          int32_t stored = std::min(count, capacity);
+          const int32_t stored = std::min(count, capacity);
           for (int32_t i = 0; i < stored; ++i) values[i] *= 0.1f;
-          return;
         }
-        if (v == 999) return;  // hundredths
-        ++count;
-        if (count <= capacity) values[count - 1] = static_cast<float>(v) * 0.01f;
+        fill_holes();
+        return;
       }
+      if (pos < capacity) {
+        values[pos] = index_mode ? static_cast<float>(v) * 0.001f : static_cast<float>(v) * 0.01f;
+        if (take_depths) depths[pos] = f[static_cast<std::size_t>(2 * (k - 1) + 1)];
+      }
+      ++pos;
+      count = std::max(count, pos);
     }
   }
 }

@@ -1,11 +1,14 @@
 #include "series/window.h"
 
-#include <cstdlib>
+#include <cmath>
+#include <cstdint>
 
 namespace tovrin {
 
 int32_t percent_of_length(int32_t percent, int32_t n) {
-  return int32_t(float(std::abs(percent)) / 100.0f * float(n));
+  const float years = std::fabs(float(percent)) / 100.0f * float(n);
+  if (!(years < 2147483520.0f)) return INT32_MAX;  // beyond 32 bits: no conversion overflow
+  return int32_t(years);
 }
 
 int32_t percent_window(int32_t percent, int32_t n, bool median) {

@@ -6,7 +6,8 @@
 namespace tovrin {
 
 // |percent| percent of n years, whole years cut off: |percent| / 100 * n in
-// 32-bit reals, in that order.
+// 32-bit reals, in that order. Years beyond the 32-bit range give the largest
+// 32-bit integer, so no percentage a log or detail file can hold overflows.
 int32_t percent_of_length(int32_t percent, int32_t n);
 
 // The window of a running median or lowess fit given as a percentage (a

@@ -10,6 +10,7 @@
 #include "driver/run.h"
 #include "driver_state.h"
 #include "driver/stages.h"
+#include "options/wlf.h"
 
 namespace tovrin {
 namespace {
@@ -111,7 +112,7 @@ TEST_F(DetailRead, FirstDifferencesWrittenBackOneYearEarlier) {
   tsi1->ident(1).set("A001");
   run.snap.curve_option(1) = -1;
   auto record = [&] {
-    std::ifstream in(dir / "abc_detail.txt");
+    std::ifstream in(dir / (base_name(cmd.name_view()) + "_detail.txt"));
     std::string l;
     for (int i = 0; i < 9; ++i) std::getline(in, l);
     return l;
@@ -122,7 +123,9 @@ TEST_F(DetailRead, FirstDifferencesWrittenBackOneYearEarlier) {
   write_detail(run);
   EXPECT_EQ(record(), "   1  A001      1800  1900     0     0    -1     0     0     1     1     0");
   EXPECT_EQ(tsi1->d(1, ify), 1800);
-  // no first differences taken: the first year as it stands
+  // no first differences taken: the first year as it stands (another data
+  // file: the run writes each detail file once)
+  cmd.set(27, 66, (dir / "abd.txt").string());
   run.first_differenced = false;
   write_detail(run);
   EXPECT_EQ(record(), "   1  A001      1800  1900     0     0    -1     0     0     1     1     0");

@@ -14,27 +14,28 @@ int run_wide_files(const Dialogue& t, const fs::path& dir) {
   return n;
 }
 
-TEST_F(Dialogue, ExitsAndTheRunWideFilesTheyLeave) {
-  // "/" at the first prompt: bailout, none of the ten files stays
+// The run-wide files are made with the first data file's outputs: no exit of
+// the dialogue makes or touches one, and a previous run's stay as they were.
+TEST_F(Dialogue, ExitsLeaveTheFolderAsItWas) {
+  // "/" at the first prompt: bailout; the previous run's file stays untouched
+  write("crns_raw.txt", "an earlier run's raw chronologies\n");
   EXPECT_EQ(run({"/"}), 0);
   EXPECT_TRUE(shown(" <=== bailout ===>\n"));
-  EXPECT_EQ(run_wide_files(*this, dir_), 0);
+  EXPECT_EQ(text("crns_raw.txt"), "an earlier run's raw chronologies\n");
+  EXPECT_EQ(run_wide_files(*this, dir_), 1);
+  fs::remove(dir_ / "crns_raw.txt");
 
-  // "x" then "/": the second prompt without a page; all ten stay, empty
+  // "x" then "/": the second prompt without a page
   EXPECT_EQ(run({"x", "/"}), 0);
   EXPECT_EQ(count_shown("<ret> to run, / to exit, h for more info: "), 2);
   EXPECT_FALSE(shown("welcome to tovrin"));
-  for (const char* f : kRunWide) {
-    EXPECT_TRUE(exists(f)) << f;
-    EXPECT_EQ(text(f), "") << f;
-  }
-  for (const char* f : kRunWide) fs::remove(dir_ / f);
+  EXPECT_EQ(run_wide_files(*this, dir_), 0);
 
   // end of input at the first prompt acts like "/"
   EXPECT_EQ(run({}), 0);
   EXPECT_EQ(run_wide_files(*this, dir_), 0);
 
-  // "n" at the continue question deletes them and keeps the log files
+  // "n" at the continue question keeps the log files
   write("a.rwl", "");
   write("list.txt", "a.rwl\n");
   ICommands opts;
@@ -46,9 +47,9 @@ TEST_F(Dialogue, ExitsAndTheRunWideFilesTheyLeave) {
   EXPECT_TRUE(exists("a_log.txt") || exists("a.rwl_log.txt"));
   EXPECT_TRUE(shown(" continue with run? <y>/n/h                 ==> "));
 
-  // "/" at the batch question: stop without a message; the ten files stay
+  // "/" at the batch question: stop without a message
   EXPECT_EQ(run({"", "list.txt", "title", "/"}), 0);
-  EXPECT_EQ(run_wide_files(*this, dir_), 10);
+  EXPECT_EQ(run_wide_files(*this, dir_), 0);
   EXPECT_FALSE(shown("bailout"));
 }
 

@@ -102,15 +102,17 @@ TEST_F(LogFileTest, EveryAcceptedValueSurvivesWriteAndRead) {
     if (rng() % 3 == 0) return edges[rng() % edges.size()];
     return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
   };
-  const std::vector<int32_t> wide = {INT_MIN, INT_MIN + 1, -1000000, -999999, -100000, -99999, -10000, -9999,
+  // the widest numbers a question takes: ten typed columns
+  constexpr int32_t kTyped = 999999999;
+  const std::vector<int32_t> wide = {-kTyped, -kTyped + 1, -1000000, -999999, -100000, -99999, -10000, -9999,
                                      -101, -100, -10, -9, -1, 0, 1, 9, 10, 99999, 100000, 999999, 1000000,
-                                     INT_MAX};
-  auto any = [&]() { return pick(wide, INT_MIN, INT_MAX); };
+                                     kTyped};
+  auto any = [&]() { return pick(wide, -kTyped, kTyped); };
   auto flag = [&]() { return int32_t(rng() % 2); };
   // growth-curve option and its parameter as options 4 and 5 accept them
   auto curve = [&](int k, ICommands& t) {
     for (;;) {
-      const int32_t c = pick({-5, -4, -3, -2, -1, 0, 1, 8, 10, -10, INT_MAX, INT_MIN}, -300, 300);
+      const int32_t c = pick({-5, -4, -3, -2, -1, 0, 1, 8, 10, -10, kTyped, -kTyped}, -300, 300);
       if ((c >= -9 && c <= -6) || c == 9 || (k == 5 && c == -2)) continue;
       t(k, 1) = c;
       break;
@@ -119,7 +121,7 @@ TEST_F(LogFileTest, EveryAcceptedValueSurvivesWriteAndRead) {
     if (c == -5 && k == 4) t(k, 2) = pick({0, 9}, 0, 9);
     if (c == -4 || c == -3) {
       for (;;) {
-        int32_t p = pick({-100, -1, 3, 4, 5, INT_MAX}, -100, 1000);
+        int32_t p = pick({-100, -1, 3, 4, 5, kTyped}, -100, 1000);
         if (p >= 0 && p < 3) continue;
         if (c == -3 && p > 0 && p % 2 == 0) continue;
         t(k, 2) = p;
@@ -148,7 +150,7 @@ TEST_F(LogFileTest, EveryAcceptedValueSurvivesWriteAndRead) {
     t.plot_bootstrap() = 0, t.bootstrap_limits() = 0, t.bootstrap_stiffness() = 0;
     if (t.mean_type() != 0 && flag()) t.bootstrap_limits() = 1, t.bootstrap_stiffness() = 20, t.plot_bootstrap() = flag();
     // variance stabilization: 0, 1, 2 or a spline period beyond 9 either way
-    t.stabilize() = pick({0, 1, 2, -10, 10, INT_MIN, INT_MAX}, INT_MIN, INT_MAX);
+    t.stabilize() = pick({0, 1, 2, -10, 10, -kTyped, kTyped}, -kTyped, kTyped);
     if (t.stabilize() >= -9 && t.stabilize() <= 9 && t.stabilize() != 0 && t.stabilize() != 1 && t.stabilize() != 2) t.stabilize() = 0;
     if (t.bootstrap_limits() == 1) t.stabilize() = 0;
     t.common_first() = any(), t.common_last() = any();

@@ -201,6 +201,14 @@ TEST_F(ColumnFormats, HeaderedSeriesSearchAndErrors) {
   EXPECT_EQ(v[2], kMissing);
   datar(name, count, v.data(), first, units_, kDataUnit, 5000);
   EXPECT_EQ(count, -999);
+  // a format text without its ")" would hide this and every later series:
+  // the file is refused at its header line
+  write_file("g.txt", {"fourth", header_line(2, 1960, "(2f8.3"), "   1.000   2.000", "fifth",
+                       header_line(1, 1970, "(f8.3)"), "   3.000"});
+  ASSERT_TRUE(units_.open_existing(10, "g.txt"));
+  con_.clear_output();
+  EXPECT_THROW(datar(name, count, v.data(), first, units_, 10, 5000), ProgramStop);
+  EXPECT_EQ(con_.output(), "\n *** g.txt line      2: the format text (2f8.3   cannot be read ***\n\n");
 }
 
 }  // namespace

@@ -247,8 +247,9 @@ TEST_F(Trread, CapacityStops) {
   write_file("wide.rwl", {"EARLY   1000   100   999", "LATE    6001   100   999"});
   con_.clear_output();
   EXPECT_THROW(run("wide.rwl"), ProgramStop);
-  EXPECT_EQ(con_.output(), "\n      2 series from   1000 to   6001    5002 years\n"
-                           "\n *** total series length exceeds maximum allowable length:   5002 >   5000 max ***\n\n");
+  // refused as the series that widens the span is read, naming it and its years
+  EXPECT_EQ(con_.output(), "\n *** total series length exceeds maximum allowable length:   5002 >   5000 max ***\n"
+                           " *** series LATE     (  6001 to  6001) makes the span   1000 to  6001 ***\n\n");
 }
 
 TEST_F(Trread, OtherInputCodes) {
@@ -259,8 +260,8 @@ TEST_F(Trread, OtherInputCodes) {
   ASSERT_EQ(t_->nc, 1);
   EXPECT_EQ(t_->d(1, ify), 1995);
   EXPECT_FLOAT_EQ(t_->at(2, 1), 1.6f);
-  // "cd": a series of count 0 is stored (without a year of the span), only
-  // the end of the file ends it
+  // "cd": a series of count 0 is reported and left out, takes no file
+  // position and no year of the span; only the end of the file ends the file
   ASSERT_TRUE(units_.create_fresh(kWorkUnit, "c.cd"));
   std::vector<float> v = {0.5f, 0.75f};
   std::vector<int32_t> w(2);
@@ -271,12 +272,14 @@ TEST_F(Trread, OtherInputCodes) {
   datw("CD03", v.data(), w.data(), 2, 1805, units_, kWorkUnit, "raw", 5000);
   units_.close(kWorkUnit);
   cmd_.set(20, 21, "cd");
+  con_.clear_output();
   run("c.cd");
-  ASSERT_EQ(t_->nc, 3);
-  EXPECT_EQ(t_->ident(2).view(), "EMPTY   ");
-  EXPECT_EQ(t_->d(4, 1), 1800);
-  EXPECT_EQ(t_->d(4, 2), 1806);
-  EXPECT_FLOAT_EQ(t_->at(2, 3), 0.75f);
+  ASSERT_EQ(t_->nc, 2);
+  EXPECT_EQ(t_->ident(2).view(), "CD03    ");
+  EXPECT_EQ(t_->d(3, 1), 1800);
+  EXPECT_EQ(t_->d(3, 2), 1806);
+  EXPECT_FLOAT_EQ(t_->at(2, 2), 0.75f);
+  EXPECT_NE(con_.output().find(" *** series     2  EMPTY    holds no values: left out ***"), std::string::npos);
 }
 
 TEST_F(Trread, PublicRingWidthFiles) {

@@ -32,5 +32,14 @@ TEST(SplinePeriod, FixedOrPercentOfLength) {
   EXPECT_EQ(spline_period(9, 100), 0);      // not a spline option
 }
 
+// A percentage that a log or detail file can hold but whose years exceed 32
+// bits gives the largest 32-bit integer instead of an overflow.
+TEST(PercentOfLength, NeverOverflowing) {
+  EXPECT_EQ(percent_of_length(INT32_MIN, 5000), INT32_MAX);
+  EXPECT_EQ(percent_of_length(-999999999, 5000), INT32_MAX);
+  EXPECT_EQ(spline_period(INT32_MIN, 5000), INT32_MAX);
+  EXPECT_EQ(percent_of_length(-150, 10), 15);  // 1.5 * 10, by hand
+}
+
 }  // namespace
 }  // namespace tovrin
