@@ -50,12 +50,22 @@ const KindInfo& info(CrnKind kind) {
 void build(Run& run, CrnKind kind, const Format& heading) {
   const KindInfo& k = info(kind);
   const char code[2] = {k.code, ' '};
-  run.cmd.set(20, 21, std::string_view(code, 2));
+  run.cmd.set_in_code(std::string_view(code, 2));
   run.cmd.header = run.header_copy;
   run.units.write(kReportUnit, heading, {});
-  robsum(run.depth.data(), run.tsi2.column(2), run.tsi2.column(3), run.tsi2.column(k.column), run.work1.data(),
-         run.work3.data(), run.work4.data(), run.work5.data(), run.work6.data(), run.largest_mean, run.rbar, k.code,
-         run.se.data(), run.lo.data(), run.hi.data(), run.tsi1, run.icom, run.cmd, run.units, run.boot);
+  const MeanSeries out{.depth = run.depth.data(),
+                       .seg = run.tsi2.column(2),
+                       .age = run.tsi2.column(3),
+                       .crn = run.tsi2.column(k.column),
+                       .sd = run.work4.data(),
+                       .se = run.se.data(),
+                       .lo = run.lo.data(),
+                       .hi = run.hi.data(),
+                       .values = run.work1.data(),
+                       .tail = run.work3.data(),
+                       .sample = run.work5.data(),
+                       .work = run.work6.data()};
+  robsum(out, run.largest_mean, run.rbar, k.code, run.tsi1, run.icom, run.cmd, run.units, run.boot);
 }
 
 // The bootstrap band over its splined version, drawn when plot_bootstrap() is above 0;
@@ -194,7 +204,7 @@ void write_substep(Run& run, CrnKind kind) {
   else
     put_at(run.data_title.span(), 78, k.label);
 
-  const std::string_view out_code = cmd.view(22, 23);
+  const std::string_view out_code = cmd.out_code_view();
   if (out_code != "cr") {
     for (auto& h : cmd.header) {
       put_at(h.span(), 81, k.tag);

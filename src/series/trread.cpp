@@ -90,7 +90,7 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
             const ICommands& ic, Commands& cmd) {
   Console& con = units.console();
   const int rep = kReportUnit;
-  const Reader reader = reader_of(cmd.view(20, 21));
+  const Reader reader = reader_of(cmd.in_code_view());
   const bool batch = cmd.batch();
   const int32_t transformation = ic.transform();
 
@@ -127,14 +127,10 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
     if (reader == Reader::cd ? n < 0 : n < 1) break;
 
     if (n > kMaxYears) {
-      con.write(kTooLong, {id_work, n, kMaxYears});
-      con.pause("");
-      con.stop("");
+      con.fatal(kTooLong, {id_work, n, kMaxYears});
     }
     if (counter > kMaxSeries) {
-      con.write(kTooMany, {kMaxSeries});
-      con.pause("");
-      con.stop("");
+      con.fatal(kTooMany, {kMaxSeries});
     }
     if (batch && tsi1.d(counter, icu) != 1) continue;
 
@@ -174,8 +170,7 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
   const int32_t nc = tsi1.nc;
   if (nc < 1) {
     con.line(" *** nc .le. 0 after reading tree-ring data");
-    con.pause("");
-    con.stop("");
+    con.fatal();
   }
   if (first_all > last_all) {
     first_all = first_any;
@@ -205,9 +200,7 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
   }
   units.write(rep, kSummaryHead, {});
   if (span > kMaxYears) {
-    con.write(kSpanTooLong, {span, kMaxYears});
-    con.pause("");
-    con.stop("");
+    con.fatal(kSpanTooLong, {span, kMaxYears});
   }
   summarize(stats, nc, work, iwork);
   largest_mean = stats.at(8, 2);

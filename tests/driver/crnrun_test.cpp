@@ -73,7 +73,7 @@ class CrnRun : public RunTest {
       ICommands t;
       menu_defaults(t, cmd.mask());
       set(t);
-      write_log(n, ++k, t, cmd.view(9, 16));
+      write_log(n, ++k, t, cmd.mask_view());
     }
     write("list.txt", list);
   }

@@ -81,11 +81,7 @@ class RunTest : public ::testing::Test {
     ScriptConsole console;
     Units units(console);
     ASSERT_TRUE(units.create_fresh(kLogUnit, (dir_ / log_file_name(data)).string()));
-    static const Format f("('data file #',i3,'  --  ',a)");
-    Field<40> n;
-    n.set(data);
-    units.write(kLogUnit, f, {number, n});
-    wlf(t, mask, units, kLogUnit);
+    tovrin::write_log(number, data, t, mask, units, kLogUnit);
   }
   // Lines of the console output.
   std::vector<std::string> console_lines() const {
