@@ -2,7 +2,7 @@
 # Install what tovrin needs to build, test and plot (Debian packages only).
 set -euo pipefail
 packages=(g++ cmake pkg-config libgtest-dev libplplot-dev plplot-driver-xwin
-          plplot-driver-cairo xvfb xauth xdotool ghostscript)
+          plplot-driver-cairo libx11-dev xvfb xauth xdotool ghostscript)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

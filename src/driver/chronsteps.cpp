@@ -8,9 +8,11 @@
 
 #include "chronology/robsum.h"
 #include "detrend/spline.h"
+#include "detrend/trnfrm.h"
 #include "driver/pending.h"
 #include "options/wlf.h"
 #include "series/fmt.h"
+#include "series/stats.h"
 #include "series/text.h"
 #include "series/trrw.h"
 
@@ -227,6 +229,25 @@ void write_substep(Run& run, CrnKind kind) {
   put(run.se.data(), "err", kErrsUnit, k.err_unit);
 }
 
+void final_adjusted(Run& run, int column, int32_t wide_from) {
+  static const Format kHeading{
+      "(/t2,'|-------------------- final adjusted ','chronology statistics --------------------|')"};
+  static const Format kHeads{
+      "(/t3,'first    last    total    mean    stdrd    skew    ','kurtosis    mean    serial'"
+      "/t4,'year    year    years   index     dev     coeff     ','coeff     sens     corr')"};
+  static const Format kLine{"(i7,i8,i8,1x,2f8.3,f9.3,f11.3,f9.3,f9.3)"};
+  static const Format kWideLine{"(i7,i8,i9,2f8.3,f9.3,f11.3,f9.3,f9.3)"};
+  const int32_t n = run.nyears;
+  float* chron = run.tsi2.column(column);
+  symmetry(chron, run.work1.data(), run.work3.data(), run.work4.data(), run.work5.data(), n, run.depth.data());
+  float ave, adev, sdev, var, skew, curt, sens, ac1;
+  moment1(chron, run.depth.data(), n, ave, adev, sdev, var, skew, curt, sens, ac1);
+  run.units.write(kReportUnit, kHeading, {});
+  run.units.write(kReportUnit, kHeads, {});
+  run.units.write(kReportUnit, n < wide_from ? kLine : kWideLine,
+                  {run.first_year, run.last_year, n, ave, sdev, skew, curt, sens, ac1});
+}
+
 void raw_chronology(Run& run) {
   static const Format kHeading{
       "(/t2,'|======================== raw data ','chronology statistics ======================|')"};
@@ -255,9 +276,7 @@ void standard_chronology(Run& run) {
       run.tsi1.mean_curve[r] = run.tsi2.at(i, 5);
     }
   }
-  // PLACEHOLDER: with the adaptive power transformation (option 3 = 4) the
-  // chronology is adjusted back by `symmetry` with its final statistics; that
-  // comes with the transformation stage, which is skipped until then.
+  if (run.snap.transform() == 4) final_adjusted(run, 5, 1000);
   if (run.snap.bootstrap_limits() == 1) boot_substep(run, CrnKind::standard);
   // PLACEHOLDER: the plot of the indices with the chronology as mean comes with the plot routines.
   if (run.snap.summary_plots() == 1 || run.snap.summary_plots() == 3) stage_pending(run, "index plot with the standard chronology");

@@ -24,6 +24,12 @@ void raw_chronology(Run& run);
 // as the raw one, into year column 5, a year without series taking 1.0.
 void standard_chronology(Run& run);
 
+// With the spread/level power transformation (option 3 = 4): the chronology
+// in year column `column` adjusted towards zero skewness by `symmetry` over
+// the years with series, and its final statistics in the main report (the
+// year count nine columns wide from `wide_from` years on).
+void final_adjusted(Run& run, int column, int32_t wide_from);
+
 // Bootstrap sub-step of a chronology whose mean curve holds it: the splines
 // of the chronology and of its limits into work series 1, 3 and 4, and the
 // limits file (base name + "_raw_95%cl.txt" ...). The raw kind fixes the

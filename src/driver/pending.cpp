@@ -10,11 +10,6 @@ void stage_pending(Run& run, std::string_view what) {
   run.units.console().write(kSkipped, {what});
 }
 
-bool fillin_pending(Run& run) {
-  stage_pending(run, "gap filling: the gaps stay as read, no \"_gap.txt\"");
-  return false;
-}
-
 void nowacki_pending(float* /*x*/, const Ident& id, int32_t& /*first*/, int32_t& /*n*/, int32_t /*window*/,
                      int32_t /*percent*/, int32_t /*se_limit*/, char /*prefilter*/, float* /*w3*/, float* /*w4*/,
                      float* /*w5*/, int32_t /*bound*/, int32_t& /*plot_on*/, Console& con) {
@@ -23,7 +18,6 @@ void nowacki_pending(float* /*x*/, const Ident& id, int32_t& /*first*/, int32_t&
 }
 
 // PLACEHOLDER stages, one function each.
-void transformation_stage(Run& run) { stage_pending(run, "transformation stage"); }
 void autoregression_stage(Run& run) { stage_pending(run, "autoregression stage"); }
 void residual_chronology(Run& run) { stage_pending(run, "residual chronology"); }
 void endogenous_outliers(Run& run) { stage_pending(run, "endogenous outliers"); }

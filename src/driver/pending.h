@@ -13,11 +13,6 @@ namespace tovrin {
 // " ==> <what> not available yet (skipped)" on the console.
 void stage_pending(Run& run, std::string_view what);
 
-// PLACEHOLDER for `fillin` (gap filling): the series keep their gaps as read.
-// Returns true when the gaps were filled (never, for now), so that the caller
-// saves the gap-filled series only then.
-bool fillin_pending(Run& run);
-
 // PLACEHOLDER for `nowacki` (growth-release detection of one series), with
 // its arguments; it examines nothing and leaves every argument as it came.
 void nowacki_pending(float* x, const Ident& id, int32_t& first, int32_t& n, int32_t window, int32_t percent,
@@ -25,7 +20,6 @@ void nowacki_pending(float* x, const Ident& id, int32_t& first, int32_t& n, int3
                      int32_t& plot_on, Console& con);
 
 // PLACEHOLDER stages (see later_stages for their order).
-void transformation_stage(Run& run);
 void autoregression_stage(Run& run);
 void residual_chronology(Run& run);
 void endogenous_outliers(Run& run);

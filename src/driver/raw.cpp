@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "detrend/fillin.h"
 #include "driver/pending.h"
 #include "driver/stages.h"
 #include "options/query.h"
@@ -90,6 +91,8 @@ void raw_stage(Run& run) {
   static const Format kHeading(
       "(/t2,'|======================== raw data ','statistical analyses =======================|')");
   static const Format kFillNow("(/1x,'fill in missing data gaps now')");
+  static const Format kRaised(
+      "(/t2,'gap filling: ',i5,' filled values at or below 0 raised to the smallest ring width',f6.3)");
   Units& units = run.units;
   Tsi1& t = run.tsi1;
 
@@ -144,7 +147,10 @@ void raw_stage(Run& run) {
 
   if (run.gap_series > 0) {
     units.console().write(kFillNow, {});
-    if (fillin_pending(run)) series_save(run, kSaveGap);
+    const int32_t raised = fillin(t, run.iwork2.data(), run.work1.data(), run.work3.data(), run.work4.data(),
+                                  run.icom, units);
+    if (raised > 0) units.write(kReportUnit, kRaised, {raised, kSmallestWidth});
+    series_save(run, kSaveGap);
   }
 
   if (run.snap.stand_dynamics() > 1 && nc >= 1) release_detection(run);

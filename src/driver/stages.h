@@ -47,6 +47,10 @@ void raw_stage(Run& run);
 // asked until its answer is in range; "/" or end of input ends the program.
 void release_settings(Console& con, int32_t& window, int32_t& percent, int32_t& se_limit, char& prefilter);
 
+// The transformation stage (option 3 above 0): every series transformed, the
+// transformed series saved; the raw chronology then carries the kind word "trn".
+void transformation_stage(Run& run);
+
 // The stages after the raw data, in their order, each when its options ask
 // for it; then the year table and summary.
 void later_stages(Run& run);

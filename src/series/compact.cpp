@@ -65,16 +65,16 @@ int32_t nint(float x) {
   return static_cast<int32_t>(std::lround(x));
 }
 
-}  // namespace
-
-void datw(std::string_view name, const float* values, int32_t* work, int32_t n, int32_t first_year,
-          Units& units, int unit, std::string_view tag, int32_t capacity) {
-  n = std::min(n, capacity);
-  if (n < 1) return;
-  int32_t len = 0;
-  csr(name.substr(0, std::min<std::size_t>(40, name.size())), len, 2);
-
-  // The largest magnitude, with room for the minus sign of negative values.
+// The integers of a compact record: every value scaled by a power of ten so
+// that the widest takes at most six characters (room kept for a minus sign),
+// rounded, and the trailing zeros they all share dropped. w is the column
+// width of the value lines, e the decimal exponent that reads them back:
+// value = integer * 10^e.
+struct CompactScale {
+  int w;
+  int32_t e;
+};
+CompactScale compact_scale(const float* values, int32_t* work, int32_t n) {
   float m = 1.0f;
   float amax = -1.0f;
   int32_t imax = 0;
@@ -86,7 +86,6 @@ void datw(std::string_view name, const float* values, int32_t* work, int32_t n, 
       imax = i;
     }
   }
-  // Scale so that every integer takes at most six characters.
   float s = pow10f(-16);
   for (int k = 16; k >= -16; --k) {
     const float t = pow10f(k);
@@ -97,7 +96,6 @@ void datw(std::string_view name, const float* values, int32_t* work, int32_t n, 
   }
   for (int32_t i = 0; i < n; ++i) work[i] = nint(values[i] * s);
 
-  // Trailing zeros shared by every integer are dropped.
   int z = 0;
   for (int32_t d = 10; z < 6; d *= 10) {
     bool all = true;
@@ -105,7 +103,6 @@ void datw(std::string_view name, const float* values, int32_t* work, int32_t n, 
     if (!all) break;
     ++z;
   }
-  const int w = std::max(6 - z, 1);
   if (z >= 1) {
     const int32_t d = static_cast<int32_t>(std::lround(std::pow(10.0, z)));
     for (int32_t i = 0; i < n; ++i) work[i] /= d;
@@ -113,6 +110,27 @@ void datw(std::string_view name, const float* values, int32_t* work, int32_t n, 
   int32_t e = 0;
   if (work[imax] != 0)
     e = nint(std::log(std::fabs(values[imax] / static_cast<float>(work[imax]))) * 0.4342945f);
+  return {std::max(6 - z, 1), e};
+}
+
+}  // namespace
+
+void compact_round(float* values, int32_t* work, int32_t n) {
+  if (n < 1) return;
+  const CompactScale c = compact_scale(values, work, n);
+  const float scale = pow10f(c.e);
+  for (int32_t i = 0; i < n; ++i) values[i] = static_cast<float>(work[i]) * scale;
+}
+
+void datw(std::string_view name, const float* values, int32_t* work, int32_t n, int32_t first_year,
+          Units& units, int unit, std::string_view tag, int32_t capacity) {
+  n = std::min(n, capacity);
+  if (n < 1) return;
+  int32_t len = 0;
+  csr(name.substr(0, std::min<std::size_t>(40, name.size())), len, 2);
+  const CompactScale c = compact_scale(values, work, n);
+  const int w = c.w;
+  const int32_t e = c.e;
 
   const std::string read_text = format_text(kReadText, 80 / w, w);
   units.write(unit, kHeader,

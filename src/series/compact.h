@@ -17,6 +17,11 @@ namespace tovrin {
 void datw(std::string_view name, const float* values, int32_t* work, int32_t n, int32_t first_year,
           Units& units, int unit, std::string_view tag, int32_t capacity);
 
+// The values as a write and a read of their compact record give them back:
+// rounded to the integers of the record and scaled by its exponent (work
+// holds the n integers).
+void compact_round(float* values, int32_t* work, int32_t n);
+
 // Read one series: n is the count, or -999 at end of file (counter -999 too).
 // Up to three text lines may stand in front of a header (the first is the
 // title); blank lines are passed over. A count above capacity or values that

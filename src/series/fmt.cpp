@@ -853,4 +853,18 @@ ReadOutcome read_ints(std::string_view line, std::span<int32_t> out) {
   return ReadOutcome::done;
 }
 
+ReadOutcome read_real(std::string_view line, float& out) {
+  std::size_t k = line.find_first_not_of(" \t\r");
+  if (k == std::string_view::npos) return ReadOutcome::malformed;
+  std::size_t end = line.find_first_of(" ,\t\r", k);
+  if (end == std::string_view::npos) end = line.size();
+  std::string_view tok = line.substr(k, end - k);
+  if (!tok.empty() && tok[0] == '+') tok.remove_prefix(1);
+  float v = 0.0f;
+  const auto r = std::from_chars(tok.data(), tok.data() + tok.size(), v);
+  if (tok.empty() || r.ec != std::errc() || r.ptr != tok.data() + tok.size()) return ReadOutcome::malformed;
+  out = v;
+  return ReadOutcome::done;
+}
+
 }  // namespace tovrin

@@ -168,4 +168,8 @@ class Format {
 // not an integer. What follows the last number read is not looked at.
 ReadOutcome read_ints(std::string_view line, std::span<int32_t> out);
 
+// Read the first number written free-form on a record (after blanks) as a
+// real: "12", "-0.5", "1.5e2"; malformed when it is no number.
+ReadOutcome read_real(std::string_view line, float& out);
+
 }  // namespace tovrin

@@ -19,6 +19,8 @@
 
 namespace tovrin {
 
+class PlotDevice;  // the plotting library as the plot routines see it (plots/device.h)
+
 // logunits: the file number of each file role. Every unit number of the
 // program is one of these.
 inline constexpr int kConsoleUnit = 6;
@@ -31,6 +33,7 @@ inline constexpr int kWorkUnit = 14;      // shared work file: series saves and 
 inline constexpr int kDetailUnit = 15;    // detail file written
 inline constexpr int kScratchUnit = 16;   // scratch
 inline constexpr int kErrsUnit = 17;      // error series
+inline constexpr int kPlotUnit = 18;      // a plot's file: created through the output guard, written by the plotting library
 inline constexpr int kLogUnit = 21;       // log file
 inline constexpr int kRunWideFirst = 30;  // 30-34 run-wide chronologies (raw, std, res, tov, rcs)
 inline constexpr int kRunWideErrFirst = 35;  // 35-39 their error series
@@ -138,6 +141,12 @@ class Units {
 
   bool is_open(int unit) const;
   std::string name(int unit) const;
+
+  // The plot device of the run, next to the console: the plotting library
+  // unless another device was attached (plots/device.h attaches the library
+  // on first use; tests attach a recording device). Null until then.
+  void attach_plot_device(std::shared_ptr<PlotDevice> device) { plot_device_ = std::move(device); }
+  PlotDevice* plot_device() const { return plot_device_.get(); }
   // Flush every open file to disk (before another program or test reads it).
   void flush_all();
 
@@ -148,6 +157,7 @@ class Units {
   std::map<int, std::unique_ptr<File>> files_;
   std::map<std::string, std::string> protected_;  // file key -> name as given
   std::map<std::string, std::string> outputs_;    // outputs of this run
+  std::shared_ptr<PlotDevice> plot_device_;
 };
 
 // Close the ten run-wide chronology files (units 30-39), keeping or deleting them.

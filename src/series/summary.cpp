@@ -44,8 +44,8 @@ void summarize_column(SeriesStats& stats, int k, int32_t nc, float* work, int32_
 
 }  // namespace
 
-void summarize(SeriesStats& stats, int32_t nc, float* work, int32_t* mask) {
-  for (int k = 1; k <= 7; ++k) summarize_column(stats, k, nc, work, mask);
+void summarize(SeriesStats& stats, int32_t nc, float* work, int32_t* mask, int first, int last) {
+  for (int k = first; k <= last; ++k) summarize_column(stats, k, nc, work, mask);
 }
 
 void summary_rows(const SeriesStats& stats, Units& units, int unit) {

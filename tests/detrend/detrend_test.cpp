@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-#include "series/test_dir.h"
+#include "detrend/store_fixture.h"
 #include "series/trread.h"
 
 namespace tovrin {
@@ -24,52 +24,22 @@ namespace fs = std::filesystem;
 
 
 // A pass with its blocks and work arrays in a temporary folder.
-class DetrendTest : public testing::TempDirTest {
+class DetrendTest : public testing::StoreTest {
  public:
   void SetUp() override {
-    TempDirTest::SetUp();
-    ASSERT_TRUE(units_.create_fresh(kReportUnit, "site_out.txt"));
-    t_ = std::make_unique<Tsi1>();
-    cmds_.set_name("site.txt");
+    StoreTest::SetUp();
     ic_.pass = 1;
     ic_.robust_detrend() = 1;
     ic_.index_method() = 1;
     ic_.mean_type() = 2;
     ic_.printout() = 1;
   }
-  // Series j from `first` with the given values; the span is set by finish().
-  void add(const char* id, int first, const std::vector<float>& v) {
-    const int j = ++t_->nc;
-    t_->ident(j).set(id);
-    t_->d(j, ify) = first;
-    t_->d(j, ily) = first + int(v.size()) - 1;
-    series_.push_back(v);
-  }
-  void finish(int span_first, int span_last) {
-    const int nc = t_->nc;
-    t_->d(nc + 1, ify) = span_first;
-    t_->d(nc + 1, ily) = span_last;
-    for (int j = 1; j <= nc; ++j)
-      for (std::size_t i = 0; i < series_[j - 1].size(); ++i)
-        t_->at(t_->d(j, ify) - span_first + 1 + int(i), j) = series_[j - 1][i];
-  }
   void run() {
     detrend({curve_.data(), w1_.data(), w3_.data(), w4_.data(), w5_.data(), record_, iw_.data()}, stats_, *t_,
             ic_, cmds_, units_);
   }
-  std::vector<std::string> report() {
-    units_.close(kReportUnit);
-    return lines_of("site_out.txt");
-  }
 
-  std::unique_ptr<Tsi1> t_;
-  ICommands ic_;
-  Commands cmds_;
-  std::vector<std::vector<float>> series_;
-  std::vector<float> curve_ = std::vector<float>(kMaxYears), w1_ = curve_, w3_ = curve_,
-                     w4_ = curve_, w5_ = curve_;
-  std::vector<int32_t> iw_ = std::vector<int32_t>(kMaxYears);
-  SeriesStats stats_;
+  std::vector<float> curve_ = std::vector<float>(kMaxYears), w5_ = curve_;
   float record_[7] = {};
 };
 

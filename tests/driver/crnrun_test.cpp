@@ -69,11 +69,7 @@ class CrnRun : public RunTest {
     for (const auto& n : names) {
       copy_fixture(n, n);
       list += n + "\n";
-      Commands cmd;
-      ICommands t;
-      menu_defaults(t, cmd.mask());
-      set(t);
-      write_log(n, ++k, t, cmd.mask_view());
+      write_default_log(n, ++k, set);
     }
     write("list.txt", list);
   }

@@ -102,16 +102,19 @@ TEST_F(Raw, DefaultTitleAndHeaderLinesWithTheRawTag) {
   EXPECT_EQ(raw[3].substr(0, 12), "TSTA    1900");
 }
 
-TEST_F(Raw, IndexLayoutTagsAndGapsWithoutFilling) {
-  // a gap (a negative value) in the series: the fill step is announced and
-  // skipped, the raw save keeps the value as read, no "_gap.txt" is made
+TEST_F(Raw, IndexLayoutTagsAndGapsFilled) {
+  // a gap (a negative value) in the series: the fill step is announced, the
+  // raw save keeps the value as read, "_gap.txt" the value filled in
   std::vector<int> v = ramp(100, 12);
   v[3] = -1;
   data_file("gaps.rwl", tucson("TSTA", 1900, v), [](ICommands& t) { t.save_layout() = 6; });
   ASSERT_EQ(batch_run(), 0);
-  EXPECT_TRUE(shown("\n fill in missing data gaps now\n ==> gap filling"));
-  EXPECT_FALSE(exists("gaps.rwl_gap.txt"));
+  EXPECT_TRUE(shown("\n fill in missing data gaps now\n"));
+  EXPECT_FALSE(shown("gap filling"));
   EXPECT_EQ(lines("gaps.rwl_raw.txt")[4], "  1903\t -0.0100");
+  const std::string filled = lines("gaps.rwl_gap.txt")[4];
+  ASSERT_EQ(filled.substr(0, 7), "  1903\t");
+  EXPECT_GT(std::stod(filled.substr(7)), 0.0);
 }
 
 TEST_F(Raw, DetailFileKeepsSeriesSwitchedOffInTheirPlace) {
@@ -195,7 +198,8 @@ TEST_F(Raw, LaterStagesAnnouncedInOrder) {
             [](ICommands& t) { t.transform() = 1, t.stand_dynamics() = 1; });
   ASSERT_EQ(batch_run(), 0);
   const std::vector<std::string> order = {
-      "raw-data group statistics", "transformation stage", "calculate the robust raw data chronology",
+      "raw-data group statistics", "transform the individual tree-ring series",
+      "calculate the robust raw data chronology",
       "first detrending of individual tree-ring series", "calculate the robust standard tree-ring chronology",
       "autoregression stage", "residual chronology", "endogenous outliers",
       "tov chronology",            "year table",           "batch detail file saved", "end of run"};

@@ -83,6 +83,14 @@ class RunTest : public ::testing::Test {
     ASSERT_TRUE(units.create_fresh(kLogUnit, (dir_ / log_file_name(data)).string()));
     tovrin::write_log(number, data, t, mask, units, kLogUnit);
   }
+  // A log file of the menu defaults with the changes given.
+  void write_default_log(const std::string& data, int number, const std::function<void(ICommands&)>& set) const {
+    Commands cmd;
+    ICommands t;
+    menu_defaults(t, cmd.mask());
+    set(t);
+    write_log(data, number, t, cmd.mask_view());
+  }
   // Lines of the console output.
   std::vector<std::string> console_lines() const {
     std::vector<std::string> v;

@@ -106,6 +106,10 @@ TEST_F(Compact, RoundTripWithinHalfAUnitOfTheScale) {
     const double unit = std::pow(10.0, std::stoi(head.substr(68, 3)));
     for (std::size_t i = 0; i < cases[c].size(); ++i)
       EXPECT_LE(std::fabs(s.v[i] - cases[c][i]), 0.5 * unit * (1 + 1e-5) + 1e-6 * std::fabs(cases[c][i])) << i;
+    // the same values rounded in memory, bit for bit
+    std::vector<float> kept = cases[c];
+    compact_round(kept.data(), work.data(), static_cast<int32_t>(kept.size()));
+    for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], s.v[i]) << i;
   }
   EXPECT_EQ(next().n, -999);
   EXPECT_EQ(counter_, -999);

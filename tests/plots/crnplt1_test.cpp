@@ -1,0 +1,208 @@
+// Year plots of every kind on the recording device.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plots/crnplt1.h"
+#include "plots/recording.h"
+
+namespace tovrin {
+namespace {
+
+// 346 years 1642-1987 (x axis 1640-1990), depths rising from 1 to 37.
+struct Input {
+  static constexpr int n = 346;
+  std::vector<float> y1 = std::vector<float>(n), y2 = std::vector<float>(n, 0.6f), y3 = std::vector<float>(n, 0.7f),
+                     z1 = std::vector<float>(n), z2 = std::vector<float>(n, 0.3f), z3 = std::vector<float>(n, 0.8f);
+  std::vector<int32_t> depth = std::vector<int32_t>(n);
+  std::vector<float> record = {2.0f, 0.01f, 0.0f, 0.0f, 0.3f, 3.0f, 1.0f};
+  Input() {
+    for (int i = 0; i < n; ++i) {
+      y1[std::size_t(i)] = 0.5f + 0.001f * float(i);  // 0.5 .. 0.845
+      z1[std::size_t(i)] = 0.9f + 0.0005f * float(i);
+      depth[std::size_t(i)] = 1 + i * 36 / (n - 1);
+    }
+  }
+  YearPlot plot(int kind, int variant = 1) const {
+    YearPlot p;
+    p.y1 = y1.data(), p.y2 = y2.data(), p.y3 = y3.data();
+    p.z1 = z1.data(), p.z2 = z2.data(), p.z3 = z3.data();
+    p.counts = depth.data();
+    p.n = n;
+    p.first_year = 1642;
+    p.variant = variant;
+    p.kind = kind;
+    p.name = "ca533   ";
+    p.upper_title = " upper";
+    p.lower_title = " lower";
+    p.upper_xlabel = "years";
+    p.ylabel = "measurements (y)";
+    p.lower_xlabel = "years";
+    p.zlabel = "indices (z)";
+    p.record = record.data();
+    return p;
+  }
+};
+
+class Crnplt1Test : public ::testing::Test {
+ protected:
+  void SetUp() override { units_.attach_plot_device(dev_); }
+  // Draw with the answers, "c" unless given.
+  void draw(const YearPlot& p, int32_t method = 0, std::vector<std::string> answers = {"c"}) {
+    dev_->clear();
+    for (auto& a : answers) con_.add(a);
+    plot_on_ = 1;
+    method_ = method;
+    crnplt1(p, plot_on_, method_, units_);
+  }
+  // The colour of each line drawn, in order.
+  std::vector<int> line_colours() const {
+    std::vector<int> out;
+    int colour = -1;
+    for (const PlotCall& c : dev_->calls()) {
+      if (c.name == "col0") colour = int(c.nums[0]);
+      if (c.name == "line") out.push_back(colour);
+    }
+    return out;
+  }
+  std::vector<std::vector<double>> windows() const {
+    std::vector<std::vector<double>> out;
+    for (const PlotCall& c : dev_->of("wind")) out.push_back(c.nums);
+    return out;
+  }
+  std::vector<std::string> captions() const {
+    std::vector<std::string> out;
+    for (const PlotCall& c : dev_->of("mtex")) out.push_back(c.texts[1]);
+    return out;
+  }
+  ScriptConsole con_;
+  Units units_{con_};
+  std::shared_ptr<RecordingDevice> dev_ = std::make_shared<RecordingDevice>();
+  int32_t plot_on_ = 1, method_ = 0;
+  Input in_;
+};
+
+// Every kind: its subpages, the colour of each line in drawing order (line
+// colour 15, curve colour 1, fit colour 9, frame 15, symbol colour 9 after a
+// reset) and the vertical limits of its panels (maxima rounded by the axis
+// rules: 0.845 -> 1.0, 1.0725 -> 1.5, depth 37 -> 40).
+TEST_F(Crnplt1Test, EveryKind) {
+  struct Case {
+    int kind, variant;
+    int down;
+    std::vector<int> colours;
+    std::vector<std::pair<double, double>> vertical;
+  };
+  const Case cases[] = {
+      {1, 1, 2, {15, 9, 1, 15, 1, 15}, {{0, 1.0}, {0, 1.5}}},
+      {2, 1, 2, {15, 1, 15, 1}, {{0, 1.0}, {0, 1.5}}},
+      {3, 1, 3, {15, 1, 15, 15, 1, 15, 15}, {{0, 1.0}, {0, 1.5}, {1, 40}}},
+      {4, 1, 2, {15, 1, 15, 1}, {{0, 1.0}, {0, 1.5}}},
+      {5, 3, 2, {15, 15, 1}, {{0, 1.0}, {0, 1.0}}},
+      // y 0.5 .. 0.845 -> 1.0; z 0.9 .. 1.0725 -> 1.5
+      {6, 1, 2, {15, 1, 15, 1, 15}, {{0.5, 1.0}, {0.9, 1.5}}},
+      // line colour 9 in kind 7; zero lines in the frame colour
+      // z from min z1 (0.9) to max z2 (0.3, rounded to 0.5)
+      {7, 2, 2, {9, 1, 15, 9, 1, 15}, {{0.5, 1.0}, {0.9, 0.5}}},
+      {8, 2, 2, {15, 1, 9, 15, 1, 9}, {{0.5, 1.0}, {0.3, 0.5}}},
+      {9, 1, 2, {1, 1, 15, 9, 1, 1, 15, 9}, {{0, 1.0}, {0, 1.0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("kind " + std::to_string(c.kind));
+    Input in;
+    if (c.kind == 5)
+      for (int i = 0; i < Input::n; ++i) in.y2[std::size_t(i)] = float(1642 + i);  // window years
+    draw(in.plot(c.kind, c.variant), 1);
+    const auto sub = dev_->of("ssub");
+    ASSERT_EQ(sub.size(), 1u);
+    EXPECT_EQ(sub[0].nums, (std::vector<double>{1, double(c.down)}));
+    EXPECT_EQ(line_colours(), c.colours);
+    const auto w = windows();
+    ASSERT_EQ(w.size(), c.vertical.size());
+    for (std::size_t k = 0; k < w.size(); ++k) {
+      EXPECT_EQ(w[k][0], 1640);
+      EXPECT_EQ(w[k][1], 1990);
+      EXPECT_NEAR(w[k][2], c.vertical[k].first, 1e-5) << "panel " << k;
+      EXPECT_NEAR(w[k][3], c.vertical[k].second, 1e-5) << "panel " << k;
+    }
+    EXPECT_EQ(plot_on_, 1);
+  }
+}
+
+// Kind 3: the sample-depth panel runs 1 .. 40 with major step 10 and minor
+// count 4 (depth 37: remainder 7 > 5 rounds up to 40; width 39), labelled
+// "samples (z2)"; its menu shows the items 22 and 23, which change its limits.
+TEST_F(Crnplt1Test, SampleDepthPanel) {
+  draw(in_.plot(3), 0, {"22", "60", "0", "c"});
+  const auto ax = dev_->of("axes");
+  ASSERT_EQ(ax.size(), 6u);
+  EXPECT_EQ(ax[2].nums, (std::vector<double>{1640, 1, 50, 5, 10, 4}));
+  EXPECT_EQ(ax[5].nums[5], 4);  // the ticks stay after the change
+  EXPECT_EQ(windows()[5][3], 60);
+  const auto labs = dev_->of("lab");
+  EXPECT_EQ(labs[0].texts, (std::vector<std::string>{"", "measurements (y)", "ca533 upper"}));
+  EXPECT_EQ(labs[1].texts, (std::vector<std::string>{"", "indices (z)", "ca533 lower"}));
+  EXPECT_EQ(labs[2].texts, (std::vector<std::string>{"years", "samples (z2)", ""}));
+  EXPECT_NE(con_.output().find("| sample depth plot       max z2          [22] |"), std::string::npos);
+  EXPECT_NE(con_.output().find("change z2 axis max value from:   40.000"), std::string::npos);
+  // the reference line at the mean of y1 (variant 1): (0.5 + 0.845) / 2
+  const auto lines = dev_->of("line");
+  EXPECT_NEAR(lines[2].arrays[1][0], 0.6725, 1e-4);
+}
+
+// Kind 1: the fit's captions by the growth-curve option; a first value of
+// -999 in the third lower series draws neither it nor its captions, and a
+// spline of the indices starting at 0 leaves only the 1.0 line below.
+TEST_F(Crnplt1Test, FitCaptions) {
+  // negative exponential a = 2, b = 0.01 shows as a = 2, b = 1, c = 0.01, k = 0.3, p = 0
+  draw(in_.plot(1), 1);
+  EXPECT_EQ(captions(), (std::vector<std::string>{"first linearized fit", "final non-linear fit",
+                                                   "negative exponential curve",
+                                                   "f(i)=a*t(i+p)**b*exp(-c*t(i+p))+k", "   a     b     c     k    p",
+                                                   " 2.000 1.000 0.010  0.30  0"}));
+  Input in;
+  in.z3[0] = -999.0f;
+  in.z2[0] = 0.0f;
+  in.record = {0, 0, 0, 0, 0, 0, 35.0f};
+  draw(in.plot(1), -4);
+  EXPECT_EQ(captions(), (std::vector<std::string>{"lowess robust smoother", "  35 yr. lowess smooth"}));
+  EXPECT_EQ(line_colours(), (std::vector<int>{15, 1, 15}));
+  EXPECT_EQ(dev_->of("line").back().arrays[1][0], 1.0f);
+  // a negative exponential that came out without b: a line, and the method says so
+  in.record = {0.5f, 0.0f, 0.0f, 0.0f, 0.2f, 0.0f, 0.0f};
+  draw(in.plot(1), 2);
+  EXPECT_EQ(captions()[0], "linear regression curve");
+  EXPECT_EQ(method_, 4);
+  // the autoregressive outliers: pen width 1, no curve name, 1.0 line in the curve colour
+  YearPlot p = in_.plot(1);
+  p.lower_title = " autoregressive outliers";
+  draw(p, 1);
+  EXPECT_EQ(captions()[2], "");
+  EXPECT_EQ(dev_->of("wid")[0].nums[0], 1);
+  EXPECT_EQ(line_colours().back(), 1);
+}
+
+// Kind 8 with every outlier at 1.0: lower limits 0 and 2.5, no 1.0 line there.
+TEST_F(Crnplt1Test, EveryOutlierAtOne) {
+  Input in;
+  in.z2.assign(Input::n, 1.0f);
+  draw(in.plot(8, 2));
+  EXPECT_EQ(windows()[1][2], 0);
+  EXPECT_EQ(windows()[1][3], 2.5);
+  EXPECT_EQ(line_colours(), (std::vector<int>{15, 1, 9, 15, 1}));
+}
+
+// "n" at the menu, or end of input there: no more plots.
+TEST_F(Crnplt1Test, NoMorePlots) {
+  draw(in_.plot(2), 0, {"n"});
+  EXPECT_EQ(plot_on_, 0);
+  draw(in_.plot(2), 0, {});
+  EXPECT_EQ(plot_on_, 0);
+  draw(in_.plot(2), 0, {"y"});
+  EXPECT_EQ(plot_on_, 1);
+}
+
+}  // namespace
+}  // namespace tovrin
