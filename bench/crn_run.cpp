@@ -1,6 +1,8 @@
 // Times whole batch runs of the program on one ring-width file (made by
-// capacity_rwl) with negative exponential detrending and the raw and standard
-// chronologies, once without and once with bootstrap limits. Each run is the
+// capacity_rwl): the default options (negative exponential detrending, the
+// raw and standard chronologies, the pooled and per-series autoregression
+// with the residual and tov chronologies), then the same without the
+// autoregression, with and without bootstrap limits. Each run is the
 // real program in a folder of its own; its wall time and peak memory are
 // taken from the finished process.
 //   crn_run <tovrin binary> [file] [runs]   (defaults capacity.rwl, 5)
@@ -29,7 +31,12 @@ using namespace tovrin;
 namespace {
 
 // The folder of one variant: the data file, the list and the log file.
-void prepare(const fs::path& dir, const fs::path& data, bool limits) {
+struct Variant {
+  const char* name;
+  bool autoregression, limits;
+};
+
+void prepare(const fs::path& dir, const fs::path& data, const Variant& v) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   fs::copy_file(data, dir / "capacity.rwl");
@@ -38,10 +45,8 @@ void prepare(const fs::path& dir, const fs::path& data, bool limits) {
   Commands cmd;
   ICommands t;
   menu_defaults(t, cmd.mask());
-  t.curve_option(1) = 1;   // negative exponential curve
-  t.ar_method() = 0;   // no autoregression
-  t.mean_type() = 2;  // biweight robust mean
-  if (limits) t.bootstrap_limits() = 1, t.bootstrap_stiffness() = 20;
+  if (!v.autoregression) t.ar_method() = 0;
+  if (v.limits) t.bootstrap_limits() = 1, t.bootstrap_stiffness() = 20;
   ScriptConsole con;
   Units units(con);
   if (!units.create_fresh(kLogUnit, (dir / log_file_name("capacity.rwl")).string())) {
@@ -87,9 +92,12 @@ int main(int argc, char** argv) {
   const std::string binary = fs::absolute(argv[1]).string();
   const fs::path data = fs::absolute(argc > 2 ? argv[2] : "capacity.rwl");
   const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
-  for (bool limits : {false, true}) {
-    const fs::path dir = fs::absolute(limits ? "crn_run_limits" : "crn_run_plain");
-    prepare(dir, data, limits);
+  const Variant variants[] = {{"default options", true, false},
+                              {"without autoregression", false, false},
+                              {"without autoregression, bootstrap limits", false, true}};
+  for (const Variant& v : variants) {
+    const fs::path dir = fs::absolute(std::string("crn_run_") + (v.autoregression ? "ar" : v.limits ? "limits" : "plain"));
+    prepare(dir, data, v);
     std::vector<double> times;
     long peak = 0;
     for (int r = 0; r < runs; ++r) {
@@ -100,12 +108,10 @@ int main(int argc, char** argv) {
       }
       times.push_back(res.seconds);
       peak = std::max(peak, res.peak_kb);
-      std::printf("%s run %d: %.3f s, peak %.1f MB\n", limits ? "limits" : "plain ", r + 1, res.seconds,
-                  double(res.peak_kb) / 1024.0);
+      std::printf("%s, run %d: %.3f s, peak %.1f MB\n", v.name, r + 1, res.seconds, double(res.peak_kb) / 1024.0);
     }
     std::sort(times.begin(), times.end());
-    std::printf("%s: median %.3f s over %d runs, peak memory %.1f MB\n",
-                limits ? "with bootstrap limits   " : "without bootstrap limits", times[times.size() / 2], runs,
+    std::printf("%s: median %.3f s over %d runs, peak memory %.1f MB\n", v.name, times[times.size() / 2], runs,
                 double(peak) / 1024.0);
   }
   return 0;

@@ -18,10 +18,6 @@ void nowacki_pending(float* /*x*/, const Ident& id, int32_t& /*first*/, int32_t&
 }
 
 // PLACEHOLDER stages, one function each.
-void autoregression_stage(Run& run) { stage_pending(run, "autoregression stage"); }
-void residual_chronology(Run& run) { stage_pending(run, "residual chronology"); }
-void endogenous_outliers(Run& run) { stage_pending(run, "endogenous outliers"); }
-void tov_chronology(Run& run) { stage_pending(run, "tov chronology"); }
 void rcs_standard_chronology(Run& run) {
   // Until regional curve standardization is built its series stay raw
   // measurements, which make no standard chronology.

@@ -20,10 +20,6 @@ void nowacki_pending(float* x, const Ident& id, int32_t& first, int32_t& n, int3
                      int32_t& plot_on, Console& con);
 
 // PLACEHOLDER stages (see later_stages for their order).
-void autoregression_stage(Run& run);
-void residual_chronology(Run& run);
-void endogenous_outliers(Run& run);
-void tov_chronology(Run& run);
 void rcs_standard_chronology(Run& run);
 void year_table_and_summary(Run& run);
 

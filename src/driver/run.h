@@ -11,6 +11,9 @@
 #include "chronology/bootstrap.h"
 #include "series/blocks.h"
 #include "series/io.h"
+#include "timeseries/armod.h"
+#include "timeseries/filters.h"
+#include "timeseries/pool.h"
 
 namespace tovrin {
 
@@ -98,6 +101,15 @@ struct Run {
   int32_t k0 = 0;
   int32_t np = 0;
   int32_t first_plotted = 0;
+
+  // Autoregression: the pooled model of the data file, the series that take
+  // part in it, the per-series models, the work array of the chronology
+  // filters and the factor that widens the tov chronology's limits.
+  ArModel pooled;
+  std::vector<int32_t> pool_flags = std::vector<int32_t>(kMaxSeries + 4, 0);
+  ArTable ar_table;
+  std::vector<float> filter_work = std::vector<float>(kFilterWork, 0.0f);
+  float tov_factor = 1.0f;
 };
 
 // Put the plotting library's font folder into PLPLOT_LIB and PGPLOT_DIR. The

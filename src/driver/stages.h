@@ -30,6 +30,7 @@ inline constexpr SaveStage kSaveInd2{"_ind2.txt", 80, " ind2 ", "ind", true};
 inline constexpr SaveStage kSaveRcsInd2{"_rcs_ind2.txt", 81, " rcs ", "ind", true};
 inline constexpr SaveStage kSaveRes{"_res.txt", 81, "  res", "res", true};
 inline constexpr SaveStage kSaveEndoOuts{"_endo_outs.txt", 81, " eout", "out", true};
+inline constexpr SaveStage kSaveAutoOuts{"_auto_outs.txt", 81, " aout", "out", false};
 
 // Save every series of the stage (those whose ics is 1) to base name + the
 // stage's suffix on the work unit, in the layout of option 18; layouts 1 to 3
@@ -50,6 +51,17 @@ void release_settings(Console& con, int32_t& window, int32_t& percent, int32_t& 
 // The transformation stage (option 3 above 0): every series transformed, the
 // transformed series saved; the raw chronology then carries the kind word "trn".
 void transformation_stage(Run& run);
+
+// The autoregression stage (option 9 above 0): the pooled model of all
+// series, the per-series models that turn the indices into residual series,
+// the save of the residuals, their plot and group statistics.
+void autoregression_stage(Run& run);
+
+// Endogenous outliers (option 20 above 0), after the residual chronology:
+// in every series the years departing from the residual chronology by more
+// than 3.5 biweight scales; the series matrix keeps their deviations (1.0 in
+// the other years), counted per year and saved.
+void endogenous_outliers(Run& run);
 
 // The stages after the raw data, in their order, each when its options ask
 // for it; then the year table and summary.

@@ -129,7 +129,11 @@ CycleEnd plot_cycle(PlotDevice& dev, Units& units, PlotRoutine& routine, const M
     } else if (number && item == 99) {
       fresh = redraw = true;
     } else if (!(number && routine.own_item(item, s, con))) {
-      con.write(*box.unknown, {});
+      // a box's unknown-option line may show the two characters typed
+      if (box.unknown->has_data_descriptor())
+        con.write(*box.unknown, {a.view()});
+      else
+        con.write(*box.unknown, {});
     }
   }
 }

@@ -33,7 +33,8 @@ enum class NAnswer {
 
 // A routine's plot-options menu: its box (one format text a line, the prompt
 // excluded), the style items it accepts (1 to items), what "n" does, and its
-// unknown-option line.
+// unknown-option line (written with the two characters typed when it has a
+// field for them).
 struct MenuBox {
   std::span<const Format* const> lines;
   int32_t items;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <sstream>
 
 #include "run_fixture.h"
 
@@ -235,6 +236,124 @@ TEST_F(CrnRun, ArithmeticMeanOnARealSite) {
   EXPECT_NEAR(sum / 1358.0 / 1000.0, 1.0, 0.03);
   // the raw block carries the same depths
   EXPECT_EQ(years_of(crns[0]).depth, coverage);
+}
+
+// The default autoregression over two data files: each "_crns.txt" holds the
+// raw, std, res and tov blocks in order with their tags and kind words, the
+// run-wide res and tov files collect both data files, the residual
+// chronology is prewhitened (mean near 1, lag-1 autocorrelation near 0), and
+// the tov chronology's errors and limits are those of the residual
+// chronology scaled by sqrt(v) and widened by f = 1 + sqrt(v - 1).
+TEST_F(CrnRun, ResidualAndTovChronologies) {
+  data_files({"co021.rwl", "nm046.rwl"}, [](ICommands& t) {
+    t.curve_option(1) = 1, t.bootstrap_limits() = 1, t.bootstrap_stiffness() = 20;
+  });
+  ASSERT_EQ(batch_run(), 0);
+  std::map<std::string, std::vector<std::string>> run_wide;
+  for (const std::string base : {"co021.rwl", "nm046.rwl"}) {
+    const auto crns = blocks(lines(base + "_crns.txt"));
+    const auto errs = blocks(lines(base + "_errs.txt"));
+    ASSERT_EQ(crns.size(), 4u) << base;
+    ASSERT_EQ(errs.size(), 4u) << base;
+    const std::string words[4] = {"raw", "std", "res", "tov"};
+    for (std::size_t b = 0; b < 4; ++b) {
+      for (const auto& h : crns[b].head) EXPECT_EQ(h.substr(80), "  " + words[b]) << base;
+      for (const auto& l : crns[b].lines) EXPECT_EQ(l.substr(l.size() - 3), words[b]) << base;
+      for (const auto& l : errs[b].lines) EXPECT_EQ(l.substr(l.size() - 3), "err") << base;
+      for (const auto* f : {&crns, &errs}) {
+        auto& v = run_wide[words[b] + (f == &errs ? "_err" : "")];
+        v.insert(v.end(), (*f)[b].head.begin(), (*f)[b].head.end());
+        v.insert(v.end(), (*f)[b].lines.begin(), (*f)[b].lines.end());
+      }
+    }
+
+    // the residual chronology: mean and lag-1 autocorrelation
+    const Years res = years_of(crns[2]);
+    std::vector<double> r;
+    for (auto [y, v] : res.value) r.push_back(v / 1000.0);
+    double mean = 0.0;
+    for (double v : r) mean += v;
+    mean /= double(r.size());
+    double c0 = 0.0, c1 = 0.0;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      c0 += (r[i] - mean) * (r[i] - mean);
+      if (i > 0) c1 += (r[i] - mean) * (r[i - 1] - mean);
+    }
+    EXPECT_NEAR(mean, 1.0, 0.02) << base;
+    EXPECT_NEAR(c1 / c0, 0.0, 0.1) << base;
+    // the tov chronology carries the standard chronology's depths
+    EXPECT_EQ(years_of(crns[3]).depth, years_of(crns[1]).depth) << base;
+
+    // v from the report ("variance inflation ...: 116.50 pct")
+    const std::string report = text(base + "_out.txt");
+    const std::size_t at = report.find("variance inflation from autoregression:");
+    ASSERT_NE(at, std::string::npos) << base;
+    const double v = std::stod(report.substr(at + 39, 8)) / 100.0;
+    ASSERT_GT(v, 1.0) << base;
+    const Years res_err = years_of(errs[2]), tov_err = years_of(errs[3]);
+    for (auto [y, e] : res_err.value)
+      EXPECT_NEAR(tov_err.value.at(y), e * std::sqrt(v), 1.5) << base << " " << y;
+
+    // limit widths (columns 4 and 5) widened by f
+    const Years raw = years_of(crns[0]);
+    check_limits(base + "_tov_95%cl.txt", "tov", raw.value.begin()->first, int(raw.value.size()));
+    const auto lr = lines(base + "_res_95%cl.txt"), lt = lines(base + "_tov_95%cl.txt");
+    ASSERT_EQ(lr.size(), lt.size()) << base;
+    const double f = 1.0 + std::sqrt(v - 1.0);
+    int compared = 0;
+    for (std::size_t i = 1; i < lr.size(); ++i) {
+      const double wr = std::stod(lr[i].substr(28, 8)) - std::stod(lr[i].substr(20, 8));
+      const double wt = std::stod(lt[i].substr(28, 8)) - std::stod(lt[i].substr(20, 8));
+      if (wr < 0.1) continue;
+      EXPECT_NEAR(wt / wr, f, 0.03) << base << ": " << lt[i];
+      ++compared;
+    }
+    EXPECT_GT(compared, 50) << base;
+  }
+  for (const auto& [kind, v] : run_wide) EXPECT_EQ(lines("crns_" + kind + ".txt"), v) << kind;
+}
+
+// Robust autoregression (option 9 = 2) with endogenous outliers (option 20 =
+// 1, plots asked for): "_auto_outs.txt" and "_endo_outs.txt" hold the saved
+// outlier series under their header tags, 1.0 (1000) in most years and the
+// outliers' values in a few. With a quantile mean (option 12 = -50) the
+// endogenous test still flags only a few years.
+TEST_F(CrnRun, AutoregressiveAndEndogenousOutliers) {
+  // share of the values of a Tucson save that are not 1.0
+  auto flagged = [this](const std::string& name, const std::string& tag) {
+    const auto l = lines(name);
+    EXPECT_GT(l.size(), 3u) << name;
+    for (std::size_t i = 0; i < 3 && i < l.size(); ++i) EXPECT_EQ(l[i].substr(80), tag) << name;
+    int values = 0, other = 0;
+    for (std::size_t i = 3; i < l.size(); ++i) {
+      std::istringstream in(l[i].substr(12));
+      for (std::string v; in >> v;) {
+        if (v == "999" || v == "-9999" || v == "out") continue;
+        ++values;
+        other += v != "1000";
+      }
+    }
+    EXPECT_GT(values, 10000) << name;
+    return double(other) / double(values);
+  };
+  for (int mean_type : {2, -50}) {
+    data_files({"co021.rwl"}, [mean_type](ICommands& t) {
+      t.curve_option(1) = 1, t.ar_method() = 2, t.mean_type() = mean_type, t.save_layout() = 1;
+      t.stand_dynamics() = 1, t.plot_stand_dynamics() = 1;
+    });
+    ASSERT_EQ(batch_run(), 0);
+    EXPECT_TRUE(shown(" enter option number > "));  // the outlier plots' menus
+    const double ar = flagged("co021.rwl_auto_outs.txt", " aout");
+    const double endo = flagged("co021.rwl_endo_outs.txt", " eout");
+    EXPECT_GT(ar, 0.0) << mean_type;
+    EXPECT_LT(ar, 0.05) << mean_type;
+    EXPECT_GT(endo, 0.0) << mean_type;
+    EXPECT_LT(endo, 0.05) << mean_type;
+    const std::string report = text("co021.rwl_out.txt");
+    EXPECT_NE(report.find("|---------- summary statistics for robust autoregressive coefficients ---------|"),
+              std::string::npos);
+    fs::remove(dir_ / "co021.rwl");
+  }
 }
 
 }  // namespace

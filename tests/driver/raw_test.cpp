@@ -195,14 +195,15 @@ TEST_F(Raw, ReleaseDetectionSettingsDialogue) {
 
 TEST_F(Raw, LaterStagesAnnouncedInOrder) {
   data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)) + tucson("TSTB", 1920, ramp(200, 30)),
-            [](ICommands& t) { t.transform() = 1, t.stand_dynamics() = 1; });
+            [](ICommands& t) { t.transform() = 1, t.stand_dynamics() = 1, t.plot_stand_dynamics() = 1; });
   ASSERT_EQ(batch_run(), 0);
   const std::vector<std::string> order = {
       "raw-data group statistics", "transform the individual tree-ring series",
       "calculate the robust raw data chronology",
       "first detrending of individual tree-ring series", "calculate the robust standard tree-ring chronology",
-      "autoregression stage", "residual chronology", "endogenous outliers",
-      "tov chronology",            "year table",           "batch detail file saved", "end of run"};
+      "computing pooled autoregression", "calculate individual series autoregressions",
+      "calculate the robust residual tree-ring chronology", "enter option number", "year table",
+      "batch detail file saved", "end of run"};
   std::size_t at = 0;
   for (const auto& s : order) {
     const std::size_t p = console_.find(s, at);

@@ -143,6 +143,22 @@ TEST(Memcof, CriterionFallsBackToWhiteNoise) {
   EXPECT_TRUE(std::isfinite(r.rsq));
 }
 
+// A short series: with N = 8 the AICc is defined up to order 5 (N - k - 2 >
+// 0); the choice stops there at the latest, with the coefficients of the
+// order it returns, and never reads past the defined criteria.
+TEST(Memcof, ShortSeriesStopsAtTheLastDefinedCriterion) {
+  std::vector<float> x{1.0f, 1.8f, 2.9f, 3.6f, 4.8f, 5.5f, 6.9f, 7.7f};
+  const auto r = fit(x, 11, 0);
+  ASSERT_GE(r.p, 0);
+  ASSERT_LE(r.p, 5);
+  EXPECT_TRUE(std::isfinite(r.rsq));
+  if (r.p > 0) {
+    const auto fixed = fit(x, r.p + 1, 1);
+    for (int k = 0; k < r.p; ++k) EXPECT_EQ(r.coef[std::size_t(k)], fixed.coef[std::size_t(k)]) << k;
+    EXPECT_EQ(r.rsq, fixed.rsq);
+  }
+}
+
 TEST(Memcof1, MaskedFitMatchesUnmaskedAndIgnoresPlaceholders) {
   auto x = simulate(0.5, 0.0, 300, 3);
   std::vector<int32_t> all(x.size(), 4);

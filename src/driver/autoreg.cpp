@@ -1,0 +1,39 @@
+// The autoregression stage: the pooled model of all index series, then one
+// model per series that turns it into its residual series.
+#include <algorithm>
+
+#include "driver/chronsteps.h"
+#include "driver/pending.h"
+#include "driver/stages.h"
+#include "plots/crnplt3.h"
+#include "timeseries/armod.h"
+#include "timeseries/pool.h"
+
+namespace tovrin {
+
+void autoregression_stage(Run& run) {
+  static const Format kPooled(
+      "(/t2,'|======================= pooled ','autoregression analysis =======================|')");
+  static const Format kIndividual(
+      "(/t2,'|================== individual ','series autoregression analyses =================|')");
+  Units& units = run.units;
+  Tsi1& t = run.tsi1;
+  units.write(kReportUnit, kPooled, {});
+  std::fill_n(run.pool_flags.begin(), t.nc, 1);
+  run.cmd.diag_switch() = 'n';
+  run.pooled = pool(t, t.nc, run.nyears, run.pool_flags.data(), run.icom, run.cmd.name_view(), units);
+  units.write(kReportUnit, kIndividual, {});
+  armod({t, run.tsi2, run.nyears, run.ar_table, run.stats}, run.pooled.order, run.icom, run.cmd, units,
+        [&run] { series_save(run, kSaveAutoOuts); });
+
+  series_save(run, kSaveRes);
+  const int32_t plots = run.snap.summary_plots();
+  if ((plots == 1 || plots == 3) && run.snap.mean_type() == 0) {
+    t.mean_curve[0] = kMissing;
+    crnplt3("tree ring residuals", "years", "indices (y)", kResidualSeries, t, run.icom, run.cmd, units);
+  }
+  // PLACEHOLDER: the prewhitened-data group statistics come with rbar and the common period analysis.
+  if (t.nc > 1) stage_pending(run, "prewhitened-data group statistics (rbar, common period analysis, running rbar)");
+}
+
+}  // namespace tovrin

@@ -1,0 +1,110 @@
+// The endogenous-outlier step: years in which a series departs from the
+// residual chronology by more than 3.5 robust standard deviations.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "chronology/biwgt.h"
+#include "driver/stages.h"
+#include "plots/crnplt1.h"
+#include "plots/crnplt3.h"
+#include "timeseries/filters.h"
+
+namespace tovrin {
+
+namespace {
+
+constexpr float kOutlierZ = 3.5f;
+
+// Series j: deviations v = 1 + x - chronology in its years; a year whose
+// biweight z-score (v - mean) / scale exceeds 3.5 in size keeps v in the
+// series matrix, every other year gets 1.0. The biweight is used whatever
+// the mean type; a scale of 0 flags no year. While the release plots are on,
+// the series' residuals with the chronology are drawn over its outliers and
+// their response to the pooled model.
+void mark_series(Run& run, int32_t j, const ICommands& biweight) {
+  Tsi1& t = run.tsi1;
+  const int32_t r0 = t.d(j, ify) - run.first_year;
+  const int32_t n = t.d(j, ily) - t.d(j, ify) + 1;
+  float* x = t.series(j) + r0;
+  std::vector<float> outliers(std::size_t(n), 1.0f);
+  for (int32_t i = 0; i < n; ++i) {
+    run.work1[std::size_t(i)] = x[i];
+    x[i] = 1.0f + x[i] - t.mean_curve[std::size_t(r0 + i)];
+    run.work4[std::size_t(i)] = x[i];
+  }
+  float mean = 0.0f, scale = 0.0f, se = 0.0f, vr = 0.0f;
+  int32_t iter = 0;
+  biwgt(run.work4.data(), run.work5.data(), 7.5f, n, mean, scale, se, vr, iter, run.work6.data(), biweight,
+        run.units.console());
+  for (int32_t i = 0; i < n; ++i) {
+    const bool outlier = scale > 0.0f && std::abs((x[i] - mean) / scale) > kOutlierZ;
+    if (outlier)
+      outliers[std::size_t(i)] = x[i];
+    else
+      x[i] = 1.0f;
+  }
+  if (run.release_plot <= 0) return;
+  const ArModel& pm = run.pooled;
+  commie2(outliers.data(), run.filter_work.data(), n, pm.coef.data(), pm.order, kFilterWork, run.units.console());
+  YearPlot yp;
+  yp.y1 = run.work1.data(), yp.y2 = t.mean_curve.data() + r0;
+  yp.z1 = outliers.data(), yp.z2 = run.filter_work.data();
+  yp.counts = run.depth.data() + r0;
+  yp.n = n, yp.first_year = t.d(j, ify), yp.variant = 2, yp.kind = 8;
+  yp.name = t.ident(j).view();
+  yp.upper_title = " residuals with mean", yp.lower_title = " endogenous outliers (>3.5 sd) with impulse response";
+  yp.upper_xlabel = yp.lower_xlabel = "years", yp.ylabel = "measurements (y)", yp.zlabel = "indices (z)";
+  int32_t method = 0;
+  crnplt1(yp, run.release_plot, method, run.units);
+}
+
+}  // namespace
+
+void endogenous_outliers(Run& run) {
+  Tsi1& t = run.tsi1;
+  const int32_t plots = run.snap.plot_stand_dynamics();
+  ICommands biweight = run.icom;
+  biweight.mean_type() = 2;
+  run.release_plot = plots;
+  for (int32_t j = 1; j <= t.nc; ++j) mark_series(run, j, biweight);
+
+  if (plots > 0) {
+    // negative and positive outliers per year and their fractions of the
+    // series present (0 in a year without series), for the plots
+    const int32_t n = run.nyears;
+    std::vector<int32_t> present(std::size_t(std::max(n, 0)), 0);
+    std::fill_n(run.work1.begin(), n, 0.0f);
+    std::fill_n(run.work3.begin(), n, 0.0f);
+    for (int32_t j = 1; j <= t.nc; ++j) {
+      for (int32_t r = t.d(j, ify) - run.first_year; r <= t.d(j, ily) - run.first_year && r < n; ++r) {
+        const float v = t.series(j)[r];
+        ++present[std::size_t(r)];
+        if (v > 1.0f) run.work3[std::size_t(r)] += 1.0f;
+        if (v < 1.0f && v != kMissing) run.work1[std::size_t(r)] -= 1.0f;
+      }
+    }
+    for (int32_t r = 0; r < n; ++r) {
+      const float c = float(present[std::size_t(r)]);
+      run.work4[std::size_t(r)] = c > 0.0f ? run.work1[std::size_t(r)] / c : 0.0f;
+      run.work5[std::size_t(r)] = c > 0.0f ? run.work3[std::size_t(r)] / c : 0.0f;
+    }
+    t.mean_curve[0] = kMissing;
+    crnplt3("endogenous outliers (>3.5 sd)", "years", "index units (y)", kEndogenousOutlierSeries, t, run.icom,
+            run.cmd, run.units);
+    YearPlot yp;
+    yp.y1 = run.work1.data(), yp.y2 = run.work3.data(), yp.y3 = run.work6.data();
+    yp.z1 = run.work4.data(), yp.z2 = run.work5.data(), yp.z3 = run.work7.data();
+    yp.counts = run.depth.data();
+    yp.n = n, yp.first_year = run.first_year, yp.variant = 2, yp.kind = 7;
+    yp.name = run.cmd.name_view();
+    yp.upper_title = " number of endogenous outliers (>3.5 sd)";
+    yp.lower_title = " fraction of endogenous outliers (>3.5 sd)";
+    yp.upper_xlabel = yp.lower_xlabel = "years", yp.ylabel = "number (y)", yp.zlabel = "fraction (z)";
+    int32_t plot_on = plots, method = 0;
+    crnplt1(yp, plot_on, method, run.units);
+  }
+  series_save(run, kSaveEndoOuts);
+}
+
+}  // namespace tovrin

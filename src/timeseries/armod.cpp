@@ -1,0 +1,297 @@
+// Per-series autoregressive modelling and the statistics of the prewhitened
+// series.
+#include "timeseries/armod.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "series/stats.h"
+#include "series/summary.h"
+#include "plots/crnplt1.h"
+#include "plots/crnplt3.h"
+#include "timeseries/robar.h"
+
+namespace tovrin {
+
+namespace {
+
+constexpr std::array<std::string_view, 8> kSummaryLabels = {
+    "arithmetic mean", "standard deviation", "median",      "interquartile range",
+    "minimum value",   "lower hinge",        "upper hinge", "maximum value"};
+
+// The eight summary statistics of v[0..n-1] (sorted on return): mean,
+// standard deviation (0 when undefined), median, hinge spread, minimum,
+// lower hinge, upper hinge, maximum.
+std::array<float, 8> summary8(float* v, int n) {
+  float ave, adev, sdev, var, skew, curt, sens, ac1;
+  moment(v, n, ave, adev, sdev, var, skew, curt, sens, ac1);
+  if (sdev < 0.0f) sdev = 0.0f;
+  float med, uh, lh, spread, lo, hi;
+  mfs(v, n, med, uh, lh, spread, lo, hi);
+  return {ave, sdev, med, spread, lo, lh, uh, hi};
+}
+
+// Model table: a header before series 1 and every twentieth series, then
+// the order, r-squared and coefficients (five a line) of each series.
+void model_table(const ArmodData& d, Units& units) {
+  static const Format kHead(
+      "(/t6,'series    ident    order     rsq     ','t-1     t-2     t-3   .....    t-ip')");
+  static const Format kLine("(t6,i5,3x,a8,i6,2x,6f8.3)");
+  static const Format kMore("(37x,5f8.3)");
+  for (int32_t j = 1; j <= d.tsi1.nc; ++j) {
+    if (j == 1 || j % 20 == 0) units.write(kReportUnit, kHead, {});
+    const float* row = d.table.row(j);
+    const int32_t p = int32_t(row[11]);
+    units.write(kReportUnit, kLine,
+                {j, d.tsi1.ident(j), p, row[10], std::span<const float>(row, std::size_t(std::min(p, 5)))});
+    if (p > 5) units.write(kReportUnit, kMore, {std::span<const float>(row + 5, std::size_t(p - 5))});
+  }
+}
+
+// Coefficient summary: order and r-squared (orders by AICc), or order,
+// r-squared and the coefficients 1 to P of the largest order P.
+void coefficient_summary(const ArmodData& d, int32_t option, int32_t largest, bool robust, Units& units) {
+  static const Format kTitle(
+      "(/t2,'|------------- summary statistics for ','autoregressive coefficients -------------|'/)");
+  static const Format kRobustTitle(
+      "(/t2,'|---------- summary statistics for ','robust autoregressive coefficients ---------|'/)");
+  static const Format kAiccHead("(t25,'order     rsq')");
+  static const Format kAiccRow("(t4,a,t25,i3,2x,f8.3)");
+  static const Format kHead("(t25,'order     rsq     t-1     t-2     ','t-3   .....    t-ip')");
+  static const Format kRow("(t4,a,t25,i3,2x,6f8.3)");
+  static const Format kMore("(t39,5f8.3)");
+  const int32_t nc = d.tsi1.nc;
+  units.write(kReportUnit, robust ? kRobustTitle : kTitle, {});
+  if (nc < 1) return;
+  std::vector<float> w(static_cast<std::size_t>(nc));
+  // the quantities in their statistics columns: coefficients 1..P (not for
+  // AICc orders), then r-squared (value 11), then the order (value 12)
+  const int32_t ncoef = option < 0 ? 0 : largest;
+  std::array<std::array<float, 8>, 12> s{};
+  for (int32_t q = 0; q < ncoef + 2; ++q) {
+    const int value = q < ncoef ? q : (q == ncoef ? 10 : 11);
+    for (int32_t j = 1; j <= nc; ++j) w[std::size_t(j - 1)] = d.table.row(j)[value];
+    s[std::size_t(q)] = summary8(w.data(), nc);
+    for (int r = 0; r < 8; ++r) d.stats.at(r + 1, q + 1) = s[std::size_t(q)][std::size_t(r)];
+  }
+  const auto& rsq = s[std::size_t(ncoef)];
+  const auto& order = s[std::size_t(ncoef + 1)];
+  units.write(kReportUnit, option < 0 ? kAiccHead : kHead, {});
+  for (std::size_t r = 0; r < 8; ++r) {
+    if (option < 0) {
+      // the order as an integer: the mean rounded, the others cut
+      const int32_t o = r == 0 ? int32_t(std::lround(order[r])) : int32_t(order[r]);
+      units.write(kReportUnit, kAiccRow, {kSummaryLabels[r], o, rsq[r]});
+      continue;
+    }
+    float coefs[10];
+    for (int32_t q = 0; q < ncoef; ++q) coefs[q] = s[std::size_t(q)][r];
+    units.write(kReportUnit, kRow,
+                {kSummaryLabels[r], int32_t(order[r]), rsq[r],
+                 std::span<const float>(coefs, std::size_t(std::min(ncoef, 5)))});
+    if (ncoef > 5) units.write(kReportUnit, kMore, {std::span<const float>(coefs + 5, std::size_t(ncoef - 5))});
+  }
+}
+
+// Residual + 1 (below 0 set to 0) in every series' years, with its
+// statistics in columns 1-7 of the statistics table, listed (option 17
+// above 1) and summarized.
+void prewhitened_statistics(ArmodData& d, bool listing, Units& units) {
+  static const Format kTitle(
+      "(/t2,'|------------------- statistics of ','prewhitened tree-ring data -----------------|')");
+  static const Format kHead(
+      "(/t2,'series   ident   frst   last   ','year    mean   stdev   skew   kurt   sens   ac(1)')");
+  static const Format kLine("(t2,i5,2x,a8,i6,2i7,2f8.3,3f7.3,f8.3)");
+  static const Format kSummaryTitle(
+      "(/t2,'|------------- summary of prewhitened ','tree-ring series statistics -------------|'/)");
+  Tsi1& t = d.tsi1;
+  const int32_t y0 = t.d(t.nc + 1, ify);
+  if (listing) units.write(kReportUnit, kTitle, {});
+  for (int32_t j = 1; j <= t.nc; ++j) {
+    const int32_t ny = t.d(j, ily) - t.d(j, ify) + 1;
+    float* x = t.series(j) + (t.d(j, ify) - y0);
+    for (int32_t i = 0; i < ny; ++i) x[i] = std::max(x[i] + 1.0f, 0.0f);
+    float ave, adev, sdev, var, skew, curt, sens, ac1;
+    moment(x, ny, ave, adev, sdev, var, skew, curt, sens, ac1);
+    const float row[7] = {float(ny), ave, sdev, skew, curt, sens, ac1};
+    for (int k = 0; k < 7; ++k) d.stats.at(j, k + 1) = row[k];
+    if (!listing) continue;
+    if (j == 1 || j % 20 == 0) units.write(kReportUnit, kHead, {});
+    units.write(kReportUnit, kLine,
+                {j, t.ident(j), t.d(j, ify), t.d(j, ily), ny, ave, sdev, skew, curt, sens, ac1});
+  }
+  units.write(kReportUnit, kSummaryTitle, {});
+  std::vector<float> work(2 * std::size_t(kMaxSeries));
+  std::vector<int32_t> mask(kMaxSeries);
+  summarize(d.stats, t.nc, work.data(), mask.data());
+  summary_rows(d.stats, units, kReportUnit);
+}
+
+
+// A value as a record in "(10f9.4)" would keep it: four decimals.
+float four_decimals(float v) { return float(std::nearbyint(double(v) * 1.0e4) / 1.0e4); }
+
+// What the robust methods keep of every series while the loop runs: its
+// residuals and its classified ratios, four decimals each, one after the other.
+struct Kept {
+  std::vector<float> residuals, ratios;
+  std::vector<std::size_t> start;
+};
+
+// After the series loop of a robust method: the ratio series into the series
+// matrix (no mean curve), their plot and save, the residuals back, and the
+// fractions of outliers per year.
+void outlier_series(ArmodData& d, const Kept& kept, const ICommands& ic, const Commands& cmd, Units& units,
+                    const std::function<void()>& save_ratios) {
+  Tsi1& t = d.tsi1;
+  const int32_t y0 = t.d(t.nc + 1, ify);
+  std::vector<int32_t> present(std::size_t(std::max(d.nyears, 0)), 0);
+  auto put = [&](const std::vector<float>& v) {
+    for (int32_t j = 1; j <= t.nc; ++j) {
+      const int32_t ny = t.d(j, ily) - t.d(j, ify) + 1, k0 = t.d(j, ify) - y0;
+      std::copy_n(v.begin() + std::ptrdiff_t(kept.start[std::size_t(j - 1)]), ny, t.series(j) + k0);
+      std::fill_n(t.series(j), k0, kMissing);
+    }
+  };
+  put(kept.ratios);
+  t.mean_curve[0] = kMissing;
+  const bool plots = ic.plot_ar_outliers() > 0 || ic.summary_plots() > 0;
+  if (plots) crnplt3("autoregressive outliers", "years", "index units", kArOutlierSeries, t, ic, cmd, units);
+  if (ic.save_layout() > 0 && save_ratios) save_ratios();
+  put(kept.residuals);
+
+  for (int32_t j = 1; j <= t.nc; ++j)
+    for (int32_t r = t.d(j, ify) - y0; r <= t.d(j, ily) - y0 && r < d.nyears; ++r) ++present[std::size_t(r)];
+  outlier_fractions(d.tsi2.column(13), d.tsi2.column(14), present.data(), d.nyears, d.tsi2.column(15),
+                    d.tsi2.column(16));
+  if (plots) {
+    YearPlot yp;
+    yp.y1 = d.tsi2.column(13), yp.y2 = d.tsi2.column(14);
+    yp.z1 = d.tsi2.column(15), yp.z2 = d.tsi2.column(16);
+    yp.n = d.nyears, yp.first_year = y0, yp.variant = 1, yp.kind = 7;
+    yp.name = cmd.name_view();
+    yp.upper_title = " number of autoregressive outliers", yp.lower_title = " fraction of autoregressive outliers";
+    yp.upper_xlabel = yp.lower_xlabel = "years", yp.ylabel = "number (y)", yp.zlabel = "fraction (z)";
+    int32_t plot_on = ic.summary_plots(), method = 0;
+    crnplt1(yp, plot_on, method, units);
+  }
+}
+
+// The plot of one series' ordinary and robust residuals over its ar outlier
+// ratios (r[0] to r[4] of the robust fit); plot_on becomes 0 when the user
+// wants no more.
+void outlier_plot(const RobarWork& w, int32_t ny, int32_t first, const Ident& id, int32_t& plot_on, Units& units) {
+  static const float kNoThird[1] = {-999.0f};
+  std::vector<float> one(std::size_t(ny), 1.0f);
+  std::string name;
+  for (char c : id.view())
+    if (c != ' ') name += c;
+  YearPlot yp;
+  yp.y1 = w.r[0].data(), yp.y2 = w.r[1].data(), yp.y3 = w.r[4].data();
+  yp.z1 = w.r[2].data(), yp.z2 = one.data(), yp.z3 = kNoThird;
+  yp.n = ny, yp.first_year = first, yp.variant = 1, yp.kind = 1;
+  yp.name = name;
+  yp.upper_title = " with and without outliers", yp.lower_title = " autoregressive outliers";
+  yp.upper_xlabel = yp.lower_xlabel = "years", yp.ylabel = "indices (y)", yp.zlabel = "outliers (z)";
+  const float record[7] = {};
+  yp.record = record;
+  int32_t method = 0;
+  crnplt1(yp, plot_on, method, units);
+}
+
+}  // namespace
+
+void classify_outliers(float* r, int ny, Tsi2& y, int32_t first_row) {
+  int beyond = 0;
+  for (int t = 0; t < ny; ++t) beyond += std::abs(r[t] - 1.0f) > 0.1f ? 1 : 0;
+  if (beyond == 0) std::fill_n(r, ny, 1.0f);
+  float sum = 0.0f;
+  for (int t = 0; t < ny; ++t) sum += r[t];
+  const float mean = sum / float(ny);
+  for (int t = 0; t < ny; ++t) {
+    const float dev = r[t] - mean;
+    if (dev < -0.2f)
+      y.at(first_row + t, 13) -= 1.0f;
+    else if (dev > 0.2f)
+      y.at(first_row + t, 14) += 1.0f;
+    else
+      r[t] = 1.0f;
+  }
+}
+
+void outlier_fractions(const float* nabs, const float* pabs, const int32_t* present, int n, float* npct,
+                       float* ppct) {
+  for (int t = 0; t < n; ++t) {
+    const float count = float(present[t]);
+    npct[t] = nabs[t] != 0.0f && present[t] > 0 ? nabs[t] / count : 0.0f;
+    ppct[t] = pabs[t] > 0.0f && present[t] > 0 ? pabs[t] / count : 0.0f;
+  }
+}
+
+OrderRule order_rule(int32_t option, int32_t pooled) {
+  if (option == 0) return {pooled + 1, 1};
+  if (option < 0) return {kMaxArOrder + 1, option};
+  // a detail file may ask for more than the coefficients a model can hold
+  return {std::min(option, kMaxArOrder) + 1, 1};
+}
+
+void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Commands& cmd, Units& units,
+           const std::function<void()>& save_ratios) {
+  static const Format kStart("(/1x,'calculate individual series autoregressions'/)");
+  static const Format kTitle(
+      "(/t2,'|---------------- individual series ','autoregressive coefficients ---------------|')");
+  static const Format kRobustTitle(
+      "(/t2,'|------------ individual series robust ','autoregressive coefficients ------------|')");
+  Console& con = units.console();
+  Tsi1& t = d.tsi1;
+  const int32_t method = ic.ar_method();
+  const bool robust = method >= 2;
+  const bool listing = ic.printout() > 1;
+  con.write(kStart, {});
+  if (listing) units.write(kReportUnit, robust ? kRobustTitle : kTitle, {});
+
+  for (int32_t i = 1; i <= d.nyears; ++i) d.tsi2.at(i, 13) = d.tsi2.at(i, 14) = 0.0f;
+
+  const int32_t y0 = t.d(t.nc + 1, ify);
+  RobarWork w;
+  Kept kept;
+  int32_t plot_on = ic.plot_ar_outliers();
+  int32_t largest = 0;
+  for (int32_t j = 1; j <= t.nc; ++j) {
+    const int32_t option = cmd.batch() ? t.d(j, ips) : ic.series_ar_order();
+    const OrderRule rule = order_rule(option, pooled_order);
+    const int32_t ny = t.d(j, ily) - t.d(j, ify) + 1;
+    float* x = t.series(j) + (t.d(j, ify) - y0);
+    float* row = d.table.row(j);
+    std::fill_n(row, 12, 0.0f);
+    int32_t p = 0;
+    float rsq = 0.0f;
+    robar(x, ny, w, rule.m, rule.flag, row, p, rsq, method, con);
+    if (robust) {
+      float* ratio = w.r[2].data();
+      if (std::none_of(ratio, ratio + ny, [](float r) { return std::abs(r - 1.0f) > 0.1f; }))
+        std::fill_n(ratio, ny, 1.0f);
+      if (plot_on > 0) outlier_plot(w, ny, t.d(j, ify), t.ident(j), plot_on, units);
+      classify_outliers(ratio, ny, d.tsi2, t.d(j, ify) - y0 + 1);
+      kept.start.push_back(kept.ratios.size());
+      for (int32_t i = 0; i < ny; ++i) {
+        kept.ratios.push_back(four_decimals(ratio[i]));
+        kept.residuals.push_back(four_decimals(x[i]));
+      }
+    }
+    row[10] = rsq;
+    row[11] = float(p);
+    largest = std::max(largest, p);
+    t.d(j, ips) = option;
+  }
+  if (robust) outlier_series(d, kept, ic, cmd, units, save_ratios);
+
+  if (listing) model_table(d, units);
+  coefficient_summary(d, ic.series_ar_order(), largest, robust, units);
+  prewhitened_statistics(d, listing, units);
+}
+
+}  // namespace tovrin

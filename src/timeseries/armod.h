@@ -1,0 +1,70 @@
+// Autoregressive modelling of every series: each series replaced by its
+// prewhitened (residual) series, with the model tables and summaries in the
+// main report.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "series/blocks.h"
+#include "series/io.h"
+
+namespace tovrin {
+
+// Per-series AR table: 12 values per series, coefficients of lags 1 to 10,
+// r-squared, order.
+struct ArTable {
+  std::vector<float> v = std::vector<float>(std::size_t(kMaxSeries) * 12, 0.0f);
+  float* row(int j) { return v.data() + std::size_t(j - 1) * 12; }
+  const float* row(int j) const { return v.data() + std::size_t(j - 1) * 12; }
+};
+
+// The highest order m and the order-choice flag of an order option o: 0 the
+// pooled order (m = pooled + 1, flag 1), below 0 the AICc choice up to order
+// 10 (m = 11, flag o), above 0 order o (m = o + 1, flag 1), an order above
+// 10 taken as 10.
+struct OrderRule {
+  int32_t m, flag;
+};
+OrderRule order_rule(int32_t option, int32_t pooled);
+
+// What armod works on: the series store (centred series in, residual series
+// + 1 out, below 0 set to 0), the year columns (13 and 14 cleared over the n
+// years of the span), the AR table and statistics table (out).
+struct ArmodData {
+  Tsi1& tsi1;
+  Tsi2& tsi2;
+  int32_t nyears;
+  ArTable& table;
+  SeriesStats& stats;
+};
+
+// Fit every series by option 9 (method) and 11 (order option; in batch mode
+// the series' own ips), record the option used in ips, and write the model
+// table (option 17 above 1), the coefficient summary, the statistics of the
+// prewhitened series (option 17 above 1) and their summary.
+//
+// With the robust methods (2 and 3) every series' ar outlier ratios are
+// classified and counted into year columns 13 (minus the series with a
+// negative outlier) and 14 (series with a positive one), with their
+// fractions of the series present in 15 and 16; while the series matrix
+// holds the classified ratio series, save_ratios is called (the caller saves
+// them when option 18 asks for it). Residuals and ratios are kept with four
+// decimals.
+void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Commands& cmd, Units& units,
+           const std::function<void()>& save_ratios = {});
+
+// The outlier steps of one series' ratios r[0..ny-1] whose first year is
+// span row first_row (1-based): no ratio beyond 0.1 of 1 makes all of them
+// 1.0; then, with d = r - mean of the ratios, d < -0.2 counts down column
+// 13 of that year, d > 0.2 counts up column 14, and every other year's
+// ratio becomes 1.0.
+void classify_outliers(float* r, int ny, Tsi2& y, int32_t first_row);
+
+// Fractions of the series present in each year: npct = nabs / present and
+// ppct = pabs / present (0 where the count is 0 or no series is present).
+void outlier_fractions(const float* nabs, const float* pabs, const int32_t* present, int n, float* npct,
+                       float* ppct);
+
+}  // namespace tovrin

@@ -1,0 +1,49 @@
+// The pooled autoregressive model: one model fitted to all index series of a
+// data file together, from their pooled lagged cross-products.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "series/blocks.h"
+#include "series/io.h"
+
+namespace tovrin {
+
+// An autoregressive model: order, coefficients (coef[k-1] of lag k),
+// r-squared and the variance inflation factor 1 / (1 - r-squared).
+struct ArModel {
+  int32_t order = 0;
+  std::array<float, 16> coef{};
+  float rsq = 0.0f;
+  float vif = 1.0f;
+};
+
+// Pooled lagged sums c(0..10): over every series j with take[j-1] == 2 and
+// every series i with take[i-1] >= 1, the products x(i, t+k) x(j, t) over the
+// years t where both series cover t to t+k. The pairs that a year t adds
+// factor into (sum over i of x(i, t+k)) times (sum over j of x(j, t)), so
+// the sums are formed year by year, in 64-bit.
+void pooled_sums(const Tsi1& t, int32_t nc, const int32_t* take, double c[11]);
+
+// The order chosen from AIC(0..10) by ipp: 0 the first minimum (the search
+// stops at the first rise once an order of 1 or more was taken), below 0 the
+// smallest AIC, 1 to 10 that order; equal values take the higher order.
+int32_t pooled_order(const float aic[11], int32_t ipp);
+
+// Impulse-response (psi) weights psi[0..count-1] of the model: psi(0) = 1,
+// psi(t) = sum_{i=1..p} phi(i) psi(t-i).
+void impulse_response(const ArModel& m, float* psi, int count);
+
+// pool: centre every flagged series (flags[j-1] == 1) on its own mean, form
+// the pooled sums over the nc series of the n-year span, fit orders 1 to 10
+// by the Durbin-Levinson recursion, choose the order by option 10 and report
+// the analysis to the main report and the console. A series that starts
+// before the span is left out with a console line. A non-positive c(0) or
+// prediction-error sum gives order 0. When option 19 is 2 or 3 or the plot
+// flag (10,2) is 1 the results are charted under the base name `name`.
+ArModel pool(Tsi1& t, int32_t nc, int32_t n, const int32_t* flags, const ICommands& ic, std::string_view name,
+             Units& units);
+
+}  // namespace tovrin
