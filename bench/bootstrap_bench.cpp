@@ -34,7 +34,7 @@ float mean_of(std::vector<float> x, const ICommands& ic, Console& con) {
   std::vector<float> work(x.size()), w(x.size(), 1.0f);
   float mean, scale, se, vr;
   int32_t iter;
-  biwgt(x.data(), work.data(), 7.5f, int(x.size()), mean, scale, se, vr, iter, w.data(), ic, con);
+  biwgt(x.data(), work.data(), kBiweightTuning, int(x.size()), mean, scale, se, vr, iter, w.data(), ic, con);
   return mean;
 }
 
@@ -49,7 +49,7 @@ void plain(const std::vector<float>& x, float theta, Rand& rnd, const ICommands&
     for (int32_t j = 0; j < k; ++j) sample[j] = x[int32_t(random(rnd) * float(k))];
     float mean, scale, se, vr;
     int32_t iter;
-    biwgt(sample.data(), work.data(), 7.5f, k, mean, scale, se, vr, iter, wts.data(), ic, con);
+    biwgt(sample.data(), work.data(), kBiweightTuning, k, mean, scale, se, vr, iter, wts.data(), ic, con);
     rep[r] = mean;
   }
   std::vector<float> values = x;

@@ -53,11 +53,7 @@ void prepare(const fs::path& dir, const fs::path& data, const Variant& v) {
     std::fprintf(stderr, "cannot write the log file in %s\n", dir.c_str());
     std::exit(1);
   }
-  static const Format kHead("('data file #',i3,'  --  ',a)");
-  Field<40> n;
-  n.set("capacity.rwl");
-  units.write(kLogUnit, kHead, {1, n});
-  wlf(t, cmd.view(9, 16), units, kLogUnit);
+  write_log(1, "capacity.rwl", t, cmd.mask_view(), units, kLogUnit);
 }
 
 struct Result {

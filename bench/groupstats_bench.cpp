@@ -62,9 +62,9 @@ int main(int argc, char** argv) {
   float largest = 0;
   int32_t gaps = 0;
   ICommands ic;
-  ic(17, 1) = 1;
+  ic.printout() = 1;
   Commands cmd;
-  cmd.set(20, 21, "mr");
+  cmd.set_in_code("mr");
   if (!units.open_existing(kDataUnit, name)) {
     std::fprintf(stderr, "cannot open %s (make it with capacity_rwl)\n", name.c_str());
     return 1;

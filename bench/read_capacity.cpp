@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   ICommands ic;
   ic.printout() = 2;  // the per-series statistics section too
   Commands cmd;
-  cmd.set(20, 21, "mr");
+  cmd.set_in_code("mr");
   std::vector<double> ms;
   for (int r = 0; r < runs; ++r) {
     if (!units.open_existing(kDataUnit, name)) {

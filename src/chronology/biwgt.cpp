@@ -8,7 +8,11 @@ namespace tovrin {
 
 namespace {
 
-// One biweight pass about centre t with the fixed divisor cmad. Returns the
+// One biweight pass about centre t with the fixed divisor cmad. The
+// bootstrap has a second kernel of the same pass, four samples side by side
+// (passes4 in chronology/bootstrap.cpp), which must sum the same terms in the
+// same order; the Bootcl tests of tests/chronology/bootstrap_test.cpp tie the
+// two value for value. Returns the
 // next centre; s receives the pass's scale. With set_weights, each value
 // inside the cut-off gets its weight (1 - u²)² and each outside gets 0.
 float biweight_pass(const float* x, int n, float t, float cmad, float& s, bool set_weights,
@@ -40,8 +44,7 @@ void biwgt(float* x, float* work, float c, int n, float& mean, float& scale, flo
            float& vr, int32_t& iter, float* weights, const ICommands& ic, Console& con) {
   iter = 0;
   if (n < 1) {
-    con.pause("fatal error in biwgt: n is zero or negative");
-    con.stop("", 1);
+    con.fatal("fatal error in biwgt: n is zero or negative");
   }
   if (n == 1) {
     mean = x[0];

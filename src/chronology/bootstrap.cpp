@@ -506,6 +506,10 @@ inline void add_row(const float* row, F4 tc, F4 cm, PassSums& s) {
   }
 }
 
+// Second kernel of the biweight pass, kept for the speed of the limits: the
+// plain kernel is biweight_pass in chronology/biwgt.cpp, and the Bootcl tests
+// (SameMeansOnAwkwardSamples, SameLimitsAsPlainResampling) tie the two value
+// for value.
 // The four biweight passes of the four interleaved samples v, with the
 // divisor c·MAD of each held fixed; t holds the starting centres and
 // receives the final ones. Each sample's sums take the same terms in the

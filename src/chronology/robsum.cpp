@@ -52,10 +52,10 @@ YearMean robyear(const Tsi1& tsi1, int row, int32_t year, float* values, float* 
   return y;
 }
 
-void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float* w3, float* sd,
-            float* w5, float* w6, float big_mean, float rbar, char kind, float* se, float* lo,
-            float* hi, Tsi1& tsi1, const ICommands& ic, Commands& cmds, Units& units,
-            BootWork& boot) {
+void robsum(const MeanSeries& out, float big_mean, float rbar, char kind, Tsi1& tsi1, const ICommands& ic,
+            Commands& cmds, Units& units, BootWork& boot) {
+  int32_t* count = out.depth;
+  float *seg = out.seg, *age = out.age, *crn = out.crn, *sd = out.sd, *se = out.se, *lo = out.lo, *hi = out.hi;
   static const std::array<Format, 4> kCalcGauss{
       Format{"(/1x,'calculate the gaussian raw data ','chronology')"},
       Format{"(/1x,'calculate the gaussian standard tree-ring ','chronology')"},
@@ -76,7 +76,7 @@ void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float
   Console& con = units.console();
   const int32_t type = ic.mean_type();
   const int32_t level = ic.printout();
-  const char stored = cmds.at(20);
+  const char stored = cmds.in_code_view()[0];
   const bool raw_code = stored == 'n';
   const bool limits = ic.bootstrap_limits() == 1;
   const int32_t stab = ic.stabilize();
@@ -133,7 +133,7 @@ void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float
     bar.fill(' ');
 
     const YearMean y =
-        robyear(tsi1, i, year, w1, w5, w6, bw.data(), weight_row.data(), ic, con);
+        robyear(tsi1, i, year, out.values, out.sample, out.work, bw.data(), weight_row.data(), ic, con);
     count[i - 1] = y.k;
     weights.keep(i, weight_row.data(), y.k);
 
@@ -151,7 +151,7 @@ void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float
       err = y.se;
       // The limits belong to the mean as the year's values gave it, before
       // a negative mean is cut to 0.
-      if (limits) bootcl(w1, y.k, mean, rnd, boot, ic, lo[i - 1], hi[i - 1]);
+      if (limits) bootcl(out.values, y.k, mean, rnd, boot, ic, lo[i - 1], hi[i - 1]);
       if (mean < 0.0f) mean = 0.0f;
     }
 
@@ -176,7 +176,7 @@ void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float
   // Raw-data chronologies keep their variance.
   bool stabilized = false;
   if (!raw_code && stab != 0 && n >= 1)
-    stabilized = stabcrn(crn, count, n, first, rbar, stab, level, w5, w6, units, con);
+    stabilized = stabcrn(crn, count, n, first, rbar, stab, level, out.sample, out.work, units, con);
 
   weights.finish(kind, n, first, tsi1, ic, cmds, units);
 
@@ -184,7 +184,7 @@ void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float
   if (limits && stabilized) bootshift(before.data(), crn, n, lo, hi);
 
   robsum_tail(units, tsi1, type, kind, stored, first, last, n, crn, count, sd, gain.data(), ngain,
-              loss.data(), nloss, w3, w1, w5);
+              loss.data(), nloss, out.tail, out.values, out.sample);
 }
 
 }  // namespace tovrin

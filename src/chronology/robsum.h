@@ -11,27 +11,41 @@
 
 namespace tovrin {
 
+// The year series a mean chronology fills, kMaxYears values each, and the
+// work series it borrows.
+struct MeanSeries {
+  int32_t* depth;  // series per year (out)
+  float* seg;      // mean segment length per year (out)
+  float* age;      // mean age per year (out)
+  float* crn;      // the chronology (out)
+  float* sd;       // scale per year (out)
+  float* se;       // standard error per year (out)
+  float* lo;       // lower 95% bootstrap limit per year (out)
+  float* hi;       // upper 95% bootstrap limit per year (out)
+  float* values;   // work: one year's values, the bootstrap's sample
+  float* tail;     // work of the report's closing sections
+  float* sample;   // work: the biweight's sample; the stabilization's work
+  float* work;     // work: the biweight's work; the stabilization's work
+};
+
 // Build one mean chronology over the span of detail row nc+1 (kind 'b': row
 // nc+2, the cambial-age span) and write its sections into the main report
 // (kReportUnit, which must be open). kind is 'n' raw data, 's' standard, 'r'
-// residual or 'b' age-aligned regional curve; the stored kind code (characters
-// 20-21 of commands) chooses the value of an empty year and the bar scale.
-//   count   series per year (out)          seg, age  mean segment length, age (out)
-//   crn     the chronology (out)           sd, se    scale and standard error (out)
-//   w1, w3, w5, w6  work series of kMaxYears values
+// residual or 'b' age-aligned regional curve; the stored kind code (the input
+// code of commands) chooses the value of an empty year and the bar scale.
+//   out       the year series filled and the work series (see MeanSeries);
+//             lo and hi hold the bootstrap limits when bootstrap_limits() is
+//             1 (they follow a variance stabilization of the mean)
 //   big_mean  the largest raw series mean (bar scale of raw chronologies)
 //   rbar      the stage's mean inter-series correlation
-//   lo, hi    95% bootstrap limits per year when bootstrap_limits() is 1 (they follow a
-//             variance stabilization of the mean)
 //   boot      the bootstrap's work storage, allocated once by the caller
 // se, lo and hi are cleared over all kMaxYears rows first, so no year keeps
-// a value from an earlier chronology; they must hold kMaxYears values.
-// With stabilize() not 0 and a stored kind code other than 'n', the chronology is
-// variance-stabilized after the year loop (rbar chooses the weighting).
-void robsum(int32_t* count, float* seg, float* age, float* crn, float* w1, float* w3, float* sd,
-            float* w5, float* w6, float big_mean, float rbar, char kind, float* se, float* lo,
-            float* hi, Tsi1& tsi1, const ICommands& ic, Commands& cmds, Units& units,
-            BootWork& boot);
+// a value from an earlier chronology.
+// With stabilize() not 0 and a stored kind code other than 'n', the
+// chronology is variance-stabilized after the year loop (rbar chooses the
+// weighting).
+void robsum(const MeanSeries& out, float big_mean, float rbar, char kind, Tsi1& tsi1, const ICommands& ic,
+            Commands& cmds, Units& units, BootWork& boot);
 
 // The mean of one row of the series matrix, as the year loop makes it.
 struct YearMean {

@@ -30,14 +30,14 @@ void stiffness_in_years(int32_t& stiffness, int32_t n) {
 }
 
 // The spline of the absolute deviations must be a usable divisor: spline
-// failures (-9998 too few values, -9999 no solution) and any non-positive
+// failures (kSplineTooShort, kSplineNoSolution) and any non-positive
 // value in a year taking part stop the stabilization.
 bool curve_usable(const float* curve, const int32_t* count, int32_t n, bool masked,
                   Console& con) {
   static const Format kFailed{"(/1x,'*** spline curve fit failed: ','variance not stabilized ***')"};
   static const Format kNotPositive{
       "(/1x,'*** spline curve not positive: ','variance not stabilized ***')"};
-  if (curve[0] == -9998.0f || curve[0] == -9999.0f) {
+  if (curve[0] == kSplineTooShort || curve[0] == kSplineNoSolution) {
     con.write(kFailed, {});
     return false;
   }

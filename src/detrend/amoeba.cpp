@@ -51,8 +51,7 @@ float gamoff(const float* v, int32_t /*cols*/, int32_t capacity, int32_t n, cons
   static const Format kNegAge{"(/1x,'in gamoff tmd ≤ 0 at xd.',2d17.10)"};
   if (n > capacity) {
     con.write(kTooMany, {n, capacity});
-    con.pause("bye.");
-    con.stop("");
+    con.fatal("bye.");
   }
   const Params q = unpack(v, mode);
   double sum = 0.0;
@@ -60,8 +59,7 @@ float gamoff(const float* v, int32_t /*cols*/, int32_t capacity, int32_t n, cons
     const double u = double(ages[i]) + q.p;
     if (u < 0.0) {
       con.write(kNegAge, {double(ages[i]), u});
-      con.pause("this is a fatal condition.");
-      con.stop("");
+      con.fatal("this is a fatal condition.");
     }
     const double f = q.a * std::exp(u * q.c + q.b * std::log(u)) + q.d;
     const double r = f - double(y[i]);

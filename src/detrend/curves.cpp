@@ -227,6 +227,28 @@ void detrend1(float* y, float* curve_out, float* work1, float* work2, int32_t N,
   }
 }
 
+namespace {
+
+// The search of curve() on the rate b of a*exp(-b*t) + d.
+constexpr int32_t kCurveMinValues = 20;      // fewer values: no fit
+constexpr int32_t kCurveEndYears = 10;       // years averaged at each end for the start rate
+constexpr double kCurveFlatRate = 1.0e-8;    // start rate when the ends do not decline
+constexpr double kCurveFirstStep = 5.0e-4;   // first step of the rate
+constexpr double kCurveLastStep = 5.0e-7;    // the search ends once the step halves below this
+constexpr int32_t kCurveMaxSteps = 34;       // steps before the search gives up
+// bound on n*|b|: beyond it exp(-b*t) over the n years leaves the range that
+// the 32-bit curve values hold without underflow or overflow
+constexpr double kCurveMaxExponent = 112.8;
+// sums of exp(-b*t) and of its squares outside these make the normal
+// equations of a and d unsafe to solve
+constexpr double kCurveSumFloor = 1.0e-15;
+constexpr double kCurveSumLimit = 1.0e15;
+// an asymptote d above this (in the units of the measurements) is no
+// decline towards a level: the fit is rejected (b = 0)
+constexpr double kCurveMaxAsymptote = 9999.0;
+
+}  // namespace
+
 void curve(int32_t N, int32_t n, const float* y, float* crv, float* record, Console& con) {
   static const Format kShort{"('>> sbr curve:  only',i3,' values, no exponential curve fit')"};
   static const Format kTooMany{"('>> sbr curve: over 34 iterations')"};
@@ -235,28 +257,28 @@ void curve(int32_t N, int32_t n, const float* y, float* crv, float* record, Cons
     record[1] = kFailedFit;
     crv[0] = kFailedFit;
   };
-  if (n < 20) {
+  if (n < kCurveMinValues) {
     con.write(kShort, {n});
     fail();
     return;
   }
 
   double m1 = 0.0, m2 = 0.0;
-  for (int32_t i = 0; i < 10; ++i) m1 += double(y[i]);
-  for (int32_t i = n - 10; i < n; ++i) m2 += double(y[i]);
-  m1 /= 10.0;
-  m2 /= 10.0;
-  double b = (std::log(m1) - std::log(m2)) / double(n - 10);
+  for (int32_t i = 0; i < kCurveEndYears; ++i) m1 += double(y[i]);
+  for (int32_t i = n - kCurveEndYears; i < n; ++i) m2 += double(y[i]);
+  m1 /= double(kCurveEndYears);
+  m2 /= double(kCurveEndYears);
+  double b = (std::log(m1) - std::log(m2)) / double(n - kCurveEndYears);
   // No decline between the ends, or ends whose mean is not positive: start
   // from a tiny rate.
-  if (!(b > 0.0)) b = 1.0e-8;
-  double s = 5.0e-4;
+  if (!(b > 0.0)) b = kCurveFlatRate;
+  double s = kCurveFirstStep;
 
   double a = 0.0, d = 0.0, sy_total = 0.0;
   // Least-squares a, d of y on exp(-q t) and the sum of squares; false when
   // the rate overflows or the sums leave a safe range.
   auto evaluate = [&](double q, double& ss) {
-    if (double(n) * std::fabs(q) > 112.8) return false;
+    if (double(n) * std::fabs(q) > kCurveMaxExponent) return false;
     double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
     for (int32_t t = 1; t <= n; ++t) {
       const float x = float(std::exp(-q * double(t)));
@@ -266,7 +288,8 @@ void curve(int32_t N, int32_t n, const float* y, float* crv, float* record, Cons
       sxx += double(x) * double(x);
       sxy += double(x) * double(y[t - 1]);
     }
-    if (sx > 1.0e15 || sx < 1.0e-15 || sxx > 1.0e15 || sxx < 1.0e-15) return false;
+    if (sx > kCurveSumLimit || sx < kCurveSumFloor || sxx > kCurveSumLimit || sxx < kCurveSumFloor)
+      return false;
     d = (sxx * sy - sx * sxy) / (sxx * double(n) - sx * sx);
     a = (sy - double(n) * d) / sx;
     ss = 0.0;
@@ -282,7 +305,7 @@ void curve(int32_t N, int32_t n, const float* y, float* crv, float* record, Cons
   bool improving = true;
   int32_t iteration = 0;
   bool ended = false;
-  for (iteration = 1; iteration <= 34; ++iteration) {
+  for (iteration = 1; iteration <= kCurveMaxSteps; ++iteration) {
     if (iteration == 1 && !evaluate(b, ss_best)) return fail();
     double ss_lo = 0.0, ss_hi = 0.0;
     const double b0 = b;
@@ -304,7 +327,7 @@ void curve(int32_t N, int32_t n, const float* y, float* crv, float* record, Cons
     } else {
       improving = false;
       s *= 0.5;
-      if (s <= 5.0e-7) {
+      if (s <= kCurveLastStep) {
         ended = true;
         break;
       }
@@ -315,7 +338,7 @@ void curve(int32_t N, int32_t n, const float* y, float* crv, float* record, Cons
     return fail();
   }
 
-  if (d > 9999.0 || a <= 0.0 || b < 0.0) b = 0.0;
+  if (d > kCurveMaxAsymptote || a <= 0.0 || b < 0.0) b = 0.0;
   record[0] = float(a);
   record[1] = float(b);
   record[4] = float(d);
@@ -407,9 +430,7 @@ void gexp(const float* y, int32_t N, int32_t n, float* crv, float* work_t, float
   static const Format kNone{"(/1x,'*** n .le. 0 in sbr gexp ***'/)"};
   static const Format kNoPositive{"(/1x,'*** n1 .le. 0 in sbr gexp ***'/)"};
   if (n < 1) {
-    con.write(kNone, {});
-    con.pause("");
-    con.stop("");
+    con.fatal(kNone, {});
   }
   int32_t k = 0;
   for (int32_t i = 1; i <= n; ++i) {
@@ -420,9 +441,7 @@ void gexp(const float* y, int32_t N, int32_t n, float* crv, float* work_t, float
     }
   }
   if (k == 0) {
-    con.write(kNoPositive, {});
-    con.pause("");
-    con.stop("");
+    con.fatal(kNoPositive, {});
   }
   double mt = 0.0, mz = 0.0;
   for (int32_t i = 0; i < k; ++i) {
@@ -448,9 +467,7 @@ void gexp(const float* y, int32_t N, int32_t n, float* crv, float* work_t, float
 void xmean(const float* x, int32_t n, float& mean, Console& con) {
   static const Format kNone{"(/1x,'error in xmean: n=0')"};
   if (n < 1) {
-    con.write(kNone, {});
-    con.pause("");
-    con.stop("");
+    con.fatal(kNone, {});
   }
   float sum = 0.0f;
   for (int32_t i = 0; i < n; ++i) sum += x[i];
@@ -464,7 +481,8 @@ void calind(float* series, const float* crv, int32_t n, int32_t mode) {
   mean_sd(series, n, mean_r, sd_r);
   for (int32_t i = 0; i < n; ++i) series[i] = series[i] * crv[i] - crv[i];
   mean_sd(series, n, mean_d, sd_d);
-  for (int32_t i = 0; i < n; ++i) series[i] = (series[i] - mean_d) / sd_d * sd_r + mean_r;
+  // differences without spread (a series on its curve) all take the ratios' mean
+  for (int32_t i = 0; i < n; ++i) series[i] = sd_d > 0.0f ? (series[i] - mean_d) / sd_d * sd_r + mean_r : mean_r;
 }
 
 }  // namespace tovrin

@@ -130,7 +130,7 @@ void gap_chronology(const Tsi1& t, int32_t N, int32_t* count, float* chron, floa
     if (k == 0) continue;
     float mean = 0.0f, scale = 0.0f, se = 0.0f, vr = 0.0f;
     int32_t iter = 0;
-    biwgt(values.data(), work.data(), 7.5f, k, mean, scale, se, vr, iter, wts.data(), robust, con);
+    biwgt(values.data(), work.data(), kBiweightTuning, k, mean, scale, se, vr, iter, wts.data(), robust, con);
     chron[r - 1] = mean;
   }
   for (int32_t i = 0; i < N; ++i) work3[i] = count[i] > 0 ? 1.0f : kGapWeight;

@@ -400,8 +400,19 @@ void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units) {
 
   // the regional curve: the mean of the aligned series by age
   Tsi2& y = a.tsi2;
-  robsum(a.count, y.column(2), y.column(3), y.column(10), a.w1, a.w3, a.w4, a.w5, a.w6, a.big_mean, 0.0f, 'b',
-         a.se, a.lo, a.hi, t, ic, cmd, units, a.boot);
+  const MeanSeries out{.depth = a.count,
+                       .seg = y.column(2),
+                       .age = y.column(3),
+                       .crn = y.column(10),
+                       .sd = a.w4,
+                       .se = a.se,
+                       .lo = a.lo,
+                       .hi = a.hi,
+                       .values = a.w1,
+                       .tail = a.w3,
+                       .sample = a.w5,
+                       .work = a.w6};
+  robsum(out, a.big_mean, 0.0f, 'b', t, ic, cmd, units, a.boot);
   for (int32_t r = 0; r < N; ++r) a.w1[r] = t.mean_curve[std::size_t(r)] = y.column(10)[r];
   if (o.summary == 1 || o.summary == 3)
     crnplt3("rcs-aligned data with mean", "years", "measurements", kAgeAlignedSeries, t, ic, cmd, units);
@@ -429,7 +440,7 @@ void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units) {
   c.word = "rcs";
   c.crn_unit = kRunWideFirst + 4;
   c.err_unit = kRunWideErrFirst + 4;
-  write_chronology(c, cmd.header, cmd.view(22, 23), units);
+  write_chronology(c, cmd.header, cmd.out_code_view(), units);
 
   // the growth curve of the regional curve
   units.write(kReportUnit, kRule, {});

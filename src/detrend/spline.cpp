@@ -22,7 +22,7 @@ void spline(int32_t n, const float* y, float* smooth, float& p, int32_t period, 
   static const Format kPeriod{"('>> sbr spline: period of',i6,' years is below 1, no spline')"};
 
   if (n < 4) {
-    smooth[0] = -9998.0f;
+    smooth[0] = kSplineTooShort;
     return;
   }
   if (n > kMaxYears) {
@@ -33,7 +33,7 @@ void spline(int32_t n, const float* y, float* smooth, float& p, int32_t period, 
   // would make the whole curve NaN): a failed fit.
   if (period < 1) {
     con.write(kPeriod, {period});
-    smooth[0] = -9999.0f;
+    smooth[0] = kSplineNoSolution;
     return;
   }
 
@@ -61,7 +61,7 @@ void spline(int32_t n, const float* y, float* smooth, float& p, int32_t period, 
   ludapb(ld, band, m, 2, ld, band, ld, d1, d2, ier);
   if (ier != 0) {
     con.write(kNotPd, {});
-    smooth[0] = -9999.0f;
+    smooth[0] = kSplineNoSolution;
     return;
   }
   luelpb(ld, band, x, m, 2, ld, x);

@@ -7,11 +7,15 @@
 
 namespace tovrin {
 
+// Failure codes of spline, left in smooth[0].
+inline constexpr float kSplineTooShort = -9998.0f;  // fewer than 4 values
+inline constexpr float kSplineNoSolution = -9999.0f;  // no positive definite system, or a period below a year
+
 // Smooth y[0..n-1] (one value a year, no missing values) by a cubic smoothing
 // spline that passes half the amplitude of a sine wave of `period` years.
 // p receives the smoothing parameter. Failures show only in smooth[0]:
-//   -9998  n < 4 (nothing else written, p untouched);
-//   -9999  the system is not positive definite, or the period is below one
+//   kSplineTooShort    n < 4 (nothing else written, p untouched);
+//   kSplineNoSolution  the system is not positive definite, or the period is below one
 //          year (a console line names the cause).
 // n above kMaxYears stops the program. smooth must not be y.
 void spline(int32_t n, const float* y, float* smooth, float& p, int32_t period, Console& con);

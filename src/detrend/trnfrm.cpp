@@ -93,7 +93,7 @@ std::string lower_title(int32_t option, float p) {
 void plot_spline(int32_t n, const float* y, float* smooth, Console& con) {
   float p = 0.0f;
   spline(n, y, smooth, p, std::max(n / 10, 1), con);
-  if (n < 4 || smooth[0] <= -9998.0f) std::copy_n(y, n, smooth);
+  if (n < 4 || smooth[0] <= kSplineTooShort) std::copy_n(y, n, smooth);  // either failure code
 }
 
 // The untransformed series (old) and the transformed one (x), each with its

@@ -71,12 +71,22 @@ const KindInfo& info(CrnKind kind) {
 void build(Run& run, CrnKind kind, const Format& heading) {
   const KindInfo& k = info(kind);
   const char code[2] = {k.code, ' '};
-  run.cmd.set(20, 21, std::string_view(code, 2));
+  run.cmd.set_in_code(std::string_view(code, 2));
   run.cmd.header = run.header_copy;
   run.units.write(kReportUnit, heading, {});
-  robsum(run.depth.data(), run.tsi2.column(2), run.tsi2.column(3), run.tsi2.column(k.column), run.work1.data(),
-         run.work3.data(), run.work4.data(), run.work5.data(), run.work6.data(), run.largest_mean, run.rbar, k.code,
-         run.se.data(), run.lo.data(), run.hi.data(), run.tsi1, run.icom, run.cmd, run.units, run.boot);
+  const MeanSeries out{.depth = run.depth.data(),
+                       .seg = run.tsi2.column(2),
+                       .age = run.tsi2.column(3),
+                       .crn = run.tsi2.column(k.column),
+                       .sd = run.work4.data(),
+                       .se = run.se.data(),
+                       .lo = run.lo.data(),
+                       .hi = run.hi.data(),
+                       .values = run.work1.data(),
+                       .tail = run.work3.data(),
+                       .sample = run.work5.data(),
+                       .work = run.work6.data()};
+  robsum(out, run.largest_mean, run.rbar, k.code, run.tsi1, run.icom, run.cmd, run.units, run.boot);
 }
 
 // The bootstrap band over its splined version, over the years with limits,
@@ -293,7 +303,7 @@ void write_substep(Run& run, CrnKind kind) {
   c.word = kind == CrnKind::raw && run.transformed ? std::string_view("trn") : k.word;
   c.crn_unit = k.crn_unit;
   c.err_unit = k.err_unit;
-  write_chronology(c, cmd.header, cmd.view(22, 23), units);
+  write_chronology(c, cmd.header, cmd.out_code_view(), units);
 }
 
 void adjust_symmetry(Run& run, int column) {

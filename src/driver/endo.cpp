@@ -35,7 +35,7 @@ void mark_series(Run& run, int32_t j, const ICommands& biweight) {
   }
   float mean = 0.0f, scale = 0.0f, se = 0.0f, vr = 0.0f;
   int32_t iter = 0;
-  biwgt(run.work4.data(), run.work5.data(), 7.5f, n, mean, scale, se, vr, iter, run.work6.data(), biweight,
+  biwgt(run.work4.data(), run.work5.data(), kBiweightTuning, n, mean, scale, se, vr, iter, run.work6.data(), biweight,
         run.units.console());
   for (int32_t i = 0; i < n; ++i) {
     const bool outlier = scale > 0.0f && std::abs((x[i] - mean) / scale) > kOutlierZ;

@@ -85,7 +85,7 @@ void option_listing(Run& run, int unit) {
   u.write(unit, k12, {o.mean_type(), o.bootstrap_limits(), o.bootstrap_stiffness(), o.plot_bootstrap(), d(12)});
   u.write(unit, k13, {o.stabilize(), d(13)});
   u.write(unit, k14, {o.common_first(), o.common_last(), d(14)});
-  u.write(unit, k15, {run.cmd.view(1, 8), d(15)});
+  u.write(unit, k15, {run.cmd.mask_copy_view(), d(15)});
   u.write(unit, k16, {o.rbar_window(), o.rbar_overlap(), o.plot_running_rbar(), d(16)});
   u.write(unit, k17, {o.printout(), d(17)});
   u.write(unit, k18, {o.save_layout(), d(18)});
@@ -142,7 +142,7 @@ void file_loop(Run& run) {
   for (;;) {
     blank(cmd.name());
     if (units.read_line(kListUnit, line) != ReadOutcome::done) end_of_run(run);
-    cmd.set(27, 66, line);
+    cmd.set_name(line);
     const std::string_view name40 = cmd.name_view();
     if (name40.substr(0, 10).find_first_not_of(' ') == std::string_view::npos) end_of_run(run);
     const std::string data = trimmed(name40);
@@ -173,7 +173,7 @@ void file_loop(Run& run) {
       }
     }
     // the run-wide files come with the first data file's outputs
-    for (int k = 0; k < 10 && run.count == 0; ++k) {
+    for (int k = 0; k < 10 && run.processed == 0; ++k) {
       const std::string f(kRunWideFiles[std::size_t(k)]);
       if (!units.create_output(kRunWideFirst + k, f)) con.stop(" *** cannot create the file " + f);
     }
@@ -205,7 +205,7 @@ void file_loop(Run& run) {
     units.write(kReportUnit, kLogFile, {shown40(log)});
 
     int32_t status = 0;
-    batch(status, run.count, name40, run.icom, cmd, units);
+    batch(status, run.processed, name40, run.icom, cmd, units);
     if (status >= 1) {
       run.failed = true;
       end_of_run(run);
@@ -213,7 +213,7 @@ void file_loop(Run& run) {
 
     // per-file reset of the series store
     std::copy(cmd.mask().begin(), cmd.mask().end(), cmd.mask_copy().begin());
-    ++run.count;
+    ++run.processed;
     for (int j = 1; j <= kMaxSeries; ++j) {
       for (int c = 1; c <= 10; ++c) run.tsi1.d(j, c) = 0;
       run.tsi1.d(j, itn) = run.icom.transform();
@@ -228,10 +228,10 @@ void file_loop(Run& run) {
 
     // format codes by the data type
     switch (run.icom.data_type()) {
-      case 2: cmd.set(20, 21, "cr"), cmd.set(22, 23, "cr"); break;
-      case 3: cmd.set(20, 21, "ir"), cmd.set(22, 23, "iw"); break;
-      case 4: cmd.set(20, 21, "cd"), cmd.set(22, 23, "iw"); break;
-      default: cmd.set(20, 21, "mr"), cmd.set(22, 23, "iw"); break;
+      case 2: cmd.set_in_code("cr"), cmd.set_out_code("cr"); break;
+      case 3: cmd.set_in_code("ir"), cmd.set_out_code("iw"); break;
+      case 4: cmd.set_in_code("cd"), cmd.set_out_code("iw"); break;
+      default: cmd.set_in_code("mr"), cmd.set_out_code("iw"); break;
     }
 
     run.snap = run.icom;
@@ -250,7 +250,7 @@ void end_of_run(Run& run) {
   Units& units = run.units;
   for (int u : {kListUnit, kDataUnit, kReportUnit, kLogUnit, kTableUnit, kCrnsUnit, kErrsUnit}) units.close(u, true);
   // one processed data file has its chronologies in its own files
-  const bool keep = run.count > 1;
+  const bool keep = run.processed > 1;
   close_run_wide(units, keep);
   Console& con = units.console();
   con.write(run.failed ? kClosingEarly : kClosing, {});

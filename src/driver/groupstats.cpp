@@ -41,7 +41,7 @@ void number_trees(Run& run) {
   const int32_t nc = t.nc;
   const auto copy = run.cmd.mask_copy();
   std::copy(copy.begin(), copy.end(), run.cmd.mask().begin());
-  stc(t, nc, run.cmd.view(9, 16));
+  stc(t, nc, run.cmd.mask_view());
   const int32_t first = run.snap.common_first(), last = run.snap.common_last();
   const int32_t years = last - first + 1;
   for (int32_t j = 1; j <= nc; ++j)

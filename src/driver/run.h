@@ -38,7 +38,8 @@ struct Run {
   char tab = '\t';           // column separator of the TAB-separated tables
   Field<80> title;           // the overall run title
   Field<40> list_name;       // the file listing the data files
-  int32_t count = 0;         // names in the list during the dialogue; then data files processed
+  int32_t listed = 0;        // data-file names in the list (start-up dialogue)
+  int32_t processed = 0;     // data files processed so far (data-file loop)
   bool failed = false;       // the run ends early on a data or log file that failed
   std::vector<int32_t> pith = std::vector<int32_t>(kMaxSeries, 0);  // pith offsets per series
 

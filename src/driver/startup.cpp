@@ -117,15 +117,15 @@ Step start3(Dialogue& d) { return start(d, Step::start3); }
 // whose first ten columns are blank. False when the first line already does.
 bool read_list(Dialogue& d) {
   static const Format kEcho("(1x,i5,2x,a)");
-  d.run.count = 0;
+  d.run.listed = 0;
   std::string line;
   for (int n = 0; n < 5000; ++n) {
     if (d.units.read_line(kListUnit, line) != ReadOutcome::done) break;
     Field<40> name;
     name.set(line);
-    if (blank_cols(name.view(), 10)) return d.run.count != 0;
-    ++d.run.count;
-    d.con.write(kEcho, {d.run.count, name});
+    if (blank_cols(name.view(), 10)) return d.run.listed != 0;
+    ++d.run.listed;
+    d.con.write(kEcho, {d.run.listed, name});
   }
   return true;
 }
@@ -166,15 +166,15 @@ Step typing(Dialogue& d) {
   static const Format kNoneTyped("(/1x,'*** no data file names entered ***')");
   static const Format kLine("(a)");
   Run& run = d.run;
-  d.cmd.set(27, 66, kTypedList);
+  d.cmd.set_name(kTypedList);
   d.typed.clear();
   if (!d.units.create_fresh(kListUnit, kTypedList)) return Step::list;
   d.con.write(kTyping1, {});
   d.con.write(kTyping2, {d.cmd.name_view()});
   d.con.write(kTyping3, {});
-  run.count = 0;
+  run.listed = 0;
   for (;;) {
-    d.con.write(kNameQ, {run.count + 1});
+    d.con.write(kNameQ, {run.listed + 1});
     if (!d.con.get_line(d.answer)) {
       d.con.line("");
       d.con.stop(kBailout, 0);  // end of input while typing names
@@ -182,22 +182,22 @@ Step typing(Dialogue& d) {
     Field<40> name;
     name.set(d.answer);
     if (is_letter5(name.view(), 'b')) {
-      if (run.count == 0) {
+      if (run.listed == 0) {
         d.units.close(kListUnit, false);
         return Step::list;
       }
       d.typed.pop_back();
       d.write_typed();
-      --run.count;
+      --run.listed;
     } else if (blank_cols(name.view(), 5)) {
-      if (run.count >= 1) return Step::title;
+      if (run.listed >= 1) return Step::title;
       d.con.write(kNoneTyped, {});
       d.units.close(kListUnit, false);
       return Step::list;
     } else {
       d.typed.push_back(name);
       d.units.write(kListUnit, kLine, {name});
-      ++run.count;
+      ++run.listed;
     }
   }
 }
@@ -207,7 +207,7 @@ Step title(Dialogue& d) {
   static const Format kCount("(/1x,'number of files to be processed: ',i5)");
   static const Format kTitleQ("(/1x,'okay, enter your overall run title:'/1x,'==> ',$)");
   d.units.rewind(kListUnit);
-  d.con.write(kCount, {d.run.count});
+  d.con.write(kCount, {d.run.listed});
   blank(d.run.title.span());
   d.ask(kTitleQ);
   d.run.title.set(d.answer);
@@ -238,12 +238,11 @@ Step batch(Dialogue& d) {
   }
   if (d.is('y')) {
     d.cmd.batch_answer() = d.first();
-    d.run.count = 0;
     return Step::done;
   }
   if (!d.is('n')) return Step::batch;
   d.cmd.batch_answer() = d.first();
-  if (d.run.count > 1) return Step::same;
+  if (d.run.listed > 1) return Step::same;
   d.cmd.same_answer() = 'y';
   return Step::make_logs;
 }
@@ -281,13 +280,13 @@ Step go_on(Dialogue& d) {
   if (d.first() == ' ') d.answer = "y";
   d.cmd.continue_answer() = d.first();
   if (d.first() == '/') d.con.stop("", 0);
-  if (d.is('b')) return d.run.count > 1 ? Step::same : Step::make_logs;
+  if (d.is('b')) return d.run.listed > 1 ? Step::same : Step::make_logs;
   if (d.is('h')) {
     helpm(6, d.con);
     return Step::go_on;
   }
   if (d.is('y')) {
-    d.run.count = 0;
+    d.run.processed = 0;
     return Step::done;
   }
   if (d.is('n')) d.con.stop("", 0);

@@ -68,7 +68,6 @@ void check_log_names(const std::vector<Field<40>>& names, const std::string& lis
 void mlf(ICommands& t, Commands& cmd, Units& units) {
   static const Format kBlankLine("(' ')");
   static const Format kWriting("(1x,'==> writing batch commands for: ',a)");
-  static const Format kLine1("('data file #',i3,'  --  ',a)");
   static const Format kCreated("(/1x,i4,'  batch command files created')");
   Console& con = units.console();
 
@@ -84,8 +83,7 @@ void mlf(ICommands& t, Commands& cmd, Units& units) {
     if (same == 'n' || same == 'N' || ((same == 'y' || same == 'Y') && count == 1)) menu(t, cmd.mask(), con);
     if (count == 1) con.write(kBlankLine, {});
     con.write(kWriting, {name});
-    units.write(kLogUnit, kLine1, {count, name});
-    wlf(t, cmd.view(9, 16), units, kLogUnit);
+    write_log(count, name.view(), t, cmd.mask_view(), units, kLogUnit);
     units.close(kLogUnit);
   }
   con.write(kCreated, {count});

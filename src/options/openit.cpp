@@ -29,9 +29,7 @@ void openit(std::span<char> name, std::string_view type, int32_t unit, Units& un
     case 'u':
     case 'U': how = unknown_file; break;
     default:
-      con.write(kBadType, {});
-      con.pause("");
-      con.stop("", 1);
+      con.fatal(kBadType, {});
   }
   for (;;) {
     con.write(kPrompt, {});

@@ -132,4 +132,13 @@ void wlf(const ICommands& t, std::string_view mask, Units& units, int unit) {
   }
 }
 
+void write_log(int32_t number, std::string_view data, const ICommands& t, std::string_view mask, Units& units,
+               int unit) {
+  static const Format kLine1("('data file #',i3,'  --  ',a)");
+  Field<40> name;
+  name.set(data);
+  units.write(unit, kLine1, {number, name});
+  wlf(t, mask, units, unit);
+}
+
 }  // namespace tovrin

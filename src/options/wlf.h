@@ -29,4 +29,10 @@ std::string left_int(int32_t value);
 // from column 20 or, when the numbers reach it, one blank after them.
 void wlf(const ICommands& t, std::string_view mask, Units& units, int unit);
 
+// The whole log file of data file number `number` named `data`, on `unit`
+// at its current position: line 1 "data file #  1  --  name" (the name in 40
+// columns), then the option lines of wlf.
+void write_log(int32_t number, std::string_view data, const ICommands& t, std::string_view mask, Units& units,
+               int unit);
+
 }  // namespace tovrin

@@ -41,8 +41,20 @@ struct Field {
 
 using Ident = Field<8>;
 
-// Columns of the detail table.
-enum DetailCol : int { ify = 1, ily, yfp, itn, idt, ips, isb, icu, ics, cpa };
+// Columns of the detail table: one row per series (rows 1..nc), row nc+1 the
+// chronology span. The abbreviations are the column heads of the detail file.
+enum DetailCol : int {
+  ify = 1,  // first year of the series (of the span in row nc+1)
+  ily,      // last year of the series (of the span in row nc+1)
+  yfp,      // years from the pith to the first ring, for regional curves
+  itn,      // data transformation of the series (above 3: the power times 1000)
+  idt,      // growth-curve option the series was detrended with
+  ips,      // autoregressive model order option of the series
+  isb,      // variance stabilization option of the series
+  icu,      // series used: 1 yes, 0 left out of the run
+  ics,      // series saved with the stage saves: 1 yes, 0 no
+  cpa,      // series' number in the common period analysis
+};
 
 // tsi1: the series store of the current data file.
 struct Tsi1 {
@@ -225,6 +237,7 @@ struct Commands {
     for (std::size_t i = 0; i < r.size(); ++i) r[i] = i < s.size() ? s[i] : ' ';
   }
 
+  // Positions of each setting appear here only; the code uses the names.
   std::span<char> mask_copy() { return range(1, 8); }
   std::span<char> mask() { return range(9, 16); }
   char& plot_mode() { return at(17); }
@@ -238,6 +251,24 @@ struct Commands {
   std::span<char> name() { return range(27, 66); }
   std::string_view name_view() const { return view(27, 66); }
   bool batch() const { return at(18) == 'y' || at(18) == 'Y'; }
+
+  // Read-only views of the same settings.
+  std::string_view mask_copy_view() const { return view(1, 8); }
+  std::string_view mask_view() const { return view(9, 16); }
+  char plot_mode() const { return at(17); }
+  char batch_answer() const { return at(18); }
+  char same_answer() const { return at(19); }
+  std::string_view in_code_view() const { return view(20, 21); }
+  std::string_view out_code_view() const { return view(22, 23); }
+  char continue_answer() const { return at(24); }
+  char start_answer() const { return at(25); }
+  char diag_switch() const { return at(26); }
+
+  // Set a setting from a text (blank-padded, cut at its length).
+  void set_mask(std::string_view s) { set(9, 16, s); }
+  void set_in_code(std::string_view s) { set(20, 21, s); }
+  void set_out_code(std::string_view s) { set(22, 23, s); }
+  void set_name(std::string_view s) { set(27, 66, s); }
 };
 
 }  // namespace tovrin

@@ -162,15 +162,11 @@ void cdf(Ident& name, float* values, int32_t& first_year, int32_t& n, int32_t& c
     } else if (text_lines <= 3) {
       con.write(kTextLine, {buf});
     } else {
-      con.write(kHeaderError, {name, first_year, n, fmt_text, buf});
-      con.pause("");
-      con.stop("");
+      con.fatal(kHeaderError, {name, first_year, n, fmt_text, buf});
     }
   }
   if (n > capacity) {
-    con.write(kTooLong, {name, n, capacity});
-    con.pause("");
-    con.stop("");
+    con.fatal(kTooLong, {name, n, capacity});
   }
   int32_t e = 0;
   const std::string header = buf;
@@ -180,9 +176,7 @@ void cdf(Ident& name, float* values, int32_t& first_year, int32_t& n, int32_t& c
                        kFormatText.read(fsrc, {fmt_text}) == ReadOutcome::done;
   auto fmt = head_ok ? Format::parse(fmt_text.view()) : std::nullopt;
   if (!fmt) {
-    con.write(kDataError, {name, first_year, n, fmt_text, header});
-    con.pause("");
-    con.stop("");
+    con.fatal(kDataError, {name, first_year, n, fmt_text, header});
   }
   if (n > 0) {
     // Values not in the file stay marked: they become missing values below.
@@ -192,9 +186,7 @@ void cdf(Ident& name, float* values, int32_t& first_year, int32_t& n, int32_t& c
     if (got == ReadOutcome::malformed) {
       units.backspace(unit);
       units.read_line(unit, buf);
-      con.write(kDataError, {name, first_year, n, fmt_text, buf});
-      con.pause("");
-      con.stop("");
+      con.fatal(kDataError, {name, first_year, n, fmt_text, buf});
     }
     const float scale = pow10f(e);
     for (int32_t i = 0; i < n; ++i) values[i] = std::isnan(values[i]) ? kMissing : values[i] * scale;

@@ -486,7 +486,8 @@ bool get_int(std::string_view field, long long& v) {
   for (; k < s.size(); ++k) {
     if (!std::isdigit(static_cast<unsigned char>(s[k]))) return false;
     v = v * 10 + (s[k] - '0');
-    if (v > std::numeric_limits<int32_t>::max()) return false;
+    // a negative field may reach one beyond the largest positive value
+    if (v > static_cast<long long>(std::numeric_limits<int32_t>::max()) + (neg ? 1 : 0)) return false;
   }
   if (neg) v = -v;
   return true;
@@ -741,13 +742,7 @@ struct FormatRunner {
             if (reading() ? !read_item(p) : !write_item(p)) return false;
           }
           break;
-        case FormatPart::X:
-          if (reading()) {
-            pos += static_cast<std::size_t>(p.w);
-          } else {
-            pos += static_cast<std::size_t>(p.w);
-          }
-          break;
+        case FormatPart::X: pos += static_cast<std::size_t>(p.w); break;  // skip when reading, blanks when writing
         case FormatPart::T: pos = p.w > 0 ? static_cast<std::size_t>(p.w - 1) : 0; break;
         case FormatPart::TL: pos = pos > static_cast<std::size_t>(p.w) ? pos - static_cast<std::size_t>(p.w) : 0; break;
         case FormatPart::TR: pos += static_cast<std::size_t>(p.w); break;

@@ -30,6 +30,16 @@ void Console::stop(std::string_view text, int status) {
   throw ProgramStop{status};
 }
 
+void Console::fatal(std::string_view text) {
+  pause(text);
+  stop("", 1);
+}
+
+void Console::fatal(const Format& f, std::initializer_list<Out> items) {
+  write(f, items);
+  fatal();
+}
+
 void StdConsole::put(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (!text.empty() && text.back() != '\n') std::fflush(stdout);

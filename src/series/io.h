@@ -63,6 +63,11 @@ class Console {
   void pause(std::string_view text);
   // Show the text when it is not blank, then stop the program.
   [[noreturn]] void stop(std::string_view text, int status = 1);
+  // A fatal stop: show the text (an empty line when it is blank), wait for
+  // RETURN and stop the program with status 1.
+  [[noreturn]] void fatal(std::string_view text = "");
+  // The same after the items were written through the format.
+  [[noreturn]] void fatal(const Format& f, std::initializer_list<Out> items);
 };
 
 class StdConsole : public Console {

@@ -56,9 +56,7 @@ void rinfrn(Ident& id, int32_t& first_year, int32_t& count, float* values, int32
       con.write(kTitleCon, {buf});
       std::copy_n(buf.begin(), std::min<std::size_t>(80, title.size()), title.begin());
     } else if (text_lines >= 6) {
-      con.write(kTooManyErrors, {});
-      con.pause("");
-      con.stop("");
+      con.fatal(kTooManyErrors, {});
     }
   }
   id.set(head_id.view());
@@ -83,9 +81,7 @@ void rinfrn(Ident& id, int32_t& first_year, int32_t& count, float* values, int32
     if (kCrValues.read(src, std::span<const In>(items.data(), static_cast<std::size_t>(2 * m))) !=
         ReadOutcome::done) {
       con.write(kCrReadError, {id});
-      con.write(kShowLine, {buf});
-      con.pause("");
-      con.stop("");
+      con.fatal(kShowLine, {buf});
     }
     for (int32_t k = 0; k < m; ++k) {
       const int32_t i = taken + k - skip;  // position in the series

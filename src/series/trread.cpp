@@ -120,7 +120,7 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
             const ICommands& ic, Commands& cmd) {
   Console& con = units.console();
   const int rep = kReportUnit;
-  const Reader reader = reader_of(cmd.view(20, 21));
+  const Reader reader = reader_of(cmd.in_code_view());
   const bool batch = cmd.batch();
   const int32_t transformation = ic.transform();
 
@@ -166,14 +166,10 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
     }
 
     if (n > kMaxYears) {
-      con.write(kTooLong, {id_work, n, kMaxYears});
-      con.pause("");
-      con.stop("");
+      con.fatal(kTooLong, {id_work, n, kMaxYears});
     }
     if (counter > kMaxSeries) {
-      con.write(kTooMany, {kMaxSeries});
-      con.pause("");
-      con.stop("");
+      con.fatal(kTooMany, {kMaxSeries});
     }
     // every series of the file, kept or not: no value beyond the reals, no
     // identifier twice
@@ -217,8 +213,7 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
   const int32_t nc = tsi1.nc;
   if (nc < 1) {
     con.line(" *** nc .le. 0 after reading tree-ring data");
-    con.pause("");
-    con.stop("");
+    con.fatal();
   }
   if (gap_series == 0) units.write(rep, kNoGaps, {});
   const int32_t span = last_all - first_all + 1;

@@ -39,7 +39,7 @@ class Robsum : public ::testing::Test {
     ASSERT_TRUE(units_->create_fresh(11, (dir_ / "site_out.txt").string()));
     ic_.mean_type() = 2;
     ic_.printout() = 1;
-    cmds_.set(20, 21, "n ");
+    cmds_.set_in_code("n ");
   }
   void TearDown() override {
     units_.reset();
@@ -60,9 +60,9 @@ class Robsum : public ::testing::Test {
   }
 
   void run(char kind, float big_mean = 1.0f) {
-    robsum(count.data(), seg.data(), age.data(), crn.data(), w1.data(), w3.data(), sd.data(),
-           w5.data(), w6.data(), big_mean, 0.3f, kind, se.data(), lo.data(), hi.data(), *tsi1_,
-           ic_, cmds_, *units_, boot_);
+    robsum({count.data(), seg.data(), age.data(), crn.data(), sd.data(), se.data(), lo.data(), hi.data(), w1.data(),
+            w3.data(), w5.data(), w6.data()},
+           big_mean, 0.3f, kind, *tsi1_, ic_, cmds_, *units_, boot_);
   }
 
   std::vector<std::string> report() {
@@ -129,7 +129,7 @@ TEST_F(Robsum, EmptyOneAndTwoSeriesYears) {
             "\n calculate the robust raw data chronology\n    year:   1950\n    year:   1954\n");
 
   // An index chronology puts 1.0 into the empty year.
-  cmds_.set(20, 21, "s ");
+  cmds_.set_in_code("s ");
   run('s');
   EXPECT_EQ(crn[2], 1.0f);
   EXPECT_EQ(count[2], 0);
@@ -475,7 +475,7 @@ TEST_F(Robsum, LimitsOfANegativeMeanKeepTheMean) {
   // 0, the limits belong to the mean as computed.
   ic_.mean_type() = 1;
   ic_.bootstrap_limits() = 1;
-  cmds_.set(20, 21, "r ");
+  cmds_.set_in_code("r ");
   const std::vector<float> v{-0.5f, 0.1f, -0.3f, -0.1f, -0.4f, 0.0f};
   std::vector<SeriesSpec> s;
   for (float x : v) s.push_back({2001, 2001, {x}});
@@ -494,7 +494,7 @@ TEST_F(Robsum, LimitsOfANegativeMeanKeepTheMean) {
 
 TEST_F(Robsum, StabilizationOfTheStandardChronology) {
   ic_.mean_type() = 1;
-  cmds_.set(20, 21, "s ");
+  cmds_.set_in_code("s ");
   // Constant depth: every year is scaled alike, so the rbar-weighted method
   // gives the chronology back (up to rounding).
   store(site(std::vector<int>(30, 4), 1901), 1901, 1930);
@@ -523,9 +523,9 @@ TEST_F(Robsum, StabilizationOfTheStandardChronology) {
   run('s');
   const auto x = crn;
   ic_.stabilize() = 2;
-  robsum(count.data(), seg.data(), age.data(), crn.data(), w1.data(), w3.data(), sd.data(),
-         w5.data(), w6.data(), 1.0f, 0.0f, 's', se.data(), lo.data(), hi.data(), *tsi1_, ic_,
-         cmds_, *units_, boot_);
+  robsum({count.data(), seg.data(), age.data(), crn.data(), sd.data(), se.data(), lo.data(), hi.data(), w1.data(),
+          w3.data(), w5.data(), w6.data()},
+         1.0f, 0.0f, 's', *tsi1_, ic_, cmds_, *units_, boot_);
   double m = 0;
   for (int i = 0; i < 30; ++i) m += x[std::size_t(i)];
   m /= 30;
@@ -545,7 +545,7 @@ TEST_F(Robsum, StabilizationOfTheStandardChronology) {
         << i;
 
   // A raw-data chronology keeps its variance whatever the option says.
-  cmds_.set(20, 21, "n ");
+  cmds_.set_in_code("n ");
   ic_.stabilize() = 1;
   ASSERT_TRUE(units_->create_fresh(11, (dir_ / "site_out.txt").string()));
   run('n');
@@ -559,7 +559,7 @@ TEST_F(Robsum, StabilizationOfTheStandardChronology) {
 TEST_F(Robsum, SplineStabilizationLinesAndLimits) {
   // 40 years of 7 or 3 series with bootstrap limits, then the same with the
   // spline method over half the span (-50: a 20-year spline).
-  cmds_.set(20, 21, "s ");
+  cmds_.set_in_code("s ");
   ic_.bootstrap_limits() = 1;
   std::vector<int> depth(40);
   for (int i = 0; i < 40; ++i) depth[std::size_t(i)] = i < 12 || i > 30 ? 3 : 7;

@@ -115,7 +115,7 @@ TEST_F(Weights, ChronologiesUnchangedByTheWeights) {
     ICommands t;
     menu_defaults(t, cmd.mask());
     t.save_layout() = save, t.ar_method() = 0;
-    write_log("co021.rwl", 1, t, cmd.view(9, 16));
+    write_log("co021.rwl", 1, t, cmd.mask_view());
     EXPECT_EQ(batch_run(), 0);
     return std::pair{text("co021.rwl_crns.txt"), text("co021.rwl_errs.txt")};
   };

@@ -400,5 +400,14 @@ TEST(Calind, RatiosAndRescaledDifferences) {
   EXPECT_NEAR((d[0] + d[1] + d[2] + d[3]) / 4, 1.875f, 1e-6f);
 }
 
+// A series on its curve: every difference is 0, their spread 0; the indices
+// are the ratios' mean, 1, instead of 0/0.
+TEST(Calind, DifferencesWithoutSpreadTakeTheRatiosMean) {
+  const float c[3] = {1.5f, 2.0f, 2.5f};
+  float d[3] = {1.5f, 2.0f, 2.5f};
+  calind(d, c, 3, 2);
+  for (float v : d) EXPECT_EQ(v, 1.0f);
+}
+
 }  // namespace
 }  // namespace tovrin

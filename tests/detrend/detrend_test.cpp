@@ -593,8 +593,8 @@ TEST_F(DetrendTest, NegativeExponentialPassOverAWholeSite) {
   // the span as the run driver does
   ASSERT_TRUE(units_.open_existing(kDataUnit, std::string(TOVRIN_FIXTURES) + "/co021.rwl"));
   ASSERT_TRUE(units_.create_fresh(kReportUnit, "site_out.txt"));
-  cmds_.set(20, 21, "mr");
-  cmds_.at(18) = 'n';
+  cmds_.set_in_code("mr");
+  cmds_.batch_answer() = 'n';
   Ident idw;
   Field<85> title;
   float largest = 0;
@@ -612,7 +612,7 @@ TEST_F(DetrendTest, NegativeExponentialPassOverAWholeSite) {
   }
   ASSERT_TRUE(units_.create_fresh(kReportUnit, "site_out.txt"));
   con_.clear_output();
-  cmds_.set(27, 66, "co021.txt");
+  cmds_.set_name("co021.txt");
   ic_.curve_option(1) = 1;
   ic_.printout() = 2;
   ic_.save_layout() = 1;

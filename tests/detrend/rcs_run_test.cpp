@@ -21,7 +21,7 @@ class RcsRun : public RunTest {
     t.ar_method() = 0;
     t.bootstrap_limits() = 1;
     t.save_layout() = save;
-    write_log(name, number, t, cmd.view(9, 16));
+    write_log(name, number, t, cmd.mask_view());
   }
   // Three series of ten rings in hundredths, each from its own year, in
   // Tucson lines: a regional curve falling too fast for a straight line.

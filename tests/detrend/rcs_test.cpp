@@ -30,9 +30,9 @@ class RcsTest : public testing::TempDirTest {
     ic_.printout() = 1;
     ic_.save_layout() = 0;
     ic_.summary_plots() = 0;
-    cmd_.set(27, 66, "site.txt");
-    cmd_.set(20, 21, "n ");
-    cmd_.set(22, 23, "iw");
+    cmd_.set_name("site.txt");
+    cmd_.set_in_code("n ");
+    cmd_.set_out_code("iw");
     cmd_.batch_answer() = 'y';
   }
   // Series j of n values c from year `first`, pith offset p.
@@ -138,7 +138,7 @@ TEST_F(RcsTest, RegionalCurveOnTheChronologyFiles) {
   add(1.0f, 1001, 10, 0);
   add(3.0f, 1001, 10, 0);
   finish(1001, 1010);
-  cmd_.set(27, 66, "ab.txt");
+  cmd_.set_name("ab.txt");
   run();
   units_.flush_all();
   const auto crn = lines_of("unit13.txt");

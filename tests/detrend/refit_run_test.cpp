@@ -18,7 +18,7 @@ class RefitRun : public RunTest {
     menu_defaults(t, cmd.mask());
     t.curve_option(1) = option;
     t.ar_method() = 0;
-    write_log(name, 1, t, cmd.view(9, 16));
+    write_log(name, 1, t, cmd.mask_view());
   }
 };
 

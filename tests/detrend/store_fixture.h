@@ -18,7 +18,7 @@ class StoreTest : public TempDirTest {
     ASSERT_TRUE(units_.create_fresh(kReportUnit, "site_out.txt"));
     t_ = std::make_unique<Tsi1>();
     t2_ = std::make_unique<Tsi2>();
-    cmds_.set(27, 66, "site.txt");
+    cmds_.set_name("site.txt");
     ic_.printout() = 2;
     units_.attach_plot_device(plots_);
   }

@@ -64,7 +64,7 @@ class BadInput : public RunTest {
     int number = 0;
     for (const auto& [name, text] : c.files) {
       if (name == c.list) continue;
-      write_log(name, ++number, t, cmd.view(9, 16));
+      write_log(name, ++number, t, cmd.mask_view());
       auto ls = lines(log_file_name(name));
       if (!c.log_line4.empty()) ls[5] = c.log_line4;
       if (!c.log_line13.empty()) ls[14] = c.log_line13;
@@ -163,7 +163,7 @@ TEST_F(BadInput, OutputOnAFullDisk) {
   Commands cmd;
   ICommands t;
   menu_defaults(t, cmd.mask());
-  write_log("a.rwl", 1, t, cmd.view(9, 16));
+  write_log("a.rwl", 1, t, cmd.mask_view());
   fs::create_symlink("/dev/full", dir_ / "a.rwl_out.txt");
   EXPECT_EQ(run({"", "list.txt", "full disk", "y", ""}), 1);
   EXPECT_TRUE(shown("\n *** cannot write file: a.rwl_out.txt\n")) << console_;

@@ -105,7 +105,7 @@ namespace tovrin {
 namespace {
 
 TEST_F(DetailRead, FirstDifferencesWrittenBackOneYearEarlier) {
-  cmd.set(27, 66, (dir / "abc.txt").string());
+  cmd.set_name((dir / "abc.txt").string());
   tsi1->nc = 1;
   for (int c = 1; c <= 10; ++c) tsi1->d(1, c) = 0;
   tsi1->d(1, ify) = 1801, tsi1->d(1, ily) = 1900, tsi1->d(1, idt) = -1, tsi1->d(1, icu) = 1, tsi1->d(1, ics) = 1;
@@ -125,7 +125,7 @@ TEST_F(DetailRead, FirstDifferencesWrittenBackOneYearEarlier) {
   EXPECT_EQ(tsi1->d(1, ify), 1800);
   // no first differences taken: the first year as it stands (another data
   // file: the run writes each detail file once)
-  cmd.set(27, 66, (dir / "abd.txt").string());
+  cmd.set_name((dir / "abd.txt").string());
   run.first_differenced = false;
   write_detail(run);
   EXPECT_EQ(record(), "   1  A001      1800  1900     0     0    -1     0     0     1     1     0");
@@ -135,7 +135,7 @@ TEST_F(DetailRead, FirstDifferencesWrittenBackOneYearEarlier) {
 // four rings or fewer falls back to the mean and keeps its first year. Each
 // goes back to the first year it was read with.
 TEST_F(DetailRead, FirstYearsAsReadAfterTwoPassesAndAFallback) {
-  cmd.set(27, 66, (dir / "abc.txt").string());
+  cmd.set_name((dir / "abc.txt").string());
   tsi1->nc = 2;
   for (int j = 1; j <= 2; ++j) {
     for (int c = 1; c <= 10; ++c) tsi1->d(j, c) = 0;

@@ -41,7 +41,7 @@ TEST_F(Dialogue, ExitsLeaveTheFolderAsItWas) {
   ICommands opts;
   Commands cmd;
   menu_defaults(opts, cmd.mask());
-  write_log("a.rwl", 1, opts, cmd.view(9, 16));
+  write_log("a.rwl", 1, opts, cmd.mask_view());
   EXPECT_EQ(run({"", "list.txt", "title", "n", "", "n"}), 0);  // the options menu left at once
   EXPECT_EQ(run_wide_files(*this, dir_), 0);
   EXPECT_TRUE(exists("a_log.txt") || exists("a.rwl_log.txt"));

@@ -108,7 +108,7 @@ class Fuzz : public DriverState {
   void read_data(const std::string& text, const char* code, int round) {
     write("d.txt", text);
     console.clear_output();
-    cmd.set(20, 21, code);
+    cmd.set_in_code(code);
     cmd.at(18) = 'n';
     icom(17, 1) = 2;
     ASSERT_TRUE(units.open_existing(kDataUnit, path("d.txt")));
@@ -208,7 +208,7 @@ TEST_F(Fuzz, LogFile) {
   t(20, 1) = 2, t(20, 2) = 10, t(20, 3) = 50, t(20, 4) = 2;
   ASSERT_TRUE(units.create_fresh(kLogUnit, path("seed_log.txt")));
   units.line(kLogUnit, "data file #  1  --  d.txt");
-  wlf(t, cmd.view(9, 16), units, kLogUnit);
+  wlf(t, cmd.mask_view(), units, kLogUnit);
   units.close(kLogUnit);
   std::ifstream in(path("seed_log.txt"));
   std::stringstream ss;
@@ -254,7 +254,7 @@ TEST_F(Fuzz, ListFileWholeRuns) {
   menu_defaults(t, cmd.mask());
   ASSERT_TRUE(units.create_fresh(kLogUnit, path("d_log.txt")));
   units.line(kLogUnit, "data file #  1  --  d.txt");
-  wlf(t, cmd.view(9, 16), units, kLogUnit);
+  wlf(t, cmd.mask_view(), units, kLogUnit);
   units.close(kLogUnit);
   write("stdin.txt", "\nlist.txt\nfuzz title\ny\n\n");
   Mutator mutate(20261214u + 8);

@@ -59,10 +59,10 @@ class Loop : public RunTest {
     write("list.txt", "nm046.rwl\nsecond.txt\n");
     Commands cmd;
     ICommands t = known(cmd);
-    write_log("nm046.rwl", 1, t, cmd.view(9, 16));
+    write_log("nm046.rwl", 1, t, cmd.mask_view());
     ICommands d;
     menu_defaults(d, cmd.mask());
-    write_log("second.txt", 2, d, cmd.view(9, 16));
+    write_log("second.txt", 2, d, cmd.mask_view());
   }
   // The first data file plots: its first filled gaps ("n": no more), its
   // first transformed series ("n": no more), the transform statistics ("c")
@@ -265,8 +265,8 @@ TEST_F(Loop, OutputOverAnInputIsRefused) {
   Commands cmd;
   ICommands t;
   menu_defaults(t, cmd.mask());
-  write_log("x", 1, t, cmd.view(9, 16));
-  write_log("x_out.txt", 2, t, cmd.view(9, 16));
+  write_log("x", 1, t, cmd.mask_view());
+  write_log("x_out.txt", 2, t, cmd.mask_view());
   const std::string before = text("x_out.txt");
   EXPECT_EQ(batch_run(), 1);
   EXPECT_TRUE(shown(" *** output file x_out.txt would replace x_out.txt\n"));

@@ -18,7 +18,7 @@ inline void plot_site(RunTest& test, const std::function<void(ICommands&)>& set)
   t.curve_option(1) = 1;
   t.ar_method() = 0;
   set(t);
-  test.write_log("ca533.rwl", 1, t, cmd.view(9, 16));
+  test.write_log("ca533.rwl", 1, t, cmd.mask_view());
 }
 
 }  // namespace tovrin

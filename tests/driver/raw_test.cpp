@@ -199,7 +199,7 @@ TEST_F(Raw, RealDataFileInBatchMode) {
   ICommands t;
   menu_defaults(t, cmd.mask());
   t.save_layout() = 1;
-  write_log("ca533.rwl", 1, t, cmd.view(9, 16));
+  write_log("ca533.rwl", 1, t, cmd.mask_view());
   ASSERT_EQ(batch_run(), 0);
   EXPECT_TRUE(shown("\n     34 series from    626 to   1983    1358 years\n"));
   const std::string report = text("ca533.rwl_out.txt");
@@ -229,7 +229,7 @@ TEST_F(Raw, SaveNeverReplacesAnotherDataFile) {
   Commands cmd;
   ICommands t;
   menu_defaults(t, cmd.mask());
-  write_log("a.rwl_raw.txt", 2, t, cmd.view(9, 16));
+  write_log("a.rwl_raw.txt", 2, t, cmd.mask_view());
   EXPECT_EQ(batch_run(), 1);
   EXPECT_TRUE(shown("output file a.rwl_raw.txt would replace a.rwl_raw.txt"));
   EXPECT_EQ(text("a.rwl_raw.txt"), second);

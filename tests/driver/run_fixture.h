@@ -103,11 +103,7 @@ class RunTest : public ::testing::Test {
     ScriptConsole console;
     Units units(console);
     ASSERT_TRUE(units.create_fresh(kLogUnit, (dir_ / log_file_name(data)).string()));
-    static const Format f("('data file #',i3,'  --  ',a)");
-    Field<40> n;
-    n.set(data);
-    units.write(kLogUnit, f, {number, n});
-    wlf(t, mask, units, kLogUnit);
+    tovrin::write_log(number, data, t, mask, units, kLogUnit);
   }
   // A log file of the menu defaults with the changes given.
   void write_default_log(const std::string& data, int number, const std::function<void(ICommands&)>& set) const {
@@ -115,7 +111,7 @@ class RunTest : public ::testing::Test {
     ICommands t;
     menu_defaults(t, cmd.mask());
     set(t);
-    write_log(data, number, t, cmd.view(9, 16));
+    write_log(data, number, t, cmd.mask_view());
   }
   // A data file alone in the list, with a log file of the defaults and the changes given.
   void data_file(const std::string& name, const std::string& content, const std::function<void(ICommands&)>& set) {

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 struct Save : DriverState {
   void SetUp() override {
     DriverState::SetUp();
-    cmd.set(27, 66, (dir / "abc.txt").string());
+    cmd.set_name((dir / "abc.txt").string());
     // one series of three years, 1.5, 2.25, 3.0 from 1901
     tsi1->nc = 1;
     tsi1->d(1, ify) = 1901, tsi1->d(1, ily) = 1903, tsi1->d(1, ics) = 1;

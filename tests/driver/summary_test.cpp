@@ -208,7 +208,7 @@ TEST_F(Summary, DefaultRunOnCa533) {
     Commands cmd;
     ICommands t;
     menu_defaults(t, cmd.mask());
-    write_log("ca533.rwl", 1, t, cmd.view(9, 16));
+    write_log("ca533.rwl", 1, t, cmd.mask_view());
   }
   ASSERT_EQ(batch_run(), 0);
   // values (thousandths) by year of each block of the chronology file

@@ -12,7 +12,7 @@ class BatchTest : public LogFileTest {
     Commands cmd;
     ICommands t;
     menu_defaults(t, cmd.mask());
-    return written(t, cmd.view(9, 16));
+    return written(t, cmd.mask_view());
   }
   // Read `ls` back into a table whose cells all hold 77 first.
   int32_t read(const std::vector<std::string>& ls, ICommands& t, std::string* shown = nullptr) {

@@ -47,8 +47,7 @@ class LogFileTest : public ::testing::Test {
     ScriptConsole console;
     Units units(console);
     EXPECT_TRUE(units.create_fresh(kLogUnit, path_));
-    units.line(kLogUnit, line1(1, "abc.txt"));
-    wlf(t, mask, units, kLogUnit);
+    write_log(1, "abc.txt", t, mask, units, kLogUnit);
     units.close(kLogUnit);
     return lines();
   }

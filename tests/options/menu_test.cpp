@@ -83,7 +83,7 @@ TEST(Menu, EntrySetsDefaultsButKeepsThreeCells) {
   t.m.fill(7);
   t.pass = 2, t.spare = 9;
   Commands cmd;
-  cmd.set(9, 16, "abcdefgh");
+  cmd.set_mask("abcdefgh");
   scripted({"0"}, [&](Console& con) { menu(t, cmd.mask(), con); });
   const std::vector<Cell> expected = {
       {1, 1, 1},  {2, 1, -9},  {3, 1, 0},   {3, 2, 0},   {4, 1, 1},   {4, 2, 0},   {4, 3, 0},  {5, 1, 0},
@@ -99,7 +99,7 @@ TEST(Menu, EntrySetsDefaultsButKeepsThreeCells) {
   for (const Cell& c : expected) EXPECT_EQ(t(c.k, c.c), c.v) << c.k << "," << c.c;
   EXPECT_EQ(t.pass, 2);
   EXPECT_EQ(t.spare, 9);
-  EXPECT_EQ(cmd.view(9, 16), "SSSTTCC ");
+  EXPECT_EQ(cmd.mask_view(), "SSSTTCC ");
 }
 
 TEST(Menu, OptionPromptAnswers) {

@@ -412,7 +412,7 @@ TEST_F(MlfTest, EveryAcceptedAnswerRoundTrips) {
     if (want.stand_dynamics() == 0) want.release_window() = 0, want.release_percent() = 0, want.release_se() = 0;
     for (int k = 1; k <= 30; ++k)
       for (int c = 1; c <= 5; ++c) ASSERT_EQ(back(k, c), want(k, c)) << "round " << round << " cell " << k << "," << c;
-    ASSERT_EQ(cmd.view(9, 16), cmd_.view(9, 16)) << "round " << round;
+    ASSERT_EQ(cmd.mask_view(), cmd_.mask_view()) << "round " << round;
   }
 }
 

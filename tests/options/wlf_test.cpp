@@ -44,14 +44,14 @@ TEST_F(LogFileTest, DefaultOptionsGiveTheseLines) {
       log_line("0", "!standard error limit threshold"),
   };
   EXPECT_EQ(line1(1, "abc.txt"), "data file #  1  --  abc.txt" + std::string(33, ' '));
-  EXPECT_EQ(written(t, cmd.view(9, 16)), expected);
+  EXPECT_EQ(written(t, cmd.mask_view()), expected);
 
   // read back: the same table and mask
   ICommands back;
   Commands cmd2;
   EXPECT_EQ(read_back(back, cmd2), 0);
   EXPECT_EQ(back.m, t.m);
-  EXPECT_EQ(cmd2.view(9, 16), "SSSTTCC ");
+  EXPECT_EQ(cmd2.mask_view(), "SSSTTCC ");
 }
 
 TEST_F(LogFileTest, ParametersPrefixesAndFullWidthValues) {
@@ -84,13 +84,13 @@ TEST_F(LogFileTest, NumbersThatDoNotFitStayApart) {
   t.common_first() = -10000, t.common_last() = 2000;  // six characters in a six-column field
   t.rbar_window() = INT_MIN, t.rbar_overlap() = INT_MAX, t.plot_running_rbar() = 1;
   t.missing_data() = 1234567;
-  const auto l = written(t, cmd.view(9, 16));
+  const auto l = written(t, cmd.mask_view());
   EXPECT_EQ(l[2], log_line("1234567 0", "!missing values estimated (no plots)"));
   EXPECT_EQ(l[12], log_line("-100 1 20 1", "!jth quantile with bootstrap limits"));
   EXPECT_EQ(l[14], log_line("-10000 2000", "!no common period analysis performed"));
   EXPECT_EQ(l[16], "-2147483648 2147483647 1 " + log_line("", "!running rbar window/overlap (w/ plots)").substr(19));
   t.mean_type() = 1, t.bootstrap_stiffness() = 12345;
-  EXPECT_EQ(written(t, cmd.view(9, 16))[12], log_line("1 1 12345 1", "!arithmetic mean with bootstrap limits"));
+  EXPECT_EQ(written(t, cmd.mask_view())[12], log_line("1 1 12345 1", "!arithmetic mean with bootstrap limits"));
 }
 
 // Every value each option question accepts, drawn at random together with the
@@ -157,7 +157,7 @@ TEST_F(LogFileTest, EveryAcceptedValueSurvivesWriteAndRead) {
     std::string mask;
     for (std::size_t n = rng() % 9; mask.size() < n;) mask += letters[rng() % letters.size()];
     if (!mask.empty() && (mask[0] == 'h' || mask[0] == 'H' || mask[0] == '/')) mask[0] = 'S';
-    cmd.set(9, 16, mask);
+    cmd.set_mask(mask);
     t.mask_option() = 0;
     t.rbar_window() = any(), t.rbar_overlap() = any(), t.plot_running_rbar() = flag();
     t.printout() = pick({1, 4}, 1, 4);
@@ -171,7 +171,7 @@ TEST_F(LogFileTest, EveryAcceptedValueSurvivesWriteAndRead) {
       t.release_window() = pick({5, 50}, 5, 50), t.release_percent() = pick({5, 200}, 5, 200), t.release_se() = pick({0, 5}, 0, 5);
     }
 
-    written(t, cmd.view(9, 16));
+    written(t, cmd.mask_view());
     ICommands back;
     back(25, 2) = 42;  // rows beyond 20 are not touched
     Commands cmd2;
@@ -181,7 +181,7 @@ TEST_F(LogFileTest, EveryAcceptedValueSurvivesWriteAndRead) {
     if (t.stand_dynamics() == 0) expected.release_window() = 0, expected.release_percent() = 0, expected.release_se() = 0;
     for (int k = 1; k <= 30; ++k)
       for (int c = 1; c <= 5; ++c) ASSERT_EQ(back(k, c), expected(k, c)) << "round " << round << " cell " << k << "," << c;
-    ASSERT_EQ(cmd2.view(9, 16), cmd.view(9, 16)) << "round " << round;
+    ASSERT_EQ(cmd2.mask_view(), cmd.mask_view()) << "round " << round;
   }
 }
 

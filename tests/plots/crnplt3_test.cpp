@@ -15,7 +15,7 @@ class Crnplt3Test : public ::testing::Test {
  protected:
   void SetUp() override {
     units_.attach_plot_device(dev_);
-    cmd_.set(27, 66, "ca533.rwl");
+    cmd_.set_name("ca533.rwl");
     ic_.curve_option(1) = 1;
   }
   // Series j over its years (first, last) with value = its matrix row + j/10,

@@ -17,8 +17,6 @@ struct WriteCase {
   const char* expected;  // records joined with '\n', '\n' at the end unless '$'
 };
 
-class FormatWrite : public ::testing::TestWithParam<int> {};
-
 // Expected lines: gfortran output of the same write statements.
 const std::vector<WriteCase>& write_cases() {
   static const std::vector<WriteCase> cases = {
@@ -130,6 +128,11 @@ TEST(FormatRead, FieldRules) {
       {"(i6)", " 3  -4", ReadOutcome::malformed, {}},  // blanks dropped: "3-4"
       {"(2x,i2)", "ab12", ReadOutcome::done, {12}},
       {"(t3,i2)", "ab12", ReadOutcome::done, {12}},
+      // the 32-bit range, both ends: -2147483648 is -2^31, the smallest int32
+      {"(i11)", "-2147483648", ReadOutcome::done, {-2147483648.0}},
+      {"(i11)", " 2147483647", ReadOutcome::done, {2147483647.0}},
+      {"(i11)", " 2147483648", ReadOutcome::malformed, {}},
+      {"(i11)", "-2147483649", ReadOutcome::malformed, {}},
   };
   for (const auto& c : cases) {
     std::vector<float> got(c.values.size(), -7.0f);

@@ -22,8 +22,8 @@ class Trread : public testing::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    cmd_.set(20, 21, "mr");
-    cmd_.at(18) = 'n';
+    cmd_.set_in_code("mr");
+    cmd_.batch_answer() = 'n';
     ic_.printout() = 1;
   }
   // Read the data file with trread; the report's lines come back.
@@ -183,7 +183,7 @@ TEST_F(Trread, GapReport) {
 
 TEST_F(Trread, BatchKeepsSeriesMarkedForUse) {
   write_file("b.rwl", {"AAA01   1990   100   999", "BBB02   1991   200   999", "CCC03   1992   300   310   999"});
-  cmd_.at(18) = 'y';
+  cmd_.batch_answer() = 'y';
   for (int r = 1; r <= 3; ++r)
     for (int c = yfp; c <= cpa; ++c) t_->d(r, c) = 10 * r + c;  // recognisable cells
   t_->d(1, icu) = 1;
@@ -255,7 +255,7 @@ TEST_F(Trread, CapacityStops) {
 TEST_F(Trread, OtherInputCodes) {
   // "CR" reads like "cr"
   write_file("c.cr", {"ABC   19951996", "ABC   1990" + std::string(5 * 7, ' ') + " 150  1 160  1"});
-  cmd_.set(20, 21, "CR");
+  cmd_.set_in_code("CR");
   run("c.cr");
   ASSERT_EQ(t_->nc, 1);
   EXPECT_EQ(t_->d(1, ify), 1995);
@@ -271,7 +271,7 @@ TEST_F(Trread, OtherInputCodes) {
   units_.line(kWorkUnit, empty + "  0(80f1.0)~ raw");
   datw("CD03", v.data(), w.data(), 2, 1805, units_, kWorkUnit, "raw", 5000);
   units_.close(kWorkUnit);
-  cmd_.set(20, 21, "cd");
+  cmd_.set_in_code("cd");
   con_.clear_output();
   run("c.cd");
   ASSERT_EQ(t_->nc, 2);
