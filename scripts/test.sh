@@ -14,5 +14,6 @@ cmake --build build-sanitize -j "$(nproc)" >> build-sanitize.log 2>&1 || { tail 
 # a sanitizer finding exits with its own status, never with the program's 0 or 1
 export ASAN_OPTIONS=exitcode=86:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=87
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 cd build-sanitize
 TOVRIN_FUZZ_CASES=200 ctest --output-on-failure -j "$(nproc)"

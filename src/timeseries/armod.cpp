@@ -184,14 +184,14 @@ void outlier_series(ArmodData& d, const Kept& kept, const ICommands& ic, const C
 // ratios (r[0] to r[4] of the robust fit); plot_on becomes 0 when the user
 // wants no more.
 void outlier_plot(const RobarWork& w, int32_t ny, int32_t first, const Ident& id, int32_t& plot_on, Units& units) {
-  static const float kNoThird[1] = {-999.0f};
   std::vector<float> one(std::size_t(ny), 1.0f);
+  const std::vector<float> no_third(std::size_t(ny), -999.0f);  // -999 first: no third series
   std::string name;
   for (char c : id.view())
     if (c != ' ') name += c;
   YearPlot yp;
   yp.y1 = w.r[0].data(), yp.y2 = w.r[1].data(), yp.y3 = w.r[4].data();
-  yp.z1 = w.r[2].data(), yp.z2 = one.data(), yp.z3 = kNoThird;
+  yp.z1 = w.r[2].data(), yp.z2 = one.data(), yp.z3 = no_third.data();
   yp.n = ny, yp.first_year = first, yp.variant = 1, yp.kind = 1;
   yp.name = name;
   yp.upper_title = " with and without outliers", yp.lower_title = " autoregressive outliers";

@@ -95,7 +95,7 @@ TEST(Varimax, TurnedSimpleStructureComesBack) {
     a[std::size_t(i)] = base[i][0] * c - base[i][1] * s;
     a[std::size_t(4 + i)] = base[i][0] * s + base[i][1] * c;
   }
-  Matrix b(8), t(4);
+  Matrix b(8), t(8);  // the transform has the leading dimension 4 too
   float frac[2], h[4];
   ASSERT_TRUE(varimax(a.data(), 4, 2, b.data(), t.data(), frac, h, 4));
   gmas(b.data(), 4, 2, 4, nullptr);
