@@ -104,7 +104,13 @@ TEST_F(PlotRun, EveryPlotDrawnAndTheChronologiesUnchanged) {
   EXPECT_NE(text("tovrin_plot_009.ps").find("(ca533.rwl standard chronology) show"), std::string::npos);
   EXPECT_NE(text("tovrin_plot_010.ps").find("(Spectral Power of Chronologies) show"), std::string::npos);
   EXPECT_NE(text("tovrin_plot_011.ps").find("(ca533.rwl mean segment length) show"), std::string::npos);
-  EXPECT_EQ(text("raw_band.ps"), band);
+  // the saved plot is the screen's, but for the second it was made in
+  auto undated = [](std::string ps) {
+    const std::size_t at = ps.find("%%CreationDate:");
+    if (at != std::string::npos) ps.erase(at, ps.find('\n', at) - at);
+    return ps;
+  };
+  EXPECT_EQ(undated(text("raw_band.ps")), undated(band));
   EXPECT_NE(text("std_mean.ps").find("(tree ring indices with mean) show"), std::string::npos);
   EXPECT_EQ(chronologies(), plain);
   // no plot of these steps is skipped any more
