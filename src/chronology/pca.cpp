@@ -98,8 +98,7 @@ void vfloads_file(const PcaResult& r, const CommonPeriod& cp, const std::string&
 // PLACEHOLDER: the eigenvalue trace, loadings charts and score plots come
 // with their plot routines.
 void plot_pending(Console& con, std::string_view what) {
-  static const Format kSkipped("(1x,'==> ',a,' not available yet (skipped)')");
-  con.write(kSkipped, {what});
+  con.not_available(what);
 }
 
 void write_pc_section(const PcaResult& r, const CommonPeriod& cp, Units& units, int unit) {

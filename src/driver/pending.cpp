@@ -4,8 +4,7 @@
 namespace tovrin {
 
 void stage_pending(Run& run, std::string_view what) {
-  static const Format kSkipped("(1x,'==> ',a,' not available yet (skipped)')");
-  run.units.console().write(kSkipped, {what});
+  run.units.console().not_available(what);
 }
 
 }  // namespace tovrin
