@@ -15,6 +15,7 @@
 #include "options/wlf.h"
 #include "plots/crnplt1.h"
 #include "plots/crnplt3.h"
+#include "series/ask.h"
 #include "series/fmt.h"
 #include "series/stats.h"
 #include "series/text.h"
@@ -195,19 +196,13 @@ bool spline_dialogue(Console& con, int32_t& stiffness) {
   static const Format kChange{"(/1x,'change the spline? y/<n>',t45,'==> ',$)"};
   static const Format kNew{"(1x,'enter the new spline smoothing in years',t45,'==> ',$)"};
   static const Format kTooStiff{"(/1x,'--> spline cutoff must be .ge. 5 years'/)"};
-  std::string line;
-  for (;;) {
-    con.write(kChange, {});
-    if (!con.get_line(line)) con.stop("", 0);  // end of input: as "/"
-    const char c = line.empty() ? ' ' : line[0];
-    if (c == ' ' || c == 'n' || c == 'N') return false;
-    if (c == 'y' || c == 'Y') break;
-  }
+  if (!ask_yes(con, kChange)) return false;
   for (;;) {
     con.write(kNew, {});
-    if (!con.get_line(line)) con.stop("", 0);
     int32_t v = 0;
-    if (read_ints(line, std::span<int32_t>(&v, 1)) != ReadOutcome::done) continue;
+    const IntRead r = answer_int(con, v);
+    if (r == IntRead::eof) bail_out(con);
+    if (r == IntRead::unreadable) continue;
     if (v < 5) {
       con.write(kTooStiff, {});
       continue;
