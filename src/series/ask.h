@@ -40,6 +40,8 @@ void answer_field(Console& con, std::span<char> field);
 
 // The first character typed, a blank for an empty line; at_end at end of input.
 char answer_char(Console& con, char at_end);
+// The at_end of a character question that tells end of input apart from every answer.
+inline constexpr char kEndOfInput = '\0';
 // A y/<n> answer: true when it starts with y or Y; an empty line, any other
 // answer and end of input are no.
 bool answer_yes(Console& con);
