@@ -9,6 +9,8 @@
 //   for it, it ends the program as "/" does; the readers that return
 //   something at end of input say what;
 // - a character answer is the first character typed, a blank for an empty line.
+// The "RETURN to go on" pauses are Console::pause and Console::fatal; they
+// wait through wait_return.
 #pragma once
 
 #include <cstdint>
