@@ -5,6 +5,8 @@
 #include <span>
 
 #include "chronology/linalg.h"
+#include "plots/bsplt.h"
+#include "plots/loads1.h"
 #include "series/fmt.h"
 
 namespace tovrin {
@@ -95,8 +97,45 @@ void vfloads_file(const PcaResult& r, const CommonPeriod& cp, const std::string&
   units.close(kWorkUnit, true);
 }
 
-// PLACEHOLDER: the eigenvalue trace, loadings charts and score plots come
-// with their plot routines.
+// Titles of the loadings pages, principal components and varimax factors, by
+// stage code 1 to 4.
+constexpr std::string_view kLoadingsTitles[2][4] = {
+    {" raw measurements common period principal components", " transformed data common period principal components",
+     " detrended indices common period principal components", " residual indices common period principal components"},
+    {" raw measurements common period varimax factors", " transformed data common period varimax factors",
+     " detrended indices common period varimax factors", " residual indices common period varimax factors"}};
+
+// A group of loadings charts: components 1 to k, column c of a p-row matrix
+// with percent[c] of the variance.
+struct ChartGroup {
+  const std::vector<float>& columns;
+  int32_t rows;
+  int32_t k;
+  std::vector<float> percent;
+  int32_t type;  // 1 principal components, 2 varimax factors
+  std::string_view title;
+};
+
+// The charts four components to a page, the last page's empty columns zero
+// with percent 0. An "n" at a page leaves the later pages of the group drawn
+// and the selection changed for the groups after it.
+void loadings_charts(const ChartGroup& g, int32_t& plots, Units& units) {
+  const std::size_t rows = std::size_t(g.rows);
+  std::vector<float> columns(4 * rows);
+  for (int32_t first = 0; first < g.k; first += 4) {
+    LoadingsPage page{columns, g.rows, g.title, {}, {}, g.type, g.k};
+    std::fill(columns.begin(), columns.end(), 0.0f);
+    for (int32_t j = 0; j < 4 && first + j < g.k; ++j) {
+      const std::size_t c = std::size_t(first + j), uj = std::size_t(j);
+      page.number[uj] = first + j + 1;
+      page.percent[uj] = g.percent[c];
+      std::copy_n(g.columns.begin() + std::ptrdiff_t(c * rows), rows, columns.begin() + std::ptrdiff_t(uj * rows));
+    }
+    loads1(page, plots, units);
+  }
+}
+
+// PLACEHOLDER: the score plots come with their plot routine.
 void plot_pending(Console& con, std::string_view what) {
   con.not_available(what);
 }
@@ -148,7 +187,8 @@ std::vector<float> broken_stick(int32_t m) {
   return b;
 }
 
-int32_t choose_components(Console& con, int stage, int32_t m, int32_t broken_stick, int32_t kaiser) {
+int32_t choose_components(Console& con, int stage, int32_t m, int32_t broken_stick, int32_t kaiser,
+                          const std::function<void()>& draw_trace) {
   static const Format kCalc("(/1x,'Calculation of Significant Eigenvectors by two methods for:')");
   static const Format kStage[4] = {Format("(2x,'Raw Measurements common period principal components.')"),
                                    Format("(2x,'Transformed data common period principal components.')"),
@@ -164,7 +204,7 @@ int32_t choose_components(Console& con, int stage, int32_t m, int32_t broken_sti
   std::string line;
   for (;;) {
     if (trace) {
-      plot_pending(con, "eigenvalue and broken-stick plot");
+      if (draw_trace) draw_trace();
       con.write(kCalc, {});
       con.write(kStage[stage - 1], {});
       trace = false;
@@ -228,6 +268,7 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
     for (int32_t j = 0; j < W; ++j) r.eigenvalues[std::size_t(j)] = r.eigenvalues[std::size_t(j)] / mean * float(W) / float(m);
     m = W;
   }
+  const int32_t m_all = m;  // the components behind the percents of the charts
   // components without variance carry no direction to score: eigenvalues of
   // 0 or below, or within the rounding of the 32-bit decomposition (64 units
   // of 2^-23 of the largest)
@@ -250,11 +291,20 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
   while (r.flagged < m && r.eigenvalues[std::size_t(r.flagged)] - r.sderr[std::size_t(r.flagged)] > r.stick[std::size_t(r.flagged)]) ++r.flagged;
   r.broken_stick = std::max(r.flagged, 1);
 
-  const bool dialogue = plots == 2 || plots == 3;
-  r.k = dialogue ? choose_components(con, stage, m, r.broken_stick, r.kaiser) : r.broken_stick;
+  // the selection is tested before each group of plots; a plot may turn it off
+  auto plots_on = [&plots] { return plots == 2 || plots == 3; };
+  EigenTrace trace{r.stick, r.eigenvalues, r.sderr, stage};
+  auto draw_trace = [&] {
+    if (bsplt(trace, units) == CycleEnd::no_more) plots = 0;
+  };
+  r.k = plots_on() ? choose_components(con, stage, m, r.broken_stick, r.kaiser, draw_trace) : r.broken_stick;
   write_pc_section(r, cp, units, unit);
   pcloads_file(r, cp, base + "_pcloads_" + kind + ".txt", units);
-  if (dialogue) plot_pending(con, "principal-component loadings charts");
+  if (plots_on()) {
+    std::vector<float> percent(r.eigenvalues);
+    for (float& f : percent) f = f / float(m_all) * 100.0f;
+    loadings_charts({r.e, p, r.k, percent, 1, kLoadingsTitles[0][stage - 1]}, plots, units);
+  }
 
   // scores: score(t, j) = sum over series i of e(i, j) z(t, i)
   r.scores.assign(uw * std::size_t(m), 0.0f);
@@ -265,7 +315,7 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
       r.scores[std::size_t(j) * uw + std::size_t(t)] = s;
     }
   scores_file(r.scores, m, cp, base + "_pcscores_" + kind + ".txt", units);
-  if (dialogue) plot_pending(con, "principal-component score plots");
+  if (plots_on()) plot_pending(con, "principal-component score plots");
 
   const int32_t k = r.k;
   if (k < 1) {
@@ -300,7 +350,11 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
     units.write(unit, kVlRow, {cp.idents[std::size_t(i)], std::span<const float>(row_of(r.loadings, up, i, k))});
   }
   vfloads_file(r, cp, base + "_vfloads_" + kind + ".txt", units);
-  if (dialogue) plot_pending(con, "varimax loadings charts");
+  if (plots_on()) {
+    std::vector<float> percent(r.fractions);
+    for (float& f : percent) f *= 100.0f;
+    loadings_charts({r.loadings, p, k, percent, 2, kLoadingsTitles[1][stage - 1]}, plots, units);
+  }
 
   // varimax scores: z B with B = A (A'A)^-1
   std::vector<float> g(std::size_t(k) * std::size_t(k));
@@ -327,7 +381,7 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
       r.vscores[std::size_t(j) * uw + std::size_t(tt_)] = s;
     }
   scores_file(r.vscores, k, cp, base + "_vfscores_" + kind + ".txt", units);
-  if (dialogue) plot_pending(con, "varimax score plots");
+  if (plots_on()) plot_pending(con, "varimax score plots");
   return r;
 }
 
