@@ -81,14 +81,7 @@ struct Charts : PlotRoutine {
   }
 
   void draw(PlotDevice& dev, const Style& s) override {
-    dev.fontld(1);
-    dev.font(1);
-    dev.ssub(1, 1);
-    dev.adv(0);
-    dev.vpor(0.1f, 0.9f, 0.1f, 0.9f);
-    dev.col0(s.text_colour);
-    dev.mtex("t", 2.8f, 0.05f, 0.0f, page.title);
-    dev.ssub(2, 2);
+    four_panel_page(dev, s, 2.8f, 0.05f, page.title);
     for (int k = 0; k < 4; ++k) {
       if (page.percent[std::size_t(k)] == 0.0f || page.number[std::size_t(k)] > page.retained) break;
       panel(dev, s, k);

@@ -46,6 +46,17 @@ MenuBox bar_box(NAnswer n) {
   return {kLines, 7, n, &kUnknown};
 }
 
+void four_panel_page(PlotDevice& dev, const Style& s, float disp, float pos, std::string_view title) {
+  dev.fontld(1);
+  dev.font(1);
+  dev.ssub(1, 1);
+  dev.adv(0);
+  dev.vpor(0.1f, 0.9f, 0.1f, 0.9f);
+  dev.col0(s.text_colour);
+  dev.mtex("t", disp, pos, 0.0f, title);
+  dev.ssub(2, 2);
+}
+
 void panel_frame(PlotDevice& dev, const Style& s, const PanelPlace& place, float vmin, float vmax, float major,
                  int32_t minor, std::string_view xlabel, std::string_view ylabel, std::string_view title) {
   const Axes& a = s.axes;

@@ -26,6 +26,11 @@ const MenuBox& fit_box();
 // unknown-option line; n says what "n" does, which the box does not offer.
 MenuBox bar_box(NAnswer n);
 
+// A page of four panels (two across, two down) under a title: fonts, the
+// title above the viewport 0.1-0.9 in the text colour at displacement disp and
+// position pos, then the four subpages, the first to come with pladv.
+void four_panel_page(PlotDevice& dev, const Style& s, float disp, float pos, std::string_view title);
+
 // Where a panel stands on the page, as fractions of its width and height.
 struct PanelPlace {
   float xmin, xmax, ymin, ymax;
