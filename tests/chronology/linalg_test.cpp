@@ -413,6 +413,14 @@ TEST_F(PcaPlots, EndOfInputAtTheTrace) {
   EXPECT_EQ(con_.output().find("not available"), std::string::npos) << con_.output();
 }
 
+// "n" at the trace only ends it: the charts still come. One factor is not
+// turned: its fraction is (0.866^2 + 0.866^2) / 2 = 0.75, as the component's.
+TEST_F(PcaPlots, NoAtTheTraceOnlyEndsIt) {
+  run(2, {"n", "b", "c", "c"});
+  EXPECT_EQ(dev_->pages(), 3);
+  EXPECT_EQ(captions(), (std::vector<std::string>{"PC_1 75.00 %", "VF_1 75.00 %"}));
+}
+
 // "R" draws the trace again; saves from both drawings leave one side file
 // (written at the first) and no clash.
 TEST_F(PcaPlots, TraceAgainAndItsSideFile) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -106,6 +107,22 @@ TEST_F(Bsplt, SaveWritesTheSideFile) {
   EXPECT_EQ(con_.output().find("would replace"), std::string::npos) << con_.output();
   EXPECT_EQ(dev_->of("sfnam").size(), 2u);  // both pictures saved
   EXPECT_EQ(dev_->pages(), 3);
+}
+
+// The side file is named after the stage alone: a second analysis of the
+// same stage in one run (a second data file) cannot replace the first one's
+// file; the guard says so and its picture is saved all the same.
+TEST_F(Bsplt, SecondAnalysisOfAStageKeepsTheFirstSideFile) {
+  EigenTrace first{stick, ev, se, 2};
+  plot(first, {"s", "first.ps", "c"});
+  std::vector<float> ev2{2.0f, 1.0f, 0.5f};
+  EigenTrace second{stick, ev2, se, 2};
+  plot(second, {"s", "second.ps", "c"});
+  EXPECT_FALSE(second.side_file_written);
+  EXPECT_EQ(lines_of("TransformedDataEVplt.txt")[2], " 1.00000\t        4.10000\t        2.50000");
+  EXPECT_NE(con_.output().find("*** output file TransformedDataEVplt.txt would replace TransformedDataEVplt.txt"),
+            std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists("second.ps"));
 }
 
 // An eigenvalue of 100 or more does not fit its field: 8 asterisks.
