@@ -20,7 +20,8 @@ std::vector<double> numbers(const std::string& line, std::size_t skip) {
 }
 
 // ca533.rwl, 21 series over 1800-1983. Raw stage: the trace saved, the broken
-// stick taken (one component: one loadings page, one varimax page).
+// stick taken (one component: one loadings page, saved, and one varimax
+// page).
 // Detrended stage: five components of one's own (two pages of each).
 TEST_F(PcaPlotRun, Ca533TraceSavedWithItsSideFile) {
   plot_site(*this, [](ICommands& t) {
@@ -30,7 +31,8 @@ TEST_F(PcaPlotRun, Ca533TraceSavedWithItsSideFile) {
   ASSERT_EQ(run({"", "list.txt", "pca plot run", "y",
                  "s", "trace_raw.ps", "c",  // raw stage: the trace, saved
                  "b",                       // the broken stick
-                 "c", "c",                  // a page of loadings, a page of varimax loadings
+                 "s", "loads_raw.ps", "c",  // a page of loadings, saved
+                 "c",                       // a page of varimax loadings
                  "c", "c", "c",             // raw chronology and curves
                  "c",                       // detrended stage: the trace
                  "e", "5",                  // five components
@@ -64,6 +66,9 @@ TEST_F(PcaPlotRun, Ca533TraceSavedWithItsSideFile) {
     EXPECT_NEAR(std::stod(row.substr(32, 8)), sum, 0.000006) << i;
   }
   EXPECT_NE(text("trace_raw.ps").find("(Raw Measurements) show"), std::string::npos);
+  const std::string loads_ps = text("loads_raw.ps");
+  EXPECT_NE(loads_ps.find("( raw measurements common period principal components) show"), std::string::npos);
+  EXPECT_NE(loads_ps.find("(PC_1 "), std::string::npos);
   EXPECT_FALSE(exists("DetrendedIndicesEVplt.txt"));  // that trace was not saved
   // the five varimax factors chosen for the detrended stage
   const auto vloads = lines("ca533.rwl_vfloads_det.txt");
