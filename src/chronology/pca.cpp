@@ -118,7 +118,8 @@ struct ChartGroup {
 
 // The charts four components to a page, the last page's empty columns zero
 // with percent 0. An "n" at a page leaves the later pages of the group drawn
-// and the selection changed for the groups after it.
+// and the selection changed for the groups after it; none after the input
+// ended.
 void loadings_charts(const ChartGroup& g, int32_t& plots, Units& units) {
   const std::size_t rows = std::size_t(g.rows);
   std::vector<float> columns(4 * rows);
@@ -131,7 +132,7 @@ void loadings_charts(const ChartGroup& g, int32_t& plots, Units& units) {
       page.percent[uj] = g.percent[c];
       std::copy_n(g.columns.begin() + std::ptrdiff_t(c * rows), rows, columns.begin() + std::ptrdiff_t(uj * rows));
     }
-    loads1(page, plots, units);
+    if (!loads1(page, plots, units)) return;
   }
 }
 

@@ -43,6 +43,9 @@ struct Charts : PlotRoutine {
     if (p.n <= 10) axes.major_x = 1.0f, axes.minor_x = 0;
   }
 
+  bool input_over = false;
+  void input_ended() override { input_over = true; }
+
   void reset(Style& s) override {
     s.axes = axes;
     s.curve_width = 1;
@@ -91,12 +94,13 @@ struct Charts : PlotRoutine {
 
 }  // namespace
 
-void loads1(const LoadingsPage& page, int32_t& selection, Units& units) {
+bool loads1(const LoadingsPage& page, int32_t& selection, Units& units) {
   static const MenuBox kBox = bar_box(NAnswer::no_more);
   Charts charts(page);
-  if (plot_cycle(units, charts, kBox) == CycleEnd::go_on) return;
+  if (plot_cycle(units, charts, kBox) == CycleEnd::go_on) return true;
   if (selection <= 5) selection = 0;
   else if (selection == 6) selection = 5;
+  return !charts.input_over;
 }
 
 }  // namespace tovrin

@@ -29,7 +29,7 @@ struct LoadingsPage {
 // ones. y runs over the loadings of all four columns (ticks as ticit gives
 // them), for varimax factors always from -0.5 to 1. The answer "n" (or end of
 // input) changes the summary-plot selection: 0 when it is 5 or less, 5 when it
-// is 6.
-void loads1(const LoadingsPage& page, int32_t& selection, Units& units);
+// is 6. Returns false when the input ended at the menu (no more plots).
+bool loads1(const LoadingsPage& page, int32_t& selection, Units& units);
 
 }  // namespace tovrin

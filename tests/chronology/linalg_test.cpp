@@ -324,11 +324,11 @@ class PcaPlots : public PcaRun {
     cp.ok.assign(std::size_t(p * p), 1);
     return cp;
   }
-  PcaResult run(int p, const std::vector<std::string>& answers) {
+  PcaResult run(int p, const std::vector<std::string>& answers, const std::string& base = "site") {
     for (const auto& a : answers) con_.add(a);
     const CommonPeriod cp = equal_correlations(p);
     EXPECT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
-    const PcaResult r = pca(cp, 1, 3, "site", units_, kReportUnit);
+    const PcaResult r = pca(cp, 1, 3, base, units_, kReportUnit);
     units_.close(kReportUnit);
     return r;
   }
@@ -393,7 +393,8 @@ TEST_F(PcaPlots, TraceAndLoadingsChartsOfTwoSeries) {
 
 // Six components rotated: two loadings pages (3.5/6 = 58.33 %, 0.5/6 =
 // 8.33 %). "n" at the first page still draws the second, and then no
-// further plots come (score plots, varimax charts).
+// further plots come (score plots, varimax charts). End of input at the
+// first page ends the group there.
 TEST_F(PcaPlots, NoMorePlotsAfterTheLoadingsGroup) {
   const PcaResult r = run(6, {"c", "e", "6", "n", "c"});
   ASSERT_EQ(r.k, 6);
@@ -402,6 +403,9 @@ TEST_F(PcaPlots, NoMorePlotsAfterTheLoadingsGroup) {
   EXPECT_EQ(dev_->pages(), 3);
   EXPECT_EQ(con_.output().find("not available"), std::string::npos) << con_.output();
   EXPECT_EQ(con_.remaining(), 0u);
+  dev_->clear();
+  run(6, {"c", "e", "6"}, "again");
+  EXPECT_EQ(dev_->pages(), 2);  // the trace and the first page
 }
 
 // End of input at the trace: no more plots; the dialogue takes the broken

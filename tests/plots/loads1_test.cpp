@@ -137,7 +137,12 @@ TEST_F(Loads1Test, AnswersAndTheSelection) {
   const std::pair<int32_t, int32_t> n_cases[] = {{3, 0}, {2, 0}, {6, 5}, {7, 7}};
   for (auto [before, after] : n_cases) EXPECT_EQ(plot(page, {"n"}, before), after) << before;
   EXPECT_EQ(plot(page, {"c"}, 3), 3);
-  EXPECT_EQ(plot(page, {}, 2), 0);
+  int32_t selection = 2;
+  EXPECT_FALSE(loads1(page, selection, units_));  // end of input: no more pages either
+  EXPECT_EQ(selection, 0);
+  con_.add("n");
+  selection = 3;
+  EXPECT_TRUE(loads1(page, selection, units_));
   dev_->clear();
   plot(page, {"7", "3", "0", "99", "x1", ""});
   std::vector<double> widths;
