@@ -44,6 +44,18 @@ TEST(Htdql, SmallCases) {
   }
 }
 
+// Equal eigenvalues: among equal largest values the one of the highest index
+// comes first. diag(3, 1, 3) has eigenvalues 3 (e3), 3 (e1), 1 (e2): place 1
+// takes index 3, then place 2 the 3 moved to index 3 by the swap (by hand).
+TEST(Htdql, EqualEigenvaluesTakeTheHighestIndexFirst) {
+  ScriptConsole con;
+  Matrix a{3, 0, 0, 0, 1, 0, 0, 0, 3};
+  float d[3], e[3];
+  ASSERT_TRUE(htdql(3, 3, d, e, a.data(), con));
+  EXPECT_EQ((std::vector<float>{d[0], d[1], d[2]}), (std::vector<float>{3, 3, 1}));
+  EXPECT_EQ(a, (Matrix{0, 0, 1, 1, 0, 0, 0, 1, 0}));
+}
+
 // Random correlation matrices up to 200 x 200: E'E = I, R E = E Lambda, the
 // trace equals the sum of the eigenvalues, and the order is descending.
 TEST(Htdql, RandomCorrelationMatrices) {
