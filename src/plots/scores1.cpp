@@ -105,14 +105,7 @@ void ScoresRoutine::panel(PlotDevice& dev, const Style& s, std::size_t k) const 
 }
 
 void ScoresRoutine::draw(PlotDevice& dev, const Style& s) {
-  dev.fontld(1);
-  dev.font(1);
-  dev.ssub(1, 1);
-  dev.adv(0);
-  dev.vpor(0.1f, 0.9f, 0.1f, 0.9f);
-  dev.col0(s.text_colour);
-  dev.mtex("t", 3.1f, -0.06f, 0.0f, title_);
-  dev.ssub(1, 4);
+  page_title(dev, s, 3.1f, -0.06f, title_, 1, 4);
   for (std::size_t k = 0; k < 4; ++k) panel(dev, s, k);
 }
 
