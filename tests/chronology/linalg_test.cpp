@@ -466,6 +466,27 @@ TEST_F(PcaRun, ScorePagesLeaveTheFilesAsTheyAre) {
   }
 }
 
+// "no more plots" at the first page after the choice (5 components: two
+// pages to a group): the other page of that group is still drawn, and no
+// later group is. "c" first, for a plot menu that may come before the choice.
+TEST_F(PcaRun, NoMorePlotsEndsThePlotsAfterTheGroup) {
+  const CommonPeriod cp = two_groups();
+  auto dev = std::make_shared<RecordingDevice>("xwin");
+  units_.attach_plot_device(dev);
+  for (const char* a : {"c", "e", "5", "n", "c", "c", "c", "c"}) con_.add(a);
+  ASSERT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
+  const PcaResult r = pca(cp, 3, 2, "site", units_, kReportUnit);
+  units_.close(kReportUnit);
+  ASSERT_EQ(r.k, 5);
+  const auto pages = drawn_pages(*dev);
+  ASSERT_GE(pages.size(), 2u);
+  const std::string& group = pages[pages.size() - 2].title;
+  EXPECT_EQ(pages.back().title, group);
+  EXPECT_NE(group.find("site detrended indices common period"), std::string::npos) << group;
+  for (const DrawnPage& page : pages) EXPECT_EQ(page.title.find("varimax scores"), std::string::npos);
+  EXPECT_EQ(con_.remaining(), 3u);  // two menus after the choice
+}
+
 // A rotation that has not converged after 30 evaluations is said in the
 // report and on the console, and its rotated loadings are used: the varimax
 // files are written and the factors keep the variance of the components
