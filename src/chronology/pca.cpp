@@ -1,12 +1,14 @@
 #include "chronology/pca.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 
 #include "chronology/linalg.h"
 #include "plots/bsplt.h"
 #include "plots/loads1.h"
+#include "plots/scores1.h"
 #include "series/fmt.h"
 
 namespace tovrin {
@@ -97,48 +99,71 @@ void vfloads_file(const PcaResult& r, const CommonPeriod& cp, const std::string&
   units.close(kWorkUnit, true);
 }
 
-// Titles of the loadings pages, principal components and varimax factors, by
-// stage code 1 to 4.
+// Page titles by component type (principal components, varimax factors) and
+// stage code 1 to 4: loadings pages and score pages.
 constexpr std::string_view kLoadingsTitles[2][4] = {
     {" raw measurements common period principal components", " transformed data common period principal components",
      " detrended indices common period principal components", " residual indices common period principal components"},
     {" raw measurements common period varimax factors", " transformed data common period varimax factors",
      " detrended indices common period varimax factors", " residual indices common period varimax factors"}};
+constexpr std::string_view kScoreTitles[2][4] = {
+    {"raw measurements common period pc scores", "transformed data common period pc scores",
+     "detrended indices common period pc scores", "residual indices common period pc scores"},
+    {"raw measurements common period varimax scores", "transformed data common period varimax scores",
+     "detrended indices common period varimax scores", "residual indices common period varimax scores"}};
 
-// A group of loadings charts: components 1 to k, column c of a p-row matrix
-// with percent[c] of the variance.
-struct ChartGroup {
+// A group of plot pages: components 1 to k, component c (from 0) being column
+// c of a matrix of `rows` rows, with percent[c] of the variance.
+struct PageGroup {
   const std::vector<float>& columns;
-  int32_t rows;
+  std::size_t rows;
   int32_t k;
-  std::vector<float> percent;
-  int32_t type;  // 1 principal components, 2 varimax factors
-  std::string_view title;
+  const std::vector<float>& percent;
 };
 
-// The charts four components to a page, the last page's empty columns zero
-// with percent 0. An "n" at a page leaves the later pages of the group drawn
-// and the selection changed for the groups after it; none after the input
-// ended.
-void loadings_charts(const ChartGroup& g, int32_t& plots, Units& units) {
-  const std::size_t rows = std::size_t(g.rows);
-  std::vector<float> columns(4 * rows);
+// The numbers and percents of a page of four components.
+struct PageOfFour {
+  std::array<int32_t, 4> number{};
+  std::array<float, 4> percent{};
+};
+
+// Page q of the group holds components 4q+1 to 4q+4 (from first = 4q): their
+// columns go into the page's four, their numbers and percents alongside;
+// past component k the columns hold zeros with percent 0.
+PageOfFour page_of_four(const PageGroup& g, int32_t first, std::vector<float>& page) {
+  PageOfFour f;
+  std::fill(page.begin(), page.end(), 0.0f);
+  for (int32_t j = 0; j < 4 && first + j < g.k; ++j) {
+    const std::size_t c = std::size_t(first + j), uj = std::size_t(j);
+    f.number[uj] = first + j + 1;
+    f.percent[uj] = g.percent[c];
+    std::copy_n(g.columns.begin() + std::ptrdiff_t(c * g.rows), g.rows, page.begin() + std::ptrdiff_t(uj * g.rows));
+  }
+  return f;
+}
+
+// The loadings charts of a group, four components to a page (rows: the
+// series). An "n" at a page leaves the later pages of the group drawn and the
+// selection changed for the groups after it; none after the input ended.
+void loadings_charts(const PageGroup& g, int32_t type, int stage, int32_t& plots, Units& units) {
+  std::vector<float> columns(4 * g.rows);
   for (int32_t first = 0; first < g.k; first += 4) {
-    LoadingsPage page{columns, g.rows, g.title, {}, {}, g.type, g.k};
-    std::fill(columns.begin(), columns.end(), 0.0f);
-    for (int32_t j = 0; j < 4 && first + j < g.k; ++j) {
-      const std::size_t c = std::size_t(first + j), uj = std::size_t(j);
-      page.number[uj] = first + j + 1;
-      page.percent[uj] = g.percent[c];
-      std::copy_n(g.columns.begin() + std::ptrdiff_t(c * rows), rows, columns.begin() + std::ptrdiff_t(uj * rows));
-    }
+    const PageOfFour f = page_of_four(g, first, columns);
+    const LoadingsPage page{columns, int32_t(g.rows), kLoadingsTitles[type - 1][stage - 1], f.percent, f.number, type, g.k};
     if (!loads1(page, plots, units)) return;
   }
 }
 
-// PLACEHOLDER: the score plots come with their plot routine.
-void plot_pending(Console& con, std::string_view what) {
-  con.not_available(what);
+// The score plots of a group, four components to a page (rows: the years of
+// the common period); as the loadings charts after "n" and end of input.
+void score_pages(const PageGroup& g, int32_t type, int stage, const CommonPeriod& cp, const std::string& base,
+                 int32_t& plots, Units& units) {
+  std::vector<float> page(4 * g.rows);
+  for (int32_t first = 0; first < g.k; first += 4) {
+    const PageOfFour f = page_of_four(g, first, page);
+    const ScorePage sp{page, cp.first, cp.last, base, kScoreTitles[type - 1][stage - 1], f.percent, type, f.number, g.k};
+    if (!scores1(sp, plots, units)) return;
+  }
 }
 
 void write_pc_section(const PcaResult& r, const CommonPeriod& cp, Units& units, int unit) {
@@ -269,7 +294,6 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
     for (int32_t j = 0; j < W; ++j) r.eigenvalues[std::size_t(j)] = r.eigenvalues[std::size_t(j)] / mean * float(W) / float(m);
     m = W;
   }
-  const int32_t m_all = m;  // the components behind the percents of the charts
   // components without variance carry no direction to score: eigenvalues of
   // 0 or below, or within the rounding of the 32-bit decomposition (64 units
   // of 2^-23 of the largest)
@@ -301,11 +325,10 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
   r.k = plots_on() ? choose_components(con, stage, m, r.broken_stick, r.kaiser, draw_trace) : r.broken_stick;
   write_pc_section(r, cp, units, unit);
   pcloads_file(r, cp, base + "_pcloads_" + kind + ".txt", units);
-  if (plots_on()) {
-    std::vector<float> percent(r.eigenvalues);
-    for (float& f : percent) f = f / float(m_all) * 100.0f;
-    loadings_charts({r.e, p, r.k, percent, 1, kLoadingsTitles[0][stage - 1]}, plots, units);
-  }
+  // each component's eigenvalue as a percent of the components found
+  std::vector<float> pc_percent(r.eigenvalues);
+  for (float& f : pc_percent) f = f / float(m + r.nonpositive) * 100.0f;
+  if (plots_on()) loadings_charts({r.e, up, r.k, pc_percent}, kPrincipalComponents, stage, plots, units);
 
   // scores: score(t, j) = sum over series i of e(i, j) z(t, i)
   r.scores.assign(uw * std::size_t(m), 0.0f);
@@ -316,7 +339,17 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
       r.scores[std::size_t(j) * uw + std::size_t(t)] = s;
     }
   scores_file(r.scores, m, cp, base + "_pcscores_" + kind + ".txt", units);
-  if (plots_on()) plot_pending(con, "principal-component score plots");
+  if (plots_on()) {
+    // the scores over the square roots of their eigenvalues (unit variance)
+    const int32_t shown = std::max(r.k, 0);
+    std::vector<float> unit_scores(uw * std::size_t(shown));
+    for (int32_t j = 0; j < shown; ++j) {
+      const float root = std::sqrt(r.eigenvalues[std::size_t(j)]);
+      for (int32_t t = 0; t < W; ++t)
+        unit_scores[std::size_t(j) * uw + std::size_t(t)] = r.scores[std::size_t(j) * uw + std::size_t(t)] / root;
+    }
+    score_pages({unit_scores, uw, shown, pc_percent}, kPrincipalComponents, stage, cp, base, plots, units);
+  }
 
   const int32_t k = r.k;
   if (k < 1) {
@@ -351,11 +384,9 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
     units.write(unit, kVlRow, {cp.idents[std::size_t(i)], std::span<const float>(row_of(r.loadings, up, i, k))});
   }
   vfloads_file(r, cp, base + "_vfloads_" + kind + ".txt", units);
-  if (plots_on()) {
-    std::vector<float> percent(r.fractions);
-    for (float& f : percent) f *= 100.0f;
-    loadings_charts({r.loadings, p, k, percent, 2, kLoadingsTitles[1][stage - 1]}, plots, units);
-  }
+  std::vector<float> vf_percent(r.fractions);
+  for (float& f : vf_percent) f *= 100.0f;
+  if (plots_on()) loadings_charts({r.loadings, up, k, vf_percent}, kVarimaxFactors, stage, plots, units);
 
   // varimax scores: z B with B = A (A'A)^-1
   std::vector<float> g(std::size_t(k) * std::size_t(k));
@@ -382,7 +413,7 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
       r.vscores[std::size_t(j) * uw + std::size_t(tt_)] = s;
     }
   scores_file(r.vscores, k, cp, base + "_vfscores_" + kind + ".txt", units);
-  if (plots_on()) plot_pending(con, "varimax score plots");
+  if (plots_on()) score_pages({r.vscores, uw, k, vf_percent}, kVarimaxFactors, stage, cp, base, plots, units);
   return r;
 }
 

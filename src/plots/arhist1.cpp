@@ -84,7 +84,7 @@ struct Charts : PlotRoutine {
   }
 
   void draw(PlotDevice& dev, const Style& s) override {
-    four_panel_page(dev, s, 2.3f, 0.05f, title);
+    page_title(dev, s, 2.3f, 0.05f, title, 2, 2);
     for (const Panel& p : kPanels) panel(dev, s, p);
   }
 };

@@ -2,27 +2,15 @@
 #include "plots/loads1.h"
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 #include "plots/panels.h"
+#include "plots/pcpage.h"
 #include "plots/ticit.h"
 
 namespace tovrin {
 
 namespace {
-
-// Panel caption, 17 characters: "PC_" or "VF_", the component number, its
-// percent of variance in columns 6-10 and "%" in column 12.
-std::string caption(int32_t type, int32_t number, float percent) {
-  static const Format kOne("(a3,i1,t6,f5.2,t12,'%')");
-  static const Format kTwo("(a3,i2,f5.2,t12,'%')");
-  const std::string_view prefix = type == 1 ? "PC_" : "VF_";
-  std::string s = (number < 10 ? kOne : kTwo).write({prefix, number, percent});
-  s.pop_back();  // the line end
-  s.resize(17, ' ');
-  return s;
-}
 
 struct Charts : PlotRoutine {
   const LoadingsPage& page;
@@ -38,7 +26,7 @@ struct Charts : PlotRoutine {
     axes.zmin = 0.0f, axes.zmax = 10.0f;
     ticit(axes);
     for (std::size_t i = 0; i <= n; ++i) zero_x.push_back(float(i)), zero_y.push_back(0.0f);
-    if (p.type == 2) axes.ymin = -0.5f, axes.ymax = 1.0f, axes.major_y = 0.5f, axes.minor_y = 1;
+    if (p.type == kVarimaxFactors) axes.ymin = -0.5f, axes.ymax = 1.0f, axes.major_y = 0.5f, axes.minor_y = 1;
     // ten series or fewer: a tick at every bar
     if (p.n <= 10) axes.major_x = 1.0f, axes.minor_x = 0;
   }
@@ -61,7 +49,7 @@ struct Charts : PlotRoutine {
     dev.axes(a.xmin, a.ymin, page.n <= 10 ? "abitnr" : "abitnrs", a.major_x, a.minor_x, "abinstv", a.major_y,
              a.minor_y);
     dev.col0(s.text_colour);
-    dev.lab(upper ? " " : "series", "loadings", caption(page.type, page.number[std::size_t(k)], page.percent[std::size_t(k)]));
+    dev.lab(upper ? " " : "series", "loadings", pc_caption(page.type, page.number[std::size_t(k)], page.percent[std::size_t(k)]));
     // bars from 0 to the loading, filled and outlined
     const float w = a.xmax / float(page.n);
     const float* col = page.loadings.data() + std::size_t(k) * std::size_t(page.n);
@@ -84,7 +72,7 @@ struct Charts : PlotRoutine {
   }
 
   void draw(PlotDevice& dev, const Style& s) override {
-    four_panel_page(dev, s, 2.8f, 0.05f, page.title);
+    page_title(dev, s, 2.8f, 0.05f, page.title, 2, 2);
     for (int k = 0; k < 4; ++k) {
       if (page.percent[std::size_t(k)] == 0.0f || page.number[std::size_t(k)] > page.retained) break;
       panel(dev, s, k);
@@ -98,8 +86,7 @@ bool loads1(const LoadingsPage& page, int32_t& selection, Units& units) {
   static const MenuBox kBox = bar_box(NAnswer::no_more);
   Charts charts(page);
   if (plot_cycle(units, charts, kBox) == CycleEnd::go_on) return true;
-  if (selection <= 5) selection = 0;
-  else if (selection == 6) selection = 5;
+  selection = summary_plots_after_no_more(selection);
   return !charts.input_over;
 }
 

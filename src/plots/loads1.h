@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "plots/cycle.h"
+#include "plots/pcpage.h"
 
 namespace tovrin {
 
@@ -20,7 +21,7 @@ struct LoadingsPage {
   std::string_view title;          // drawn above the panels
   std::array<float, 4> percent{};  // percent of variance per panel; 0: no component
   std::array<int32_t, 4> number{};  // the component of each panel
-  int32_t type = 1;                // 1 principal components, 2 varimax factors
+  int32_t type = kPrincipalComponents;  // or kVarimaxFactors
   int32_t retained = 0;            // components retained: a panel past them is not drawn
 };
 
@@ -29,7 +30,8 @@ struct LoadingsPage {
 // ones. y runs over the loadings of all four columns (ticks as ticit gives
 // them), for varimax factors always from -0.5 to 1. The answer "n" (or end of
 // input) changes the summary-plot selection: 0 when it is 5 or less, 5 when it
-// is 6. Returns false when the input ended at the menu (no more plots).
+// is 6 (summary_plots_after_no_more). Returns false when the input ended at
+// the menu (no more plots).
 bool loads1(const LoadingsPage& page, int32_t& selection, Units& units);
 
 }  // namespace tovrin

@@ -46,7 +46,8 @@ MenuBox bar_box(NAnswer n) {
   return {kLines, 7, n, &kUnknown};
 }
 
-void four_panel_page(PlotDevice& dev, const Style& s, float disp, float pos, std::string_view title) {
+void page_title(PlotDevice& dev, const Style& s, float disp, float pos, std::string_view title, int32_t across,
+                int32_t down) {
   dev.fontld(1);
   dev.font(1);
   dev.ssub(1, 1);
@@ -54,7 +55,7 @@ void four_panel_page(PlotDevice& dev, const Style& s, float disp, float pos, std
   dev.vpor(0.1f, 0.9f, 0.1f, 0.9f);
   dev.col0(s.text_colour);
   dev.mtex("t", disp, pos, 0.0f, title);
-  dev.ssub(2, 2);
+  dev.ssub(across, down);
 }
 
 void panel_frame(PlotDevice& dev, const Style& s, const PanelPlace& place, float vmin, float vmax, float major,

@@ -26,10 +26,12 @@ const MenuBox& fit_box();
 // unknown-option line; n says what "n" does, which the box does not offer.
 MenuBox bar_box(NAnswer n);
 
-// A page of four panels (two across, two down) under a title: fonts, the
-// title above the viewport 0.1-0.9 in the text colour at displacement disp and
-// position pos, then the four subpages, the first to come with pladv.
-void four_panel_page(PlotDevice& dev, const Style& s, float disp, float pos, std::string_view title);
+// The title of a page of panels: fonts, one subpage with the viewport 0.1 to
+// 0.9 both ways, the title above it in the text colour (side "t" at the
+// displacement and position given, left-justified), then the page split into
+// across x down subpages for the panels.
+void page_title(PlotDevice& dev, const Style& s, float disp, float pos, std::string_view title, int32_t across,
+                int32_t down);
 
 // Where a panel stands on the page, as fractions of its width and height.
 struct PanelPlace {

@@ -57,7 +57,7 @@ struct TransformCharts : PlotRoutine {
     const auto count = static_cast<std::size_t>(nc);
     std::vector<float> x(count), line(count), copy(count);
     for (int32_t i = 0; i < nc; ++i) x[std::size_t(i)] = float(i + 1);
-    four_panel_page(dev, s, 2.3f, 0.3f, "DATA TRANSFORM STATISTICS");
+    page_title(dev, s, 2.3f, 0.3f, "DATA TRANSFORM STATISTICS", 2, 2);
     for (const Panel& panel : kPanels) {
       const float* v = t2.column(panel.column);
       Axes a;
