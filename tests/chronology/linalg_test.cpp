@@ -2,14 +2,18 @@
 // principal components built on them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <vector>
 
 #include "chronology/linalg.h"
 #include "chronology/pca.h"
+#include "plots/bsplt.h"
 #include "plots/recording.h"
 #include "series/test_dir.h"
 
@@ -482,8 +486,8 @@ TEST_F(PcaRun, NoMorePlotsEndsThePlotsAfterTheGroup) {
   ASSERT_GE(pages.size(), 2u);
   const std::string& group = pages[pages.size() - 2].title;
   EXPECT_EQ(pages.back().title, group);
-  EXPECT_NE(group.find("site detrended indices common period"), std::string::npos) << group;
-  for (const DrawnPage& page : pages) EXPECT_EQ(page.title.find("varimax scores"), std::string::npos);
+  EXPECT_NE(group.find("detrended indices common period"), std::string::npos) << group;
+  for (const DrawnPage& page : pages) EXPECT_EQ(page.title.find("varimax"), std::string::npos) << page.title;
   EXPECT_EQ(con_.remaining(), 3u);  // two menus after the choice
 }
 
@@ -523,6 +527,144 @@ TEST_F(PcaRun, RotationNotConvergedIsSaidAndItsLoadingsUsed) {
   EXPECT_NEAR(turned, kept, 1e-4);
   ASSERT_EQ(r.vscores.size(), std::size_t(W * k));
   for (float v : r.vscores) ASSERT_TRUE(std::isfinite(v));
+}
+
+// The plots of pca on the recording device, for series of equal correlation
+// 0.5 over 50 years (their values matter only for the scores): p = 2 gives
+// the eigenvalues 1.5 and 0.5 with the eigenvectors (1, 1)/sqrt 2 and
+// (1, -1)/sqrt 2; p = 6 gives 1 + 5 x 0.5 = 3.5 and five times 0.5.
+class PcaPlots : public PcaRun {
+ protected:
+  void SetUp() override {
+    PcaRun::SetUp();
+    units_.attach_plot_device(dev_);
+  }
+  static CommonPeriod equal_correlations(int p) {
+    CommonPeriod cp;
+    cp.first = 1901, cp.last = 1950, cp.years = 50, cp.m = p;
+    for (int i = 0; i < p; ++i) {
+      Ident id;
+      id.set("S" + std::to_string(i));
+      cp.idents.push_back(id);
+      for (int t = 0; t < 50; ++t) cp.z.push_back(std::sin(float(t * (i + 1))));
+    }
+    cp.r.assign(std::size_t(p * p), 0.5f);
+    cp.ok.assign(std::size_t(p * p), 1);
+    return cp;
+  }
+  PcaResult run(int p, const std::vector<std::string>& answers, const std::string& base = "site") {
+    for (const auto& a : answers) con_.add(a);
+    const CommonPeriod cp = equal_correlations(p);
+    EXPECT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
+    const PcaResult r = pca(cp, 1, 3, base, units_, kReportUnit);
+    units_.close(kReportUnit);
+    return r;
+  }
+  // The captions of the loadings panels.
+  std::vector<std::string> captions() const {
+    std::vector<std::string> v;
+    for (const auto& c : dev_->of("lab"))
+      if (c.texts[1] == "loadings") v.push_back(c.texts[2]);
+    return v;
+  }
+  // The bar heights of panel k (0-based) of the page drawn as page `page`
+  // (0-based, counting every init), n bars a panel.
+  std::vector<float> bars(int page, int k, int n) const {
+    std::vector<float> v;
+    int pages = -1, fills = 0;
+    for (const PlotCall& c : dev_->calls()) {
+      if (c.name == "init") ++pages, fills = 0;
+      if (c.name == "fill" && pages == page && fills++ / n == k) v.push_back(c.arrays[1][1]);
+    }
+    return v;
+  }
+  std::shared_ptr<RecordingDevice> dev_ = std::make_shared<RecordingDevice>("xwin");
+};
+
+// Two series, all components rotated ("e", 2): the trace from 0 to 1.5 + 5;
+// the loadings page with 1.5/2 and 0.5/2 of the variance and the unit
+// eigenvectors as bars; the varimax page with half the variance per factor
+// and the loadings of the rows at +-30 degrees turned to 15 and 75 degrees
+// (the varimax optimum for two rows 60 degrees apart): cos 75 = 0.2588 and
+// cos 15 = 0.9659 in each column.
+TEST_F(PcaPlots, TraceAndLoadingsChartsOfTwoSeries) {
+  const PcaResult r = run(2, {"c", "e", "2", "c", "c", "c", "c"});
+  ASSERT_EQ(r.k, 2);
+  const auto env = dev_->of("env");
+  ASSERT_EQ(env.size(), 1u);
+  EXPECT_NEAR(env[0].nums[3], 6.5, 1e-5);
+  const auto poin = dev_->of("poin");
+  ASSERT_EQ(poin.size(), 2u);
+  EXPECT_NEAR(poin[1].arrays[1][0], 1.5f, 1e-5);
+  EXPECT_NEAR(poin[1].arrays[1][1], 0.5f, 1e-5);
+  EXPECT_EQ(poin[0].arrays[1], (std::vector<float>{1.5f, 0.5f}));  // 1 + 1/2, 1/2
+  EXPECT_EQ(captions(), (std::vector<std::string>{"PC_1 75.00 %", "PC_2 25.00 %", "VF_1 50.00 %", "VF_2 50.00 %"}));
+  // the pages: the trace, loadings, scores, varimax loadings, varimax scores
+  const auto pages = drawn_pages(*dev_);
+  ASSERT_EQ(pages.size(), 5u);
+  EXPECT_EQ(pages[1].title, " raw measurements common period principal components");
+  EXPECT_EQ(pages[3].title, " raw measurements common period varimax factors");
+  const float h = std::sqrt(0.5f);
+  for (float v : bars(1, 0, 2)) EXPECT_NEAR(v, h, 1e-5);
+  const auto second = bars(1, 1, 2);
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_NEAR(std::fabs(second[0]), h, 1e-5);
+  EXPECT_NEAR(second[0] + second[1], 0.0f, 1e-5);
+  for (int k = 0; k < 2; ++k) {
+    auto v = bars(3, k, 2);
+    ASSERT_EQ(v.size(), 2u);
+    for (float& x : v) x = std::fabs(x);
+    std::sort(v.begin(), v.end());
+    EXPECT_NEAR(v[0], std::cos(75.0 * std::numbers::pi / 180.0), 1e-3);
+    EXPECT_NEAR(v[1], std::cos(15.0 * std::numbers::pi / 180.0), 1e-3);
+  }
+}
+
+// Six components rotated: two loadings pages (3.5/6 = 58.33 %, 0.5/6 =
+// 8.33 %). "n" at the first page still draws the second, and then no
+// further plots come (score plots, varimax charts). End of input at the
+// first page ends the group there.
+TEST_F(PcaPlots, NoMorePlotsAfterTheLoadingsGroup) {
+  const PcaResult r = run(6, {"c", "e", "6", "n", "c"});
+  ASSERT_EQ(r.k, 6);
+  EXPECT_EQ(captions(), (std::vector<std::string>{"PC_1 58.33 %", "PC_2  8.33 %", "PC_3  8.33 %", "PC_4  8.33 %",
+                                                  "PC_5  8.33 %", "PC_6  8.33 %"}));
+  EXPECT_EQ(dev_->pages(), 3);
+  EXPECT_EQ(con_.output().find("not available"), std::string::npos) << con_.output();
+  EXPECT_EQ(con_.remaining(), 0u);
+  dev_->clear();
+  run(6, {"c", "e", "6"}, "again");
+  EXPECT_EQ(dev_->pages(), 2);  // the trace and the first page
+}
+
+// End of input at the trace: no more plots; the dialogue takes the broken
+// stick (1 here: 1.5 - 0.3 does not pass 1.5) and no chart follows.
+TEST_F(PcaPlots, EndOfInputAtTheTrace) {
+  const PcaResult r = run(2, {});
+  EXPECT_EQ(r.k, 1);
+  EXPECT_EQ(dev_->pages(), 1);
+  EXPECT_EQ(con_.output().find("not available"), std::string::npos) << con_.output();
+}
+
+// "n" at the trace only ends it: the charts still come. One factor is not
+// turned: its fraction is (0.866^2 + 0.866^2) / 2 = 0.75, as the component's.
+TEST_F(PcaPlots, NoAtTheTraceOnlyEndsIt) {
+  run(2, {"n", "b", "c", "c", "c", "c"});
+  EXPECT_EQ(dev_->pages(), 5);
+  EXPECT_EQ(captions(), (std::vector<std::string>{"PC_1 75.00 %", "VF_1 75.00 %"}));
+}
+
+// "R" draws the trace again; saves from both drawings leave one side file
+// (written at the first) and no clash.
+TEST_F(PcaPlots, TraceAgainAndItsSideFile) {
+  run(2, {"s", "a.ps", "c", "r", "s", "b.ps", "c", "b", "c", "c"});
+  EXPECT_EQ(dev_->of("env").size(), 4u);  // two drawings, each saved
+  const auto lines = lines_of(eigen_side_file(1));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[2], " 1.00000\t        1.50000\t        1.50000");
+  EXPECT_EQ(lines[3], " 2.00000\t        0.50000\t        0.50000");
+  EXPECT_EQ(con_.output().find("would replace"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists("b.ps"));
 }
 
 }  // namespace
