@@ -294,7 +294,8 @@ TEST_F(Summary, PlotsAndMessages) {
   const Case cases[] = {
       // chronologies, residual and tov chronologies, segment length and age
       {2, 0, 1, false, {"c", "c", "c"}, 3, {no_rbar, segments}, {one}},
-      {3, 0, 0, false, {"c", "c", "c", "c", "c"}, 2, {no_rbar, segments}, {one}},  // the stage plots of all series first
+      // the stage plots of all series first
+      {3, 0, 0, false, {"c", "c", "c", "c", "c"}, 2, {no_rbar, segments}, {one}},
       {1, 0, 1, false, {}, 0, {}, {no_rbar}},
       {0, 1, 1, false, {}, 0, {no_rbar, segments}, {}},
       // "n" at the first summary plot (after "c" at the pooled autoregression

@@ -1,6 +1,7 @@
 // Log-file writer: exact lines, values that do not fit their columns, and
 // every value the option questions can accept written and read back.
 #include "logfile_fixture.h"
+#include "spare_rows.h"
 
 #include <climits>
 
@@ -172,15 +173,15 @@ TEST_F(LogFileTest, EveryAcceptedValueSurvivesWriteAndRead) {
     }
 
     written(t, cmd.mask_view());
-    ICommands back;
-    back(25, 2) = 42;  // rows beyond 20 are not touched
+    // the rows that are no option's are not touched
+    ICommands back, expected = t;
+    mark_spare_rows(back, 42);
+    mark_spare_rows(expected, 42);
     Commands cmd2;
     ASSERT_EQ(read_back(back, cmd2), 0) << "round " << round;
-    ICommands expected = t;
-    expected(25, 2) = 42;
     if (t.stand_dynamics() == 0) expected.release_window() = 0, expected.release_percent() = 0, expected.release_se() = 0;
-    for (int k = 1; k <= 30; ++k)
-      for (int c = 1; c <= 5; ++c) ASSERT_EQ(back(k, c), expected(k, c)) << "round " << round << " cell " << k << "," << c;
+    for (int k = 1; k <= ICommands::kRows; ++k)
+      for (int c = 1; c <= ICommands::kColumns; ++c) ASSERT_EQ(back(k, c), expected(k, c)) << "round " << round << " cell " << k << "," << c;
     ASSERT_EQ(cmd2.mask_view(), cmd.mask_view()) << "round " << round;
   }
 }
