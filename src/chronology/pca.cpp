@@ -5,6 +5,7 @@
 #include <span>
 
 #include "chronology/linalg.h"
+#include "plots/scores1.h"
 #include "series/fmt.h"
 
 namespace tovrin {
@@ -99,6 +100,36 @@ void vfloads_file(const PcaResult& r, const CommonPeriod& cp, const std::string&
 // with their plot routines.
 void plot_pending(Console& con, std::string_view what) {
   con.not_available(what);
+}
+
+// Score-page titles by component type and stage code.
+constexpr std::string_view kScoreTitles[2][4] = {
+    {"raw measurements common period pc scores", "transformed data common period pc scores",
+     "detrended indices common period pc scores", "residual indices common period pc scores"},
+    {"raw measurements common period varimax scores", "transformed data common period varimax scores",
+     "detrended indices common period varimax scores", "residual indices common period varimax scores"}};
+
+// The score plots of components 1 to k, four to a page: page q shows the
+// series (W years, column c-1 of s) of components 4q-3 to 4q with their
+// percent of variance. Every page of the group is drawn, also after "no more
+// plots" at one of them; none after the input ended.
+void score_pages(const std::vector<float>& s, int32_t k, const std::vector<float>& percent, int32_t type,
+                 int stage, const CommonPeriod& cp, const std::string& base, int32_t& plots, Units& units) {
+  const std::size_t uw = std::size_t(cp.years);
+  std::vector<float> page(uw * 4);
+  ScorePage sp{page, cp.first, cp.last, base, kScoreTitles[type - 1][stage - 1], {}, type, {}, k};
+  for (int32_t first = 1; first <= k; first += 4) {
+    std::fill(page.begin(), page.end(), 0.0f);
+    sp.percent.fill(0.0f);
+    sp.number.fill(0);
+    for (int32_t j = 0; j < 4 && first + j <= k; ++j) {
+      const std::size_t c = std::size_t(first + j - 1);
+      std::copy_n(s.begin() + std::ptrdiff_t(c * uw), uw, page.begin() + std::ptrdiff_t(std::size_t(j) * uw));
+      sp.percent[std::size_t(j)] = percent[c];
+      sp.number[std::size_t(j)] = first + j;
+    }
+    if (!scores1(sp, plots, units)) return;
+  }
 }
 
 void write_pc_section(const PcaResult& r, const CommonPeriod& cp, Units& units, int unit) {
@@ -265,7 +296,20 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
       r.scores[std::size_t(j) * uw + std::size_t(t)] = s;
     }
   scores_file(r.scores, m, cp, base + "_pcscores_" + kind + ".txt", units);
-  if (dialogue) plot_pending(con, "principal-component score plots");
+  if (plots == 2 || plots == 3) {
+    // the scores over the square roots of their eigenvalues (unit variance),
+    // each component's eigenvalue as a percent of the components found
+    const float found = float(m + r.nonpositive);
+    const int32_t shown = std::max(r.k, 0);
+    std::vector<float> unit_scores(uw * std::size_t(shown)), percent(static_cast<std::size_t>(shown));
+    for (int32_t j = 0; j < shown; ++j) {
+      const float root = std::sqrt(r.eigenvalues[std::size_t(j)]);
+      for (int32_t t = 0; t < W; ++t)
+        unit_scores[std::size_t(j) * uw + std::size_t(t)] = r.scores[std::size_t(j) * uw + std::size_t(t)] / root;
+      percent[std::size_t(j)] = r.eigenvalues[std::size_t(j)] / found * 100.0f;
+    }
+    score_pages(unit_scores, shown, percent, kPrincipalComponents, stage, cp, base, plots, units);
+  }
 
   const int32_t k = r.k;
   if (k < 1) {
@@ -327,7 +371,11 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
       r.vscores[std::size_t(j) * uw + std::size_t(tt_)] = s;
     }
   scores_file(r.vscores, k, cp, base + "_vfscores_" + kind + ".txt", units);
-  if (dialogue) plot_pending(con, "varimax score plots");
+  if (plots == 2 || plots == 3) {
+    std::vector<float> percent(static_cast<std::size_t>(k));
+    for (int32_t j = 0; j < k; ++j) percent[std::size_t(j)] = r.fractions[std::size_t(j)] * 100.0f;
+    score_pages(r.vscores, k, percent, kVarimaxFactors, stage, cp, base, plots, units);
+  }
   return r;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "plots/panels.h"
+
 namespace tovrin {
 
 namespace {
@@ -82,14 +84,7 @@ struct Charts : PlotRoutine {
   }
 
   void draw(PlotDevice& dev, const Style& s) override {
-    dev.fontld(1);
-    dev.font(1);
-    dev.ssub(1, 1);
-    dev.adv(0);
-    dev.vpor(0.1f, 0.9f, 0.1f, 0.9f);
-    dev.col0(s.text_colour);
-    dev.mtex("t", 2.3f, 0.05f, 0.0f, title);
-    dev.ssub(2, 2);
+    page_title(dev, s, 2.3f, 0.05f, title, 2, 2);
     for (const Panel& p : kPanels) panel(dev, s, p);
   }
 };

@@ -100,6 +100,7 @@ CycleEnd plot_cycle(PlotDevice& dev, Units& units, PlotRoutine& routine, const M
     con.write(menu_prompt(), {});
     std::string line;
     if (!con.get_line(line)) {
+      routine.input_ended();
       routine.done();
       return CycleEnd::no_more;
     }

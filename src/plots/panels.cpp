@@ -20,6 +20,18 @@ std::array<const Format*, 17> style_box(const Format& line7, const Format& line9
   return {&k1, &k2, &k3, &k4, &k5, &k6, &line7, &k8, &line9, &line10, &k11, &k12, &k13, &k14, &k15, &k16, &k17};
 }
 
+void page_title(PlotDevice& dev, const Style& s, float disp, float pos, std::string_view title, int32_t across,
+                int32_t down) {
+  dev.fontld(1);
+  dev.font(1);
+  dev.ssub(1, 1);
+  dev.adv(0);
+  dev.vpor(0.1f, 0.9f, 0.1f, 0.9f);
+  dev.col0(s.text_colour);
+  dev.mtex("t", disp, pos, 0.0f, title);
+  dev.ssub(across, down);
+}
+
 void panel_frame(PlotDevice& dev, const Style& s, const PanelPlace& place, float vmin, float vmax, float major,
                  int32_t minor, std::string_view xlabel, std::string_view ylabel, std::string_view title) {
   const Axes& a = s.axes;

@@ -16,6 +16,13 @@ namespace tovrin {
 // width and x ticks) are the routine's own, the others the same for both.
 std::array<const Format*, 17> style_box(const Format& line7, const Format& line9, const Format& line10);
 
+// The title of a page of panels: fonts, one subpage with the viewport 0.1 to
+// 0.9 both ways, the title above it in the text colour (side "t" at the
+// displacement and position given, left-justified), then the page split into
+// across x down subpages for the panels.
+void page_title(PlotDevice& dev, const Style& s, float disp, float pos, std::string_view title, int32_t across,
+                int32_t down);
+
 // Where a panel stands on the page, as fractions of its width and height.
 struct PanelPlace {
   float xmin, xmax, ymin, ymax;
