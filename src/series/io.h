@@ -31,7 +31,6 @@ inline constexpr int kTableUnit = 12;     // year table
 inline constexpr int kCrnsUnit = 13;      // chronology file
 inline constexpr int kWorkUnit = 14;      // shared work file: series saves and tables, one at a time
 inline constexpr int kDetailUnit = 15;    // detail file written
-inline constexpr int kScratchUnit = 16;   // scratch
 inline constexpr int kErrsUnit = 17;      // error series
 inline constexpr int kPlotUnit = 18;      // a plot's file: created through the output guard, written by the plotting library
 inline constexpr int kLogUnit = 21;       // log file
