@@ -60,8 +60,6 @@ class Console {
   void write(const Format& f, std::initializer_list<Out> items);
   // Show the text (an empty line when it is blank) and wait for RETURN.
   void pause(std::string_view text);
-  // " ==> <what> not available yet (skipped)": a step still to be built.
-  void not_available(std::string_view what);
   // Show the text when it is not blank, then stop the program.
   [[noreturn]] void stop(std::string_view text, int status = 1);
   // A fatal stop: show the text (an empty line when it is blank), wait for
