@@ -9,8 +9,8 @@
 #include "chronology/biwgt.h"
 #include "chronology/stabilize.h"
 #include "detrend/spl2w.h"
-#include "series/ask.h"
 #include "plots/crnplt5.h"
+#include "series/ask.h"
 #include "series/compact.h"
 #include "series/stats.h"
 

@@ -25,18 +25,6 @@ std::string trim(std::string_view s) {
   return std::string(s.substr(0, std::size_t(used)));
 }
 
-// An integer typed at a prompt, asked again while unreadable; end of input
-// ends the program as "/" does.
-int32_t ask_int(Console& con, const Format* prompt) {
-  for (;;) {
-    if (prompt) con.write(*prompt, {});
-    int32_t v = 0;
-    const IntRead r = answer_int(con, v);
-    if (r == IntRead::eof) bail_out(con);
-    if (r == IntRead::done) return v;
-  }
-}
-
 void listing(const int32_t* pith, const Tsi1& t, Units& units) {
   static const Format kIds{"('  id: ',8(1x,a8))"};
   static const Format kOffsets{"(3x,8i9)"};

@@ -197,11 +197,7 @@ bool spline_dialogue(Console& con, int32_t& stiffness) {
   static const Format kTooStiff{"(/1x,'--> spline cutoff must be .ge. 5 years'/)"};
   if (!ask_yes(con, kChange)) return false;
   for (;;) {
-    con.write(kNew, {});
-    int32_t v = 0;
-    const IntRead r = answer_int(con, v);
-    if (r == IntRead::eof) bail_out(con);
-    if (r == IntRead::unreadable) continue;
+    const int32_t v = ask_int(con, &kNew);
     if (v < 5) {
       con.write(kTooStiff, {});
       continue;

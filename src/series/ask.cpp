@@ -71,6 +71,16 @@ IntRead answer_int(Console& con, int32_t& v) {
   return IntRead::done;
 }
 
+int32_t ask_int(Console& con, const Format* prompt) {
+  for (;;) {
+    if (prompt) con.write(*prompt, {});
+    int32_t v = 0;
+    const IntRead r = answer_int(con, v);
+    if (r == IntRead::eof) bail_out(con);
+    if (r == IntRead::done) return v;
+  }
+}
+
 bool answer_real(Console& con, float& v) {
   std::string line;
   return con.get_line(line) && read_real(line, v) == ReadOutcome::done;

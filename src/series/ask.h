@@ -54,6 +54,9 @@ bool ask_yes(Console& con, const Format& prompt);
 // An integer typed free form (blanks or commas around it).
 enum class IntRead { done, unreadable, eof };
 IntRead answer_int(Console& con, int32_t& v);
+// An integer question: the prompt (none when null) and a free-form integer,
+// asked again while the answer is none; end of input ends the program as "/" does.
+int32_t ask_int(Console& con, const Format* prompt);
 // A real typed free form; false when none can be read or at end of input.
 bool answer_real(Console& con, float& v);
 

@@ -60,6 +60,18 @@ TEST(Answers, YesQuestionAsksAgainUntilYesNoOrBlank) {
   EXPECT_EQ(con.output(), "q? x\nq? y\n");
 }
 
+TEST(Answers, IntegerQuestionAsksAgainUntilAnInteger) {
+  static const Format kPrompt("('n? ',$)");
+  // "x" and an empty line are no integer: asked again; end of input stops as "/"
+  const std::vector<std::pair<std::vector<std::string>, int32_t>> cases = {
+      {{"x", "", " 7"}, 7}, {{"-3"}, -3}, {{"x"}, kStops}};
+  for (const auto& [script, expected] : cases)
+    EXPECT_EQ(status_of([](Console& con) { return ask_int(con, &kPrompt); }, script), expected);
+  ScriptConsole con({"x", "5"});
+  ask_int(con, &kPrompt);
+  EXPECT_EQ(con.output(), "n? x\nn? 5\n");
+}
+
 // (the field rules of read_answer_number are tested with the option questions)
 TEST(Answers, IntegerAndRealFreeForm) {
   struct Case {
