@@ -195,13 +195,12 @@ TEST(Rbar, VectorLanesGiveTheDigitsOfPearsn) {
   }
   Tsi1& t = site.build();
   AllPairs all;
-  std::vector<PairR> out;
-  all.correlate(t, 40, t.d(41, ify), 20, out);
+  all.correlate(t, 40, t.d(41, ify), 20);
   int checked = 0;
   for (int32_t i = 1; i < 40; ++i)
     for (int32_t j = i + 1; j <= 40; ++j) {
       const int32_t a = std::max(t.d(i, ify), t.d(j, ify)), b = std::min(t.d(i, ily), t.d(j, ily));
-      const PairR& p = out[std::size_t(i - 1) * 40 + std::size_t(j - 1)];
+      const PairR& p = all.pair(i, j);
       if (b - a + 1 <= 20) {
         EXPECT_EQ(p.outcome, PairOutcome::short_overlap);
         continue;
