@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "chronology/linalg.h"
 
@@ -11,12 +13,42 @@ constexpr float kTol = 7.888609e-31f;       // 2^-100
 constexpr float kMacheps = 5.9604645e-08f;  // 2^-24
 constexpr int kMaxIterations = 30;
 
+using V4 = float __attribute__((vector_size(16)));
+
+inline V4 load4(const float* p) {
+  V4 v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void store4(float* p, V4 v) { __builtin_memcpy(p, &v, sizeof v); }
+
+// g[c] += u * row[c], c = 0 .. l-1 (each g[c] one more term of its own sum).
+void add_scaled(float* g, const float* row, float u, int32_t l) {
+  int32_t c = 0;
+  for (; c + 8 <= l; c += 8) {
+    store4(g + c, load4(g + c) + u * load4(row + c));
+    store4(g + c + 4, load4(g + c + 4) + u * load4(row + c + 4));
+  }
+  for (; c < l; ++c) g[c] += u * row[c];
+}
+
 // tred2, first half: Householder reduction of the lower triangle to
 // tridiagonal form, off-diagonal in e[1..n-1] (e[0] = 0), the h of each row
-// in d. Here a is taken row by row (element (i, j) at a[i * ld + j]), so that
-// the sums along a row run along memory.
+// in d; a taken row by row (element (i, j) at a[i * ld + j]). For row i:
+//   g = sum over k < i-1 of a(i,k)^2, h = g + f^2 with f = a(i,i-1)
+//   (g within 2^-100 of 0: no transformation), else with u = row i after
+//   a(i,i-1) -= -sign(f) sqrt(h) and h -= f g:
+//   p(j) = sum over k < i of a(j,k) u(k) / h in k order, f = sum of p(j) u(j)/h,
+//   q(j) = p(j) - f/(2h) u(j), a(j,k) -= u(j) q(k) + q(j) u(k).
+// The leading block of rows and columns 0 .. i-1 is kept whole and symmetric
+// (each element equal to its mirror bit for bit: the update term is the same
+// sum of the same two products either way round), so that the sums of all
+// p(j) run together along rows of memory, each still in k order; above the
+// diagonal outside the block are the u/h of the rows done, as the plain
+// algorithm leaves them.
 void tred2(int32_t n, int32_t ld, float* d, float* e, float* a) {
   auto A = [&](int32_t i, int32_t j) -> float& { return a[std::size_t(i) * std::size_t(ld) + std::size_t(j)]; };
+  std::vector<float> p(std::size_t(n), 0.0f);
   for (int32_t i = n - 1; i >= 1; --i) {
     int32_t l = i - 1;
     float f = A(i, i - 1), g = 0.0f;
@@ -32,21 +64,25 @@ void tred2(int32_t n, int32_t ld, float* d, float* e, float* a) {
     e[i] = g;
     h = h - f * g;
     A(i, i - 1) = f - g;
+    const float* u = &A(i, 0);
+    // p(j) * h for every j together: row k of the symmetric block times u(k)
+    std::fill_n(p.data(), l, 0.0f);
+    for (int32_t k = 0; k < l; ++k) add_scaled(p.data(), &A(k, 0), u[k], l);
     f = 0.0f;
     for (int32_t j = 0; j < l; ++j) {
-      A(j, i) = A(i, j) / h;
-      g = 0.0f;
-      for (int32_t k = 0; k <= j; ++k) g += A(j, k) * A(i, k);
-      for (int32_t k = j + 1; k < l; ++k) g += A(k, j) * A(i, k);
-      e[j] = g / h;
-      f += g * A(j, i);
+      A(j, i) = u[j] / h;
+      e[j] = p[std::size_t(j)] / h;
+      f += p[std::size_t(j)] * A(j, i);
     }
     const float hh = f / (h + h);
+    for (int32_t j = 0; j < l; ++j) e[j] = e[j] - hh * u[j];
+    // the rank-two update of the whole block, row by row
     for (int32_t j = 0; j < l; ++j) {
-      f = A(i, j);
-      g = e[j] - hh * f;
-      e[j] = g;
-      for (int32_t k = 0; k <= j; ++k) A(j, k) -= f * e[k] + g * A(i, k);
+      float* row = &A(j, 0);
+      const float fj = u[j], gj = e[j];
+      int32_t k = 0;
+      for (; k + 4 <= l; k += 4) store4(row + k, load4(row + k) - (fj * load4(e + k) + gj * load4(u + k)));
+      for (; k < l; ++k) row[k] -= fj * e[k] + gj * u[k];
     }
     d[i] = h;
   }
@@ -54,18 +90,26 @@ void tred2(int32_t n, int32_t ld, float* d, float* e, float* a) {
   e[0] = 0.0f;
 }
 
-// The second half of tred2: the transformations accumulated into a, taken
-// column by column (element (i, j) at a[j * ld + i]); d holds the h of each
-// row on entry and the diagonal on return.
+// The second half of tred2: the transformations accumulated into a, row by
+// row as tred2 left it; d holds the h of each row on entry and the diagonal
+// on return. For row i (h not 0), over the block of rows and columns < i:
+//   g(j) = sum over k < i of a(i,k) a(k,j) in k order, then a(k,j) -= g(j) a(k,i).
+// No g(j) reads a column another update writes, so all g(j) are summed first,
+// together along the rows, and the block is updated after.
 void accumulate(int32_t n, int32_t ld, float* d, float* a) {
-  auto A = [&](int32_t i, int32_t j) -> float& { return a[std::size_t(j) * std::size_t(ld) + std::size_t(i)]; };
+  auto A = [&](int32_t i, int32_t j) -> float& { return a[std::size_t(i) * std::size_t(ld) + std::size_t(j)]; };
+  std::vector<float> g(std::size_t(n), 0.0f);
   for (int32_t i = 0; i < n; ++i) {
     const int32_t l = i;  // columns 0 .. i-1
     if (d[i] != 0.0f) {
-      for (int32_t j = 0; j < l; ++j) {
-        float g = 0.0f;
-        for (int32_t k = 0; k < l; ++k) g += A(i, k) * A(k, j);
-        for (int32_t k = 0; k < l; ++k) A(k, j) -= g * A(k, i);
+      std::fill_n(g.data(), l, 0.0f);
+      for (int32_t k = 0; k < l; ++k) add_scaled(g.data(), &A(k, 0), A(i, k), l);
+      for (int32_t k = 0; k < l; ++k) {
+        float* row = &A(k, 0);
+        const float v = A(k, i);
+        int32_t j = 0;
+        for (; j + 4 <= l; j += 4) store4(row + j, load4(row + j) - load4(g.data() + j) * v);
+        for (; j < l; ++j) row[j] -= g[std::size_t(j)] * v;
       }
     }
     d[i] = A(i, i);
@@ -155,15 +199,16 @@ bool tql2(int32_t n, int32_t ld, float* d, float* e, float* z) {
 bool htdql(int32_t n, int32_t ld, float* d, float* e, float* a, Console& con) {
   static const Format kFailed("('0>>sbr htdql: eigenvector computation terminated',' after 30 iterations')");
   if (n <= 0) return true;
-  // the lower triangle taken row by row for the reduction, the matrix turned
-  // back into columns for the accumulation and the iteration
+  // the lower triangle mirrored into a whole symmetric matrix, taken row by
+  // row for the reduction and the accumulation, then turned back into
+  // columns for the iteration
   const std::size_t L = std::size_t(ld), N = std::size_t(n);
   for (std::size_t j = 0; j < N; ++j)
     for (std::size_t i = j + 1; i < N; ++i) a[i * L + j] = a[j * L + i];
   tred2(n, ld, d, e, a);
+  accumulate(n, ld, d, a);
   for (std::size_t j = 0; j < N; ++j)
     for (std::size_t i = j + 1; i < N; ++i) std::swap(a[i * L + j], a[j * L + i]);
-  accumulate(n, ld, d, a);
   if (!tql2(n, ld, d, e, a)) {
     con.write(kFailed, {});
     return false;
