@@ -13,23 +13,39 @@ constexpr float kTol = 7.888609e-31f;       // 2^-100
 constexpr float kMacheps = 5.9604645e-08f;  // 2^-24
 constexpr int kMaxIterations = 30;
 
-using V4 = float __attribute__((vector_size(16)));
+// The element loops below work on eight lanes at a time; on a processor with
+// the wider vector unit the library picks a build of each that uses it. The
+// lanes are independent elements, each formed by the same operations in the
+// same order either way (no fused multiply-add).
+using V8 = float __attribute__((vector_size(32)));
 
-inline V4 load4(const float* p) {
-  V4 v;
-  __builtin_memcpy(&v, p, sizeof v);
-  return v;
-}
-inline void store4(float* p, V4 v) { __builtin_memcpy(p, &v, sizeof v); }
+// Eight floats from memory and back (by reference: no vector crosses a call).
+struct Lanes {
+  V8 v;
+  explicit Lanes(const float* p) { __builtin_memcpy(&v, p, sizeof v); }
+};
+inline void store8(float* p, const V8& v) { __builtin_memcpy(p, &v, sizeof v); }
 
 // g[c] += u * row[c], c = 0 .. l-1 (each g[c] one more term of its own sum).
-void add_scaled(float* g, const float* row, float u, int32_t l) {
+__attribute__((target_clones("avx2", "default"))) void add_scaled(float* g, const float* row, float u, int32_t l) {
   int32_t c = 0;
-  for (; c + 8 <= l; c += 8) {
-    store4(g + c, load4(g + c) + u * load4(row + c));
-    store4(g + c + 4, load4(g + c + 4) + u * load4(row + c + 4));
-  }
+  for (; c + 8 <= l; c += 8) store8(g + c, Lanes(g + c).v + u * Lanes(row + c).v);
   for (; c < l; ++c) g[c] += u * row[c];
+}
+
+// row[c] -= f * e[c] + g * u[c], c = 0 .. l-1.
+__attribute__((target_clones("avx2", "default"))) void rank_two(float* row, const float* e, const float* u, float f,
+                                                               float g, int32_t l) {
+  int32_t c = 0;
+  for (; c + 8 <= l; c += 8) store8(row + c, Lanes(row + c).v - (f * Lanes(e + c).v + g * Lanes(u + c).v));
+  for (; c < l; ++c) row[c] -= f * e[c] + g * u[c];
+}
+
+// row[c] -= g[c] * v, c = 0 .. l-1.
+__attribute__((target_clones("avx2", "default"))) void sub_scaled(float* row, const float* g, float v, int32_t l) {
+  int32_t c = 0;
+  for (; c + 8 <= l; c += 8) store8(row + c, Lanes(row + c).v - Lanes(g + c).v * v);
+  for (; c < l; ++c) row[c] -= g[c] * v;
 }
 
 // tred2, first half: Householder reduction of the lower triangle to
@@ -77,13 +93,7 @@ void tred2(int32_t n, int32_t ld, float* d, float* e, float* a) {
     const float hh = f / (h + h);
     for (int32_t j = 0; j < l; ++j) e[j] = e[j] - hh * u[j];
     // the rank-two update of the whole block, row by row
-    for (int32_t j = 0; j < l; ++j) {
-      float* row = &A(j, 0);
-      const float fj = u[j], gj = e[j];
-      int32_t k = 0;
-      for (; k + 4 <= l; k += 4) store4(row + k, load4(row + k) - (fj * load4(e + k) + gj * load4(u + k)));
-      for (; k < l; ++k) row[k] -= fj * e[k] + gj * u[k];
-    }
+    for (int32_t j = 0; j < l; ++j) rank_two(&A(j, 0), e, u, u[j], e[j], l);
     d[i] = h;
   }
   d[0] = 0.0f;
@@ -104,13 +114,7 @@ void accumulate(int32_t n, int32_t ld, float* d, float* a) {
     if (d[i] != 0.0f) {
       std::fill_n(g.data(), l, 0.0f);
       for (int32_t k = 0; k < l; ++k) add_scaled(g.data(), &A(k, 0), A(i, k), l);
-      for (int32_t k = 0; k < l; ++k) {
-        float* row = &A(k, 0);
-        const float v = A(k, i);
-        int32_t j = 0;
-        for (; j + 4 <= l; j += 4) store4(row + j, load4(row + j) - load4(g.data() + j) * v);
-        for (; j < l; ++j) row[j] -= g[std::size_t(j)] * v;
-      }
+      for (int32_t k = 0; k < l; ++k) sub_scaled(&A(k, 0), g.data(), A(k, i), l);
     }
     d[i] = A(i, i);
     A(i, i) = 1.0f;
@@ -119,18 +123,15 @@ void accumulate(int32_t n, int32_t ld, float* d, float* a) {
 }
 
 // Plane rotation of two eigenvector columns, element by element:
-// x' = c x - s y, y' = s x + c y; four elements at a time, each formed as
+// x' = c x - s y, y' = s x + c y; eight elements at a time, each formed as
 // the plain loop forms it.
-void rotate_columns(float* x, float* y, int32_t n, float c, float s) {
-  using V4 = float __attribute__((vector_size(16)));
+__attribute__((target_clones("avx2", "default"))) void rotate_columns(float* x, float* y, int32_t n, float c,
+                                                                     float s) {
   int32_t k = 0;
-  for (; k + 4 <= n; k += 4) {
-    V4 vx, vy;
-    __builtin_memcpy(&vx, x + k, sizeof vx);
-    __builtin_memcpy(&vy, y + k, sizeof vy);
-    const V4 nx = c * vx - s * vy, ny = s * vx + c * vy;
-    __builtin_memcpy(x + k, &nx, sizeof nx);
-    __builtin_memcpy(y + k, &ny, sizeof ny);
+  for (; k + 8 <= n; k += 8) {
+    const V8 vx = Lanes(x + k).v, vy = Lanes(y + k).v;
+    store8(x + k, c * vx - s * vy);
+    store8(y + k, s * vx + c * vy);
   }
   for (; k < n; ++k) {
     const float h = y[k];
