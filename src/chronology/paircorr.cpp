@@ -9,78 +9,95 @@ namespace tovrin {
 
 namespace {
 
-constexpr int kGroups = 2;           // vectors of four lanes side by side
-constexpr int kLanes = 4 * kGroups;  // pairs correlated together, partners of a block
-using V4 = float __attribute__((vector_size(16)));
-using M4 = int32_t __attribute__((vector_size(16)));
+constexpr int kLanes = 8;  // pairs correlated together, partners of a block
+using V8 = float __attribute__((vector_size(32)));
+using M8 = int32_t __attribute__((vector_size(32)));
 
-constexpr int kSameLanes = 4;        // pairs of SameRows correlated together
-
-// The lanes of v where the mask is set (all bits), +0 elsewhere.
-inline V4 keep(V4 v, M4 in) { return reinterpret_cast<V4>(reinterpret_cast<M4>(v) & in); }
+constexpr int kSameLanes = 32;  // pairs of SameRows summed together
 
 // Pearson r of kLanes pairs (x, lane l of the year-major block y) over rows
 // [a[l], b[l]), all values present, by pearsn's arithmetic in each lane:
 //   mx = (sum x) / k, my = (sum y) / k     sums in row order, 32-bit
 //   sxx, syy, sxy = sums of (x-mx)^2, (y-my)^2, (x-mx)(y-my) in row order
 //   r = sxy / sqrt(sxx syy); undefined when sqrt(sxx syy) is not above 0.
-// Rows outside a lane's span add exact zeros to its sums. Row t of the block
-// is y[(t - y_row) * kLanes .. + kLanes - 1], taken as vectors of four lanes
-// whose sums run side by side; x[t] is the first series' value. A lane with
-// a[l] == b[l] is idle (its result is not written).
-void lanes_r(const float* x, const float* y, int32_t y_row, const int32_t* a, const int32_t* b, PairR* out) {
-  constexpr int G = kGroups;
+// Rows outside a lane's span add exact zeros to its sums (the lane's value
+// masked to +0). Row t of the block is y[(t - y_row) * kLanes .. + kLanes - 1],
+// one vector of eight lanes whose sums run side by side (on the wider vector
+// unit where the processor has it; each lane's operations the same either
+// way); x[t] is the first series' value. A lane with a[l] == b[l] is idle
+// (its result is not written).
+__attribute__((target_clones("avx2", "default"))) void lanes_r(const float* x, const float* y, int32_t y_row,
+                                                              const int32_t* a, const int32_t* b, PairR* out) {
   int32_t lo = kMaxYears, hi = 0;
-  M4 va[G], vb[G];
-  V4 fk[G];
+  M8 va, vb;
+  V8 fk;
   for (int l = 0; l < kLanes; ++l) {
     if (a[l] < b[l]) lo = std::min(lo, a[l]), hi = std::max(hi, b[l]);
-    va[l / 4][l % 4] = a[l];
-    vb[l / 4][l % 4] = b[l];
-    fk[l / 4][l % 4] = float(std::max(b[l] - a[l], 1));
+    va[l] = a[l];
+    vb[l] = b[l];
+    fk[l] = float(std::max(b[l] - a[l], 1));
   }
-  const V4 zero = {};
-  V4 sx[G], sy[G], mx[G], my[G], sxx[G], syy[G], sxy[G];
-  for (int g = 0; g < G; ++g) sx[g] = sy[g] = sxx[g] = syy[g] = sxy[g] = zero;
+  const V8 zero = {};
+  V8 sx = zero, sy = zero, sxx = zero, syy = zero, sxy = zero;
   const float* row0 = y - std::ptrdiff_t(y_row) * kLanes;
   for (int32_t t = lo; t < hi; ++t) {
-    const float* row = row0 + std::ptrdiff_t(t) * kLanes;
-#pragma GCC unroll 4
-    for (int g = 0; g < G; ++g) {
-      const M4 in = (va[g] <= t) & (vb[g] > t);
-      V4 vy;
-      __builtin_memcpy(&vy, row + 4 * g, sizeof vy);
-      sx[g] += keep(zero + x[t], in);
-      sy[g] += keep(vy, in);
-    }
+    const M8 in = (va <= t) & (vb > t);
+    V8 vy;
+    __builtin_memcpy(&vy, row0 + std::ptrdiff_t(t) * kLanes, sizeof vy);
+    sx += reinterpret_cast<V8>(reinterpret_cast<M8>(zero + x[t]) & in);
+    sy += reinterpret_cast<V8>(reinterpret_cast<M8>(vy) & in);
   }
-  for (int g = 0; g < G; ++g) mx[g] = sx[g] / fk[g], my[g] = sy[g] / fk[g];
+  const V8 mx = sx / fk, my = sy / fk;
   for (int32_t t = lo; t < hi; ++t) {
-    const float* row = row0 + std::ptrdiff_t(t) * kLanes;
-#pragma GCC unroll 4
-    for (int g = 0; g < G; ++g) {
-      const M4 in = (va[g] <= t) & (vb[g] > t);
-      V4 vy;
-      __builtin_memcpy(&vy, row + 4 * g, sizeof vy);
-      const V4 dx = keep(x[t] - mx[g], in);
-      const V4 dy = keep(vy - my[g], in);
-      sxx[g] += dx * dx;
-      syy[g] += dy * dy;
-      sxy[g] += dx * dy;
-    }
+    const M8 in = (va <= t) & (vb > t);
+    V8 vy;
+    __builtin_memcpy(&vy, row0 + std::ptrdiff_t(t) * kLanes, sizeof vy);
+    const V8 dx = reinterpret_cast<V8>(reinterpret_cast<M8>(x[t] - mx) & in);
+    const V8 dy = reinterpret_cast<V8>(reinterpret_cast<M8>(vy - my) & in);
+    sxx += dx * dx;
+    syy += dy * dy;
+    sxy += dx * dy;
   }
   for (int l = 0; l < kLanes; ++l) {
     if (a[l] >= b[l]) continue;
-    const int g = l / 4, e = l % 4;
-    const float den = std::sqrt(sxx[g][e] * syy[g][e]);
+    const float den = std::sqrt(sxx[l] * syy[l]);
     out[l].years = int16_t(b[l] - a[l]);
     if (den > 0.0f) {
-      out[l].r = sxy[g][e] / den;
+      out[l].r = sxy[l] / den;
       out[l].outcome = PairOutcome::correlated;
     } else {
       out[l].r = 0.0f;
       out[l].outcome = PairOutcome::constant;
     }
+  }
+}
+
+// sxy[b] = sum over rows t of d[t][a] d[t][b] in row order, for the series
+// b = a+1 .. m-1 of the centred values d (row t at d + t * stride, zeros past
+// column m up to a last group's end): kSameLanes partners at a time, in four
+// vectors of eight whose sums run side by side.
+__attribute__((target_clones("avx2", "default"))) void partner_sums(const float* d, std::size_t stride, std::size_t m,
+                                                                   int32_t n, std::size_t a, float* sxy) {
+  for (std::size_t b0 = a + 1; b0 < m; b0 += kSameLanes) {
+    const V8 zero = {};
+    V8 s0 = zero, s1 = zero, s2 = zero, s3 = zero;
+    for (int32_t t = 0; t < n; ++t) {
+      const float* row = d + std::size_t(t) * stride;
+      const float xa = row[a];
+      V8 y0, y1, y2, y3;
+      __builtin_memcpy(&y0, row + b0, sizeof y0);
+      __builtin_memcpy(&y1, row + b0 + 8, sizeof y1);
+      __builtin_memcpy(&y2, row + b0 + 16, sizeof y2);
+      __builtin_memcpy(&y3, row + b0 + 24, sizeof y3);
+      s0 += xa * y0;
+      s1 += xa * y1;
+      s2 += xa * y2;
+      s3 += xa * y3;
+    }
+    __builtin_memcpy(sxy + b0, &s0, sizeof s0);
+    __builtin_memcpy(sxy + b0 + 8, &s1, sizeof s1);
+    __builtin_memcpy(sxy + b0 + 16, &s2, sizeof s2);
+    __builtin_memcpy(sxy + b0 + 24, &s3, sizeof s3);
   }
 }
 
@@ -207,9 +224,10 @@ void AllPairs::correlate(const Tsi1& t, int32_t nc, int32_t y0, int32_t min_year
 
 void SameRows::correlate(std::span<const float* const> cols, int32_t n, float* r, uint8_t* ok, std::size_t ld) {
   const std::size_t m = cols.size();
-  stride_ = (m + kSameLanes - 1) / kSameLanes * kSameLanes;
-  d_.assign(stride_ * std::size_t(std::max(n, 0)) + kSameLanes, 0.0f);
+  stride_ = (m + kSameLanes + 7) / 8 * 8;  // room for a last group of partners past m
+  d_.assign(stride_ * std::size_t(std::max(n, 0)), 0.0f);
   sxx_.assign(stride_, 0.0f);
+  sxy_.assign(stride_, 0.0f);
   flat_.assign(m, 0);
   const float fk = float(n);
   // each series centred once: the mean and the sums of pearsn, in row order
@@ -227,23 +245,13 @@ void SameRows::correlate(std::span<const float* const> cols, int32_t n, float* r
     sxx_[c] = ss;
     flat_[c] = constant_over(x, nullptr, n);
   }
-  // sxy of series a with series b = a+1 .. m, four b at a time, in row order
   for (std::size_t a = 0; a + 1 < m; ++a) {
-    for (std::size_t b0 = a + 1; b0 < m; b0 += kSameLanes) {
-      V4 sxy = {};
-      const float* col = d_.data() + b0;
-      for (int32_t t = 0; t < n; ++t) {
-        V4 y;
-        __builtin_memcpy(&y, col + std::size_t(t) * stride_, sizeof y);
-        sxy += d_[std::size_t(t) * stride_ + a] * y;
-      }
-      const std::size_t count = std::min<std::size_t>(kSameLanes, m - b0);
-      for (std::size_t l = 0; l < count; ++l) {
-        const float den = std::sqrt(sxx_[a] * sxx_[b0 + l]);
-        const std::size_t at = a * ld + b0 + l;
-        ok[at] = den > 0.0f && !flat_[a] && !flat_[b0 + l];
-        r[at] = ok[at] ? sxy[l] / den : 0.0f;
-      }
+    partner_sums(d_.data(), stride_, m, n, a, sxy_.data());
+    for (std::size_t b = a + 1; b < m; ++b) {
+      const float den = std::sqrt(sxx_[a] * sxx_[b]);
+      const std::size_t at = a * ld + b;
+      ok[at] = den > 0.0f && !flat_[a] && !flat_[b];
+      r[at] = ok[at] ? sxy_[b] / den : 0.0f;
     }
   }
 }

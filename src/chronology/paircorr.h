@@ -5,7 +5,7 @@
 //    the eight partners' values of a year next to each other in memory;
 //  - pairs over the same rows (a running window, the common period): the mean
 //    and the centred sum of squares of each series taken once, then one dot
-//    product of centred values per pair, eight pairs at a time.
+//    product of centred values per pair, 32 pairs at a time.
 // A missing value (-9.99) is never correlated as a value: a pair with a gap in
 // its common years is correlated over the years both series have.
 #pragma once
@@ -91,6 +91,7 @@ class SameRows {
  private:
   std::vector<float> d_;    // centred values, row by row, stride_ columns
   std::vector<float> sxx_;  // centred sums of squares per column
+  std::vector<float> sxy_;  // centred sums of products of one column with the later ones
   std::vector<uint8_t> flat_;  // 1 for a column of one value
   std::size_t stride_ = 0;
 };
