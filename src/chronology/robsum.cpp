@@ -12,6 +12,23 @@
 
 namespace tovrin {
 
+namespace {
+
+// The first position of the ascending x[0..k-1] whose value is not below v
+// (k when none), as std::lower_bound finds it, by halving steps without a
+// branch on the comparison.
+std::size_t first_not_below(const float* x, int k, float v) {
+  std::size_t at = 0, len = std::size_t(k);
+  while (len > 1) {
+    const std::size_t half = len / 2;
+    at = x[at + half - 1] < v ? at + half : at;
+    len -= half;
+  }
+  return k > 0 && x[at] < v ? at + 1 : at;
+}
+
+}  // namespace
+
 YearMean robyear(const Tsi1& tsi1, int row, int32_t year, float* values, float* sample,
                  float* work, float* bw, float* weight_row, const ICommands& ic, Console& con) {
   std::vector<float> row_values(std::size_t(std::max(tsi1.nc, 0)));
@@ -49,10 +66,7 @@ YearMean robyear(const Tsi1& tsi1, const float* row_values, int32_t year, float*
   for (int j = 1; j <= tsi1.nc; ++j) {
     if (row_values[j - 1] == kMissing) continue;
     float w = 1.0f;
-    if (y.iter > 0) {
-      const float* pos = std::lower_bound(sample, sample + k, values[c]);
-      w = bw[pos - sample];
-    }
+    if (y.iter > 0) w = bw[first_not_below(sample, k, values[c])];
     weight_row[j - 1] = w;
     ++c;
   }
