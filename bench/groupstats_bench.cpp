@@ -12,11 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "capacity_file.h"
 #include "chronology/rbar.h"
 #include "chronology/runr.h"
-#include "series/io.h"
 #include "series/stats.h"
-#include "series/trread.h"
 
 using namespace tovrin;
 
@@ -50,35 +49,13 @@ CorrSums plain_rbar(const Tsi1& t, int32_t nc) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string name = argc > 1 ? argv[1] : "capacity.rwl";
-  ScriptConsole con;
-  Units units(con);
-  auto t = std::make_unique<Tsi1>();
-  auto stats = std::make_unique<SeriesStats>();
-  std::vector<float> work(kMaxYears);
-  std::vector<int32_t> iwork(kMaxYears);
-  Ident id;
-  Field<85> title;
-  float largest = 0;
-  int32_t gaps = 0;
-  ICommands ic;
-  ic.printout() = 1;
-  Commands cmd;
-  cmd.set_in_code("mr");
-  if (!units.open_existing(kDataUnit, name)) {
-    std::fprintf(stderr, "cannot open %s (make it with capacity_rwl)\n", name.c_str());
-    return 1;
-  }
-  units.create_fresh(kReportUnit, "groupstats_bench_out.txt");
-  trread(*t, work.data(), iwork.data(), id, title.span(), largest, *stats, gaps, units, ic, cmd);
-  const int32_t nc = t->nc, y0 = t->d(nc + 1, ify);
-  // every series aligned on the first year of the span, as the raw-data stage does
-  for (int32_t j = 1; j <= nc; ++j) {
-    float* x = t->series(j);
-    const int32_t length = t->d(j, ily) - t->d(j, ify) + 1, offset = t->d(j, ify) - y0;
-    for (int32_t i = length; i >= 1; --i) x[offset + i - 1] = x[i - 1];
-    std::fill_n(x, offset, kMissing);
-  }
+  CapacityFile file(argc > 1 ? argv[1] : "capacity.rwl", 1);
+  if (!file.open("groupstats_bench_out.txt")) return 1;
+  file.read();
+  file.align();
+  Units& units = file.units;
+  const Tsi1* t = file.tsi1.get();
+  const int32_t nc = t->nc;
 
   // the fastest of five runs of each, less disturbed by other work on the machine
   RbarResult fast;

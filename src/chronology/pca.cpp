@@ -1,10 +1,14 @@
 #include "chronology/pca.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 
 #include "chronology/linalg.h"
+#include "plots/bsplt.h"
+#include "plots/loads1.h"
+#include "plots/scores1.h"
 #include "series/fmt.h"
 
 namespace tovrin {
@@ -95,10 +99,71 @@ void vfloads_file(const PcaResult& r, const CommonPeriod& cp, const std::string&
   units.close(kWorkUnit, true);
 }
 
-// PLACEHOLDER: the eigenvalue trace, loadings charts and score plots come
-// with their plot routines.
-void plot_pending(Console& con, std::string_view what) {
-  con.not_available(what);
+// Page titles by component type (principal components, varimax factors) and
+// stage code 1 to 4: loadings pages and score pages.
+constexpr std::string_view kLoadingsTitles[2][4] = {
+    {" raw measurements common period principal components", " transformed data common period principal components",
+     " detrended indices common period principal components", " residual indices common period principal components"},
+    {" raw measurements common period varimax factors", " transformed data common period varimax factors",
+     " detrended indices common period varimax factors", " residual indices common period varimax factors"}};
+constexpr std::string_view kScoreTitles[2][4] = {
+    {"raw measurements common period pc scores", "transformed data common period pc scores",
+     "detrended indices common period pc scores", "residual indices common period pc scores"},
+    {"raw measurements common period varimax scores", "transformed data common period varimax scores",
+     "detrended indices common period varimax scores", "residual indices common period varimax scores"}};
+
+// A group of plot pages: components 1 to k, component c (from 0) being column
+// c of a matrix of `rows` rows, with percent[c] of the variance.
+struct PageGroup {
+  const std::vector<float>& columns;
+  std::size_t rows;
+  int32_t k;
+  const std::vector<float>& percent;
+};
+
+// The numbers and percents of a page of four components.
+struct PageOfFour {
+  std::array<int32_t, 4> number{};
+  std::array<float, 4> percent{};
+};
+
+// Page q of the group holds components 4q+1 to 4q+4 (from first = 4q): their
+// columns go into the page's four, their numbers and percents alongside;
+// past component k the columns hold zeros with percent 0.
+PageOfFour page_of_four(const PageGroup& g, int32_t first, std::vector<float>& page) {
+  PageOfFour f;
+  std::fill(page.begin(), page.end(), 0.0f);
+  for (int32_t j = 0; j < 4 && first + j < g.k; ++j) {
+    const std::size_t c = std::size_t(first + j), uj = std::size_t(j);
+    f.number[uj] = first + j + 1;
+    f.percent[uj] = g.percent[c];
+    std::copy_n(g.columns.begin() + std::ptrdiff_t(c * g.rows), g.rows, page.begin() + std::ptrdiff_t(uj * g.rows));
+  }
+  return f;
+}
+
+// The loadings charts of a group, four components to a page (rows: the
+// series). An "n" at a page leaves the later pages of the group drawn and the
+// selection changed for the groups after it; none after the input ended.
+void loadings_charts(const PageGroup& g, int32_t type, int stage, int32_t& plots, Units& units) {
+  std::vector<float> columns(4 * g.rows);
+  for (int32_t first = 0; first < g.k; first += 4) {
+    const PageOfFour f = page_of_four(g, first, columns);
+    const LoadingsPage page{columns, int32_t(g.rows), kLoadingsTitles[type - 1][stage - 1], f.percent, f.number, type, g.k};
+    if (!loads1(page, plots, units)) return;
+  }
+}
+
+// The score plots of a group, four components to a page (rows: the years of
+// the common period); as the loadings charts after "n" and end of input.
+void score_pages(const PageGroup& g, int32_t type, int stage, const CommonPeriod& cp, const std::string& base,
+                 int32_t& plots, Units& units) {
+  std::vector<float> page(4 * g.rows);
+  for (int32_t first = 0; first < g.k; first += 4) {
+    const PageOfFour f = page_of_four(g, first, page);
+    const ScorePage sp{page, cp.first, cp.last, base, kScoreTitles[type - 1][stage - 1], f.percent, type, f.number, g.k};
+    if (!scores1(sp, plots, units)) return;
+  }
 }
 
 void write_pc_section(const PcaResult& r, const CommonPeriod& cp, Units& units, int unit) {
@@ -148,7 +213,8 @@ std::vector<float> broken_stick(int32_t m) {
   return b;
 }
 
-int32_t choose_components(Console& con, int stage, int32_t m, int32_t broken_stick, int32_t kaiser) {
+int32_t choose_components(Console& con, int stage, int32_t m, int32_t broken_stick, int32_t kaiser,
+                          const std::function<void()>& draw_trace) {
   static const Format kCalc("(/1x,'Calculation of Significant Eigenvectors by two methods for:')");
   static const Format kStage[4] = {Format("(2x,'Raw Measurements common period principal components.')"),
                                    Format("(2x,'Transformed data common period principal components.')"),
@@ -164,7 +230,7 @@ int32_t choose_components(Console& con, int stage, int32_t m, int32_t broken_sti
   std::string line;
   for (;;) {
     if (trace) {
-      plot_pending(con, "eigenvalue and broken-stick plot");
+      if (draw_trace) draw_trace();
       con.write(kCalc, {});
       con.write(kStage[stage - 1], {});
       trace = false;
@@ -250,11 +316,19 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
   while (r.flagged < m && r.eigenvalues[std::size_t(r.flagged)] - r.sderr[std::size_t(r.flagged)] > r.stick[std::size_t(r.flagged)]) ++r.flagged;
   r.broken_stick = std::max(r.flagged, 1);
 
-  const bool dialogue = plots == 2 || plots == 3;
-  r.k = dialogue ? choose_components(con, stage, m, r.broken_stick, r.kaiser) : r.broken_stick;
+  // the selection is tested before each group of plots; a plot may turn it off
+  auto plots_on = [&plots] { return plots == 2 || plots == 3; };
+  EigenTrace trace{r.stick, r.eigenvalues, r.sderr, stage};
+  auto draw_trace = [&] {
+    if (bsplt(trace, units) == CycleEnd::no_more) plots = 0;
+  };
+  r.k = plots_on() ? choose_components(con, stage, m, r.broken_stick, r.kaiser, draw_trace) : r.broken_stick;
   write_pc_section(r, cp, units, unit);
   pcloads_file(r, cp, base + "_pcloads_" + kind + ".txt", units);
-  if (dialogue) plot_pending(con, "principal-component loadings charts");
+  // each component's eigenvalue as a percent of the components found
+  std::vector<float> pc_percent(r.eigenvalues);
+  for (float& f : pc_percent) f = f / float(m + r.nonpositive) * 100.0f;
+  if (plots_on()) loadings_charts({r.e, up, r.k, pc_percent}, kPrincipalComponents, stage, plots, units);
 
   // scores: score(t, j) = sum over series i of e(i, j) z(t, i)
   r.scores.assign(uw * std::size_t(m), 0.0f);
@@ -265,7 +339,17 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
       r.scores[std::size_t(j) * uw + std::size_t(t)] = s;
     }
   scores_file(r.scores, m, cp, base + "_pcscores_" + kind + ".txt", units);
-  if (dialogue) plot_pending(con, "principal-component score plots");
+  if (plots_on()) {
+    // the scores over the square roots of their eigenvalues (unit variance)
+    const int32_t shown = std::max(r.k, 0);
+    std::vector<float> unit_scores(uw * std::size_t(shown));
+    for (int32_t j = 0; j < shown; ++j) {
+      const float root = std::sqrt(r.eigenvalues[std::size_t(j)]);
+      for (int32_t t = 0; t < W; ++t)
+        unit_scores[std::size_t(j) * uw + std::size_t(t)] = r.scores[std::size_t(j) * uw + std::size_t(t)] / root;
+    }
+    score_pages({unit_scores, uw, shown, pc_percent}, kPrincipalComponents, stage, cp, base, plots, units);
+  }
 
   const int32_t k = r.k;
   if (k < 1) {
@@ -300,7 +384,9 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
     units.write(unit, kVlRow, {cp.idents[std::size_t(i)], std::span<const float>(row_of(r.loadings, up, i, k))});
   }
   vfloads_file(r, cp, base + "_vfloads_" + kind + ".txt", units);
-  if (dialogue) plot_pending(con, "varimax loadings charts");
+  std::vector<float> vf_percent(r.fractions);
+  for (float& f : vf_percent) f *= 100.0f;
+  if (plots_on()) loadings_charts({r.loadings, up, k, vf_percent}, kVarimaxFactors, stage, plots, units);
 
   // varimax scores: z B with B = A (A'A)^-1
   std::vector<float> g(std::size_t(k) * std::size_t(k));
@@ -327,7 +413,7 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
       r.vscores[std::size_t(j) * uw + std::size_t(tt_)] = s;
     }
   scores_file(r.vscores, k, cp, base + "_vfscores_" + kind + ".txt", units);
-  if (dialogue) plot_pending(con, "varimax score plots");
+  if (plots_on()) score_pages({r.vscores, uw, k, vf_percent}, kVarimaxFactors, stage, cp, base, plots, units);
   return r;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,10 @@ std::vector<float> broken_stick(int32_t m);
 // The component-choice dialogue: "B" (or blank, or end of input) the
 // broken-stick count, "K" the Kaiser count, "E" a number of one's own (0 to m;
 // unreadable or above m shows the menu again; end of input 0), "R" the trace
-// again. Returns the number of components to rotate.
-int32_t choose_components(Console& con, int stage, int32_t m, int32_t broken_stick, int32_t kaiser);
+// again. draw_trace draws the eigenvalue trace, first and at "R". Returns the
+// number of components to rotate.
+int32_t choose_components(Console& con, int stage, int32_t m, int32_t broken_stick, int32_t kaiser,
+                          const std::function<void()>& draw_trace = {});
 
 // pca: the principal components of the used series of the common period
 // (their standardised values and correlations in cp), for the stage (1 raw,

@@ -4,7 +4,6 @@
 
 #include "driver/groupstats.h"
 #include "driver/chronsteps.h"
-#include "driver/pending.h"
 #include "driver/stages.h"
 #include "plots/crnplt3.h"
 #include "timeseries/armod.h"

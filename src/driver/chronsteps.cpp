@@ -10,7 +10,6 @@
 #include "chronology/limits.h"
 #include "chronology/robsum.h"
 #include "detrend/trnfrm.h"
-#include "driver/pending.h"
 #include "driver/stages.h"
 #include "options/wlf.h"
 #include "plots/crnplt1.h"

@@ -7,7 +7,6 @@
 #include "detrend/detrend.h"
 #include "driver/groupstats.h"
 #include "detrend/rcs.h"
-#include "driver/pending.h"
 #include "driver/stages.h"
 #include "series/fmt.h"
 

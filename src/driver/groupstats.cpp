@@ -94,8 +94,10 @@ void group_statistics(Run& run, GroupStage stage) {
     return;
   }
   units.console().write(g.running, {});
-  RunrTable& table = run.runr_tables[std::size_t(static_cast<int>(stage) - 1)];
-  runr(t, nc, window, o.rbar_overlap(), table, run.runr_windows, units, kReportUnit);
+  const std::size_t k = runr_index(stage);
+  runr(t, nc, window, o.rbar_overlap(), run.runr_tables[k], run.runr_windows, units, kReportUnit);
+  run.runr_counts[k] = run.runr_windows;
+  const RunrTable& table = run.runr_tables[k];
   write_runr_file(run, g, table);
 }
 

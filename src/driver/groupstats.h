@@ -2,12 +2,17 @@
 // analysis, and running rbar and EPS with the stage's running-rbar file.
 #pragma once
 
+#include <cstddef>
+
 #include "driver/run.h"
 
 namespace tovrin {
 
 // The stages that report group statistics, numbered by their stage code.
 enum class GroupStage : int { raw = 1, transformed = 2, detrended = 3, prewhitened = 4 };
+
+// The stage's running-rbar table and count in Run (runr_tables, runr_counts).
+inline std::size_t runr_index(GroupStage stage) { return std::size_t(static_cast<int>(stage) - 1); }
 
 // Run after a stage has changed the series, when there is more than one
 // series: rbar (kept in run.rbar for the next chronology); with both years of

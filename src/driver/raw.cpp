@@ -6,7 +6,6 @@
 
 #include "detrend/fillin.h"
 #include "driver/groupstats.h"
-#include "driver/pending.h"
 #include "driver/stages.h"
 #include "options/query.h"
 #include "options/wlf.h"
@@ -106,6 +105,7 @@ void raw_stage(Run& run) {
   run.first_differenced = false;
   run.transformed = false;
   run.runr_windows = 0;
+  run.runr_counts.fill(0);
   run.rbar = 0.0f;
   // the chronology ident serves as the reader's scratch ident
   trread(t, run.work1.data(), run.iwork2.data(), run.crn_ident, run.data_title.span(), run.largest_mean, run.stats,

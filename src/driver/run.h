@@ -67,10 +67,12 @@ struct Run {
 
   // Group statistics: the running-rbar tables of the raw, transformed,
   // detrended and prewhitened stages with the count of windows of the last
-  // one computed for the data file (0 before any), and the common period's
-  // storage.
+  // one computed for the data file (0 before any), the windows of each table
+  // as this data file computed it (0: not computed, the table holds nothing
+  // of this data file), and the common period's storage.
   std::array<RunrTable, 4> runr_tables;
   int32_t runr_windows = 0;
+  std::array<int32_t, 4> runr_counts{};
   CommonPeriod common;
 
   // Chronology span of the current data file: first and last year, years

@@ -1,7 +1,6 @@
 // The stage sequence of one data file after the raw data.
 #include "driver/chronsteps.h"
 #include "driver/detrending.h"
-#include "driver/pending.h"
 #include "driver/stages.h"
 
 namespace tovrin {

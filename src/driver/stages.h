@@ -107,9 +107,10 @@ void close_report(Run& run);
 // the year and the sample depth, by options 4 (-2: regional curve columns)
 // and 9 (2 or 3: outlier counts).
 void year_table(Run& run);
-// The summary plots by option 19 (and option (16,3) for running rbar) and the
-// spectra of the standard, residual and tov chronologies (options 4 and 12
-// not 0) into base name + "_spectra.txt".
+// The summary plots by option 19 (and option (16,3) for running rbar): the
+// chronologies, segment length and age, and the running rbar and EPS of each
+// stage's table; and the spectra of the standard, residual and tov
+// chronologies (options 4 and 12 not 0) into base name + "_spectra.txt".
 void summary(Run& run);
 
 }  // namespace tovrin

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "detrend/spline.h"
-#include "plots/crnplt1.h"
-#include "driver/pending.h"
+#include "driver/groupstats.h"
 #include "driver/stages.h"
+#include "plots/crnplt1.h"
+#include "series/text.h"
 #include "timeseries/sfreq.h"
 
 namespace tovrin {
@@ -80,24 +81,97 @@ void summary_spline(Run& run, const float* y, float* smooth, int divisor) {
   spline(run.nyears, y, smooth, p, period, run.units.console());
 }
 
+// A summary plot of the data file: its kind and variant, the per-year series
+// count, the name and the axis labels.
+YearPlot summary_plot(const Run& run, int kind, int variant, std::string_view y_label, std::string_view z_label) {
+  YearPlot p;
+  p.counts = run.depth.data();
+  p.variant = variant;
+  p.kind = kind;
+  p.name = run.cmd.name_view();
+  p.upper_xlabel = "years", p.ylabel = y_label, p.lower_xlabel = "years", p.zlabel = z_label;
+  return p;
+}
+
 // The splines of both columns into work series 1 and 3, then the year plot
 // with the sample depth; "n" at its menu sets the plot-on flag to 0.
 void pair_plot(Run& run, const PairPlot& plot) {
   summary_spline(run, run.tsi2.column(plot.upper), run.work1.data(), plot.divisor);
   summary_spline(run, run.tsi2.column(plot.lower), run.work3.data(), plot.divisor);
-  YearPlot p;
+  YearPlot p = summary_plot(run, plot.kind, plot.variant, plot.y_label, plot.z_label);
   p.y1 = run.tsi2.column(plot.upper), p.y2 = run.work1.data(), p.y3 = run.work4.data();
   p.z1 = run.tsi2.column(plot.lower), p.z2 = run.work3.data(), p.z3 = run.work5.data();
-  p.counts = run.depth.data();
   p.n = run.nyears;
   p.first_year = run.first_year;
-  p.variant = plot.variant;
-  p.kind = plot.kind;
-  p.name = run.cmd.name_view();
   p.upper_title = plot.upper_title, p.lower_title = plot.lower_title;
-  p.upper_xlabel = "years", p.ylabel = plot.y_label, p.lower_xlabel = "years", p.zlabel = plot.z_label;
   int32_t method = 0;
   crnplt1(p, run.plot_on, method, run.units);
+}
+
+// One running-rbar plot: the stage whose table it shows, whether the options
+// asked for that stage, whether a stage not asked for ends the plots (else
+// only its own plot is left out), the upper title's text, the lower title
+// and the plot variant.
+struct RbarPlot {
+  GroupStage stage;
+  bool (*asked)(const ICommands&);
+  bool ends;
+  std::string_view upper_text, lower_title;
+  int variant;
+};
+
+constexpr RbarPlot kRbarPlots[] = {
+    {GroupStage::raw, [](const ICommands&) { return true; }, false, " raw running rbar,", " raw running eps", 3},
+    {GroupStage::transformed, [](const ICommands& o) { return o.transform() > 0; }, false,
+     " transform running rbar,", " transform running eps", 4},
+    {GroupStage::detrended, [](const ICommands& o) { return o.curve_option(1) != 0; }, true,
+     " detrend running rbar,", " detrend running eps", 5},
+    {GroupStage::prewhitened, [](const ICommands& o) { return o.ar_method() != 0; }, true,
+     " residual running rbar,", " residual series running eps", 6},
+};
+
+// Running rbar with its error bars over running EPS, one point per window of
+// the stage's table (work series 4 to 7 take its rbar, middle years, EPS and
+// standard errors). The upper title: the text from column 1 of the titles
+// buffer, the window and the overlap "(2i4)" from two columns after it.
+void rbar_plot(Run& run, const RbarPlot& plot, int32_t first_year) {
+  static const Format kWindow("(2i4)");
+  const RunrTable& table = run.runr_tables[runr_index(plot.stage)];
+  const int32_t m = run.runr_counts[runr_index(plot.stage)];
+  for (int32_t w = 1; w <= m; ++w) {
+    const std::size_t i = std::size_t(w - 1);
+    run.work4[i] = table.at(w, rr_rbar), run.work5[i] = table.at(w, rr_year);
+    run.work6[i] = table.at(w, rr_eps), run.work7[i] = table.at(w, rr_serr);
+  }
+  Field<85> title;
+  put_at(title.span(), 1, plot.upper_text);
+  std::string numbers = kWindow.write({run.snap.rbar_window(), run.snap.rbar_overlap()});
+  numbers.pop_back();  // the line end
+  put_at(title.span(), plot.upper_text.size() + 2, numbers);
+
+  YearPlot p = summary_plot(run, 5, plot.variant, "rbar (y)", "eps (z)");
+  p.y1 = run.work4.data(), p.y2 = run.work5.data(), p.y3 = run.work1.data();
+  p.z1 = run.work6.data(), p.z2 = run.work7.data(), p.z3 = run.work3.data();
+  p.n = m;
+  p.first_year = first_year;
+  p.upper_title = title.view(), p.lower_title = plot.lower_title;
+  int32_t method = 0;
+  crnplt1(p, run.plot_on, method, run.units);
+}
+
+// The running-rbar plots of the stages in order, from the first year of the
+// raw table's first window. "n" at a plot menu means no more plots; a table
+// the data file did not compute has nothing to show.
+void rbar_plots(Run& run) {
+  const int32_t first_year = int32_t(run.runr_tables[0].at(1, rr_year));
+  for (const RbarPlot& plot : kRbarPlots) {
+    if (!plot.asked(run.snap)) {
+      if (plot.ends) return;
+      continue;
+    }
+    if (run.plot_on != 2 && run.plot_on != 3) return;
+    if (run.runr_counts[runr_index(plot.stage)] > 0) rbar_plot(run, plot, first_year);
+  }
 }
 
 }  // namespace
@@ -132,6 +206,7 @@ void year_table(Run& run) {
 void summary(Run& run) {
   static const Format kNoRbar("(/1x,'*** no running rbar plotted ***')");
   static const Format kOneSeries("(1x,'*** only 1 series processed ***')");
+  static const Format kOneSegment("(1x,'*** number of segments is 1 ***')");
   const ICommands& o = run.snap;
   const int32_t p = o.summary_plots();
   const bool chronologies = o.mean_type() != 0;
@@ -153,15 +228,13 @@ void summary(Run& run) {
   if (plots() && chronologies && run.tsi1.nc > 1) pair_plot(run, kSegmentPlot);
   if (p > f) f = 0;
   if (f < 2 && o.plot_running_rbar() > 0) f = 2;
-  if (plots() && run.tsi1.nc == 1) {
+  if (plots() && (run.tsi1.nc == 1 || run.runr_windows < 2)) {
     run.units.console().write(kNoRbar, {});
-    run.units.console().write(kOneSeries, {});
+    run.units.console().write(run.tsi1.nc == 1 ? kOneSeries : kOneSegment, {});
     return;
   }
-  // PLACEHOLDER: the running-rbar plots (and their test of the number of
-  // windows) come with the running rbar tables and the plot routines.
   if (p > f) f = 0;
-  if (plots()) stage_pending(run, "running rbar plots");
+  if (plots()) rbar_plots(run);
 }
 
 void year_table_and_summary(Run& run) {

@@ -2,7 +2,6 @@
 // as a group.
 #include "detrend/trnfrm.h"
 #include "driver/groupstats.h"
-#include "driver/pending.h"
 #include "driver/stages.h"
 #include "series/fmt.h"
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "plots/panels.h"
+
 namespace tovrin {
 
 namespace {
@@ -82,14 +84,7 @@ struct Charts : PlotRoutine {
   }
 
   void draw(PlotDevice& dev, const Style& s) override {
-    dev.fontld(1);
-    dev.font(1);
-    dev.ssub(1, 1);
-    dev.adv(0);
-    dev.vpor(0.1f, 0.9f, 0.1f, 0.9f);
-    dev.col0(s.text_colour);
-    dev.mtex("t", 2.3f, 0.05f, 0.0f, title);
-    dev.ssub(2, 2);
+    page_title(dev, s, 2.3f, 0.05f, title, 2, 2);
     for (const Panel& p : kPanels) panel(dev, s, p);
   }
 };
@@ -97,19 +92,7 @@ struct Charts : PlotRoutine {
 }  // namespace
 
 CycleEnd arhist1(const ArChart& table, int32_t /*order*/, std::string_view name, int32_t n, Units& units) {
-  static const Format k1("(//15x,'|************* plot options menu ***************|')");
-  static const Format k2("(15x,'| replot             [0] line color         [4] |')");
-  static const Format k3("(15x,'| background color   [1] bar fill  color    [5] |')");
-  static const Format k4("(15x,'| frame color        [2] curve style        [6] |')");
-  static const Format k5("(15x,'| text color         [3] curve width        [7] |')");
-  static const Format k6("(15x,'|                                               |')");
-  static const Format k7("(15x,'|              reset options  [99]              |')");
-  static const Format k8("(15x,'|-----------------------------------------------|')");
-  static const Format k9("(15x,'|             [s]ave   <[c]ontinue>             |')");
-  static const Format k10("(15x,'|_______________________________________________|')");
-  static const Format kUnknown("(/13x,'Unknown option ',a,' re-enter a valid choise')");
-  static const Format* const kLines[] = {&k1, &k2, &k3, &k4, &k5, &k6, &k7, &k8, &k9, &k10};
-  static const MenuBox kBox{kLines, 7, NAnswer::go_on, &kUnknown};
+  static const MenuBox kBox = bar_box(NAnswer::go_on);
   // the name up to its last non-blank
   std::string title = std::string(trimmed(name)) + std::string(6, ' ') + "POOLED AUTOREGRESSION RESULTS";
   if (title.size() > 65) title.resize(65);

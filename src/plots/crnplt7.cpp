@@ -62,14 +62,8 @@ struct WeightsPlot : PlotRoutine {
 }  // namespace
 
 void crnplt7(const WeightsPlotData& d, Units& units) {
-  static const Format k7("(15x,'| fit  color         [5]  max. y          [16] |')");
-  static const Format k9("(15x,'| curve width        [7]                  [  ] |')");
-  static const Format k10("(15x,'| major ticks x      [8]                  [  ] |')");
-  static const Format kUnknown("(/13x,'Unknown option re-enter a valid request')");
-  static const std::array<const Format*, 17> kLines = style_box(k7, k9, k10);
-  static const MenuBox kBox{kLines, 17, NAnswer::go_on, &kUnknown};
   WeightsPlot plot(d);
-  plot_cycle(units, plot, kBox);
+  plot_cycle(units, plot, fit_box());
 }
 
 }  // namespace tovrin

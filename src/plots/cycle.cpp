@@ -56,6 +56,7 @@ void save(PlotDevice& dev, Units& units, PlotRoutine& routine, Style& s) {
   static const Format kNote(
       "(/'NOTE: The image file type is postscript. Use a .ps extention'/2x,'to make that readily apparent to "
       "your OS',/)");
+  routine.saving(units);
   units.console().write(kNote, {});
   s.device.set("psc");
   dev.sdev("psc");
@@ -100,6 +101,7 @@ CycleEnd plot_cycle(PlotDevice& dev, Units& units, PlotRoutine& routine, const M
     con.write(menu_prompt(), {});
     std::string line;
     if (!con.get_line(line)) {
+      routine.input_ended();
       routine.done();
       return CycleEnd::no_more;
     }

@@ -57,6 +57,11 @@ class PlotRoutine {
   // A menu item of the routine's own beyond the style items; true when it
   // was one (the menu then comes back).
   virtual bool own_item(int32_t /*item*/, Style& /*s*/, Console& /*con*/) { return false; }
+  // End of input at the menu: the cycle ends as no more plots (done() follows).
+  virtual void input_ended() {}
+  // At the answer "s", before the picture is saved: files of the routine's
+  // own that go with a saved picture (a table of the values drawn).
+  virtual void saving(Units& /*units*/) {}
   // The cycle ends (continue or no more plots).
   virtual void done() {}
 };

@@ -1,10 +1,11 @@
-// Pieces shared by plot routines: a plot-options box and the frame of a panel.
+// Pieces shared by plot routines: plot-options boxes and the frame of a panel.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "plots/cycle.h"
 #include "plots/device.h"
 #include "plots/style.h"
 #include "series/fmt.h"
@@ -15,6 +16,22 @@ namespace tovrin {
 // plots: lines 7, 9 and 10 (the fifth colour and the items beside curve
 // width and x ticks) are the routine's own, the others the same for both.
 std::array<const Format*, 17> style_box(const Format& line7, const Format& line9, const Format& line10);
+
+// The box of the weights plot and the eigenvalue trace: 17 style items, the
+// fifth the "fit  color", "n" going on like "c".
+const MenuBox& fit_box();
+
+// The box of the bar charts (autoregression, loadings): 7 style items, the
+// fifth the "bar fill  color", the two characters typed named in the
+// unknown-option line; n says what "n" does, which the box does not offer.
+MenuBox bar_box(NAnswer n);
+
+// The title of a page of panels: fonts, one subpage with the viewport 0.1 to
+// 0.9 both ways, the title above it in the text colour (side "t" at the
+// displacement and position given, left-justified), then the page split into
+// across x down subpages for the panels.
+void page_title(PlotDevice& dev, const Style& s, float disp, float pos, std::string_view title, int32_t across,
+                int32_t down);
 
 // Where a panel stands on the page, as fractions of its width and height.
 struct PanelPlace {

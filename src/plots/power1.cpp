@@ -7,6 +7,7 @@
 
 #include "plots/cycle.h"
 #include "plots/labels.h"
+#include "plots/panels.h"
 #include "plots/ticit.h"
 #include "series/stats.h"
 
@@ -56,14 +57,7 @@ struct TransformCharts : PlotRoutine {
     const auto count = static_cast<std::size_t>(nc);
     std::vector<float> x(count), line(count), copy(count);
     for (int32_t i = 0; i < nc; ++i) x[std::size_t(i)] = float(i + 1);
-    dev.fontld(1);
-    dev.font(1);
-    dev.ssub(1, 1);
-    dev.adv(0);
-    dev.vpor(0.1f, 0.9f, 0.1f, 0.9f);
-    dev.col0(s.text_colour);
-    dev.mtex("t", 2.3f, 0.3f, 0.0f, "DATA TRANSFORM STATISTICS");
-    dev.ssub(2, 2);
+    page_title(dev, s, 2.3f, 0.3f, "DATA TRANSFORM STATISTICS", 2, 2);
     for (const Panel& panel : kPanels) {
       const float* v = t2.column(panel.column);
       Axes a;

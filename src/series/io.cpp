@@ -16,11 +16,6 @@ void Console::line(std::string_view text) {
 
 void Console::write(const Format& f, std::initializer_list<Out> items) { put(f.write(items)); }
 
-void Console::not_available(std::string_view what) {
-  static const Format kSkipped("(1x,'==> ',a,' not available yet (skipped)')");
-  write(kSkipped, {what});
-}
-
 void Console::pause(std::string_view text) {
   if (text.find_first_not_of(' ') == std::string_view::npos)
     line("");

@@ -31,7 +31,6 @@ inline constexpr int kTableUnit = 12;     // year table
 inline constexpr int kCrnsUnit = 13;      // chronology file
 inline constexpr int kWorkUnit = 14;      // shared work file: series saves and tables, one at a time
 inline constexpr int kDetailUnit = 15;    // detail file written
-inline constexpr int kScratchUnit = 16;   // scratch
 inline constexpr int kErrsUnit = 17;      // error series
 inline constexpr int kPlotUnit = 18;      // a plot's file: created through the output guard, written by the plotting library
 inline constexpr int kLogUnit = 21;       // log file
@@ -61,8 +60,6 @@ class Console {
   void write(const Format& f, std::initializer_list<Out> items);
   // Show the text (an empty line when it is blank) and wait for RETURN.
   void pause(std::string_view text);
-  // " ==> <what> not available yet (skipped)": a step still to be built.
-  void not_available(std::string_view what);
   // Show the text when it is not blank, then stop the program.
   [[noreturn]] void stop(std::string_view text, int status = 1);
   // A fatal stop: show the text (an empty line when it is blank), wait for

@@ -2,12 +2,19 @@
 // principal components built on them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <numbers>
 #include <random>
 #include <vector>
 
 #include "chronology/linalg.h"
 #include "chronology/pca.h"
+#include "plots/bsplt.h"
+#include "plots/recording.h"
 #include "series/test_dir.h"
 
 namespace tovrin {
@@ -39,6 +46,18 @@ TEST(Htdql, SmallCases) {
     EXPECT_NEAR(d[0], 1.0f + std::fabs(r), 1e-6) << r;
     EXPECT_NEAR(d[1], 1.0f - std::fabs(r), 1e-6) << r;
   }
+}
+
+// Equal eigenvalues: among equal largest values the one of the highest index
+// comes first. diag(3, 1, 3) has eigenvalues 3 (e3), 3 (e1), 1 (e2): place 1
+// takes index 3, then place 2 the 3 moved to index 3 by the swap (by hand).
+TEST(Htdql, EqualEigenvaluesTakeTheHighestIndexFirst) {
+  ScriptConsole con;
+  Matrix a{3, 0, 0, 0, 1, 0, 0, 0, 3};
+  float d[3], e[3];
+  ASSERT_TRUE(htdql(3, 3, d, e, a.data(), con));
+  EXPECT_EQ((std::vector<float>{d[0], d[1], d[2]}), (std::vector<float>{3, 3, 1}));
+  EXPECT_EQ(a, (Matrix{0, 0, 1, 1, 0, 0, 0, 1, 0}));
 }
 
 // Random correlation matrices up to 200 x 200: E'E = I, R E = E Lambda, the
@@ -238,19 +257,114 @@ class PcaRun : public testing::TempDirTest {
       }
     return cp;
   }
+
+  // A synthetic site: two groups of four series sharing two signals, over 80 years.
+  static CommonPeriod two_groups() {
+    const int p = 8, W = 80;
+    std::mt19937 g(17);
+    auto u = [&] { return float(g() % 10000) / 10000.0f - 0.5f; };
+    std::vector<float> s1(W), s2(W);
+    for (int t = 0; t < W; ++t) s1[std::size_t(t)] = u(), s2[std::size_t(t)] = u();
+    std::vector<std::vector<float>> x(p, std::vector<float>(W));
+    for (int i = 0; i < p; ++i)
+      for (int t = 0; t < W; ++t) x[std::size_t(i)][std::size_t(t)] = (i < 4 ? s1 : s2)[std::size_t(t)] + 0.6f * u();
+    return common_period(x);
+  }
+
+  // p series over W years driven by k orthogonal signals (centred, sum of
+  // squares W - 1) with random unit-length loading rows: correlations L L'
+  // of rank k, standardised values F L'.
+  static CommonPeriod factor_site(int p, int k, int W, unsigned seed) {
+    std::mt19937 g(seed);
+    std::vector<double> L(std::size_t(p * k)), F(std::size_t(W * k));
+    for (auto& v : L) v = double(int(g() % 2001) - 1000) / 1000.0;
+    for (int i = 0; i < p; ++i) {
+      double s = 0;
+      for (int j = 0; j < k; ++j) s += L[std::size_t(i * k + j)] * L[std::size_t(i * k + j)];
+      for (int j = 0; j < k; ++j) L[std::size_t(i * k + j)] /= std::sqrt(s);
+    }
+    for (int j = 0; j < k; ++j) {  // Gram-Schmidt on centred random columns
+      double* f = &F[std::size_t(j * W)];
+      double m = 0;
+      for (int t = 0; t < W; ++t) m += f[t] = double(g() % 10000) / 10000.0;
+      for (int t = 0; t < W; ++t) f[t] -= m / W;
+      for (int l = 0; l < j; ++l) {
+        const double* e = &F[std::size_t(l * W)];
+        double d = 0;
+        for (int t = 0; t < W; ++t) d += f[t] * e[t];
+        for (int t = 0; t < W; ++t) f[t] -= d / (W - 1) * e[t];
+      }
+      double ss = 0;
+      for (int t = 0; t < W; ++t) ss += f[t] * f[t];
+      for (int t = 0; t < W; ++t) f[t] *= std::sqrt((W - 1) / ss);
+    }
+    CommonPeriod cp;
+    cp.first = 1901, cp.last = 1900 + W, cp.years = W, cp.m = p;
+    for (int i = 0; i < p; ++i) {
+      Ident id;
+      id.set("S" + std::to_string(i));
+      cp.idents.push_back(id);
+      for (int t = 0; t < W; ++t) {
+        double z = 0;
+        for (int j = 0; j < k; ++j) z += F[std::size_t(j * W + t)] * L[std::size_t(i * k + j)];
+        cp.z.push_back(float(z));
+      }
+    }
+    cp.r.assign(std::size_t(p * p), 0.0f);
+    cp.ok.assign(std::size_t(p * p), 1);
+    for (int a = 0; a < p; ++a)
+      for (int b = a + 1; b < p; ++b) {
+        double c = 0;
+        for (int j = 0; j < k; ++j) c += L[std::size_t(a * k + j)] * L[std::size_t(b * k + j)];
+        cp.r[std::size_t(a * p + b)] = float(c);
+      }
+    return cp;
+  }
+
+  // Whether varimax converges on the first k loadings of the site, formed as
+  // the principal components form them.
+  static bool rotation_converges(const CommonPeriod& cp, int k) {
+    const int p = cp.m;
+    std::vector<float> e(std::size_t(p * p)), d(static_cast<std::size_t>(p)), w(static_cast<std::size_t>(p));
+    for (int a = 0; a < p; ++a) {
+      e[std::size_t(a * p + a)] = 1.0f;
+      for (int b = a + 1; b < p; ++b) e[std::size_t(a * p + b)] = e[std::size_t(b * p + a)] = cp.at(a, b);
+    }
+    ScriptConsole con;
+    if (!htdql(p, p, d.data(), w.data(), e.data(), con)) return true;
+    gmas(e.data(), p, p, p, nullptr);
+    std::vector<float> a(std::size_t(p * k)), b(std::size_t(p * k)), t(std::size_t(p * k)), f(static_cast<std::size_t>(k)),
+        h(static_cast<std::size_t>(p));
+    for (int j = 0; j < k; ++j)
+      for (int i = 0; i < p; ++i) a[std::size_t(j * p + i)] = e[std::size_t(j * p + i)] * std::sqrt(d[std::size_t(j)]);
+    return varimax(a.data(), p, k, b.data(), t.data(), f.data(), h.data(), p);
+  }
+
+  static constexpr const char* kFiles[4] = {"site_pcloads_det.txt", "site_pcscores_det.txt", "site_vfloads_det.txt",
+                                            "site_vfscores_det.txt"};
 };
 
-// A synthetic site: two groups of series sharing two signals, over 80 years.
+// One drawn page of the recording device: its title and its lines.
+struct DrawnPage {
+  std::string title;
+  std::vector<std::string> captions;
+  std::vector<std::vector<float>> lines;  // y values
+};
+std::vector<DrawnPage> drawn_pages(const RecordingDevice& dev) {
+  std::vector<DrawnPage> pages;
+  for (const PlotCall& c : dev.calls()) {
+    if (c.name == "init") pages.emplace_back();
+    if (pages.empty()) continue;
+    if (c.name == "mtex" && pages.back().title.empty()) pages.back().title = c.texts[1];
+    if (c.name == "lab") pages.back().captions.push_back(c.texts[1]);
+    if (c.name == "line") pages.back().lines.push_back(c.arrays[1]);
+  }
+  return pages;
+}
+
 TEST_F(PcaRun, ScoresAreUncorrelatedWithTheEigenvaluesAsVariances) {
   const int p = 8, W = 80;
-  std::mt19937 g(17);
-  auto u = [&] { return float(g() % 10000) / 10000.0f - 0.5f; };
-  std::vector<float> s1(W), s2(W);
-  for (int t = 0; t < W; ++t) s1[std::size_t(t)] = u(), s2[std::size_t(t)] = u();
-  std::vector<std::vector<float>> x(p, std::vector<float>(W));
-  for (int i = 0; i < p; ++i)
-    for (int t = 0; t < W; ++t) x[std::size_t(i)][std::size_t(t)] = (i < 4 ? s1 : s2)[std::size_t(t)] + 0.6f * u();
-  const CommonPeriod cp = common_period(x);
+  const CommonPeriod cp = two_groups();
   ASSERT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
   const PcaResult r = pca(cp, 3, 0, "site", units_, kReportUnit);
   units_.close(kReportUnit);
@@ -293,6 +407,264 @@ TEST_F(PcaRun, ShortPeriodLeavesOutComponentsWithoutVariance) {
   for (float v : r.scores) EXPECT_TRUE(std::isfinite(v));
   const std::string report = slurp("out.txt");
   EXPECT_NE(report.find("components with an eigenvalue of 0 or below left out"), std::string::npos) << report;
+}
+
+// With summary plots (blank answers: the broken-stick count at the choice,
+// then "continue" at every plot menu) the score pages are drawn, and the files
+// and the report are those of a run without plots. A principal-component
+// page shows the scores over the square roots of their eigenvalues (unit
+// variance, mean 0), captioned with the eigenvalue as a percent of the 8
+// components; a varimax page shows the varimax scores as written, captioned
+// with the factor's fraction of the variance as a percent.
+TEST_F(PcaRun, ScorePagesLeaveTheFilesAsTheyAre) {
+  const CommonPeriod cp = two_groups();
+  const int W = 80;
+  auto outputs = [&] {
+    std::string all = slurp("out.txt");
+    for (const char* f : kFiles) all += slurp(f);
+    return all;
+  };
+  ASSERT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
+  const PcaResult plain = pca(cp, 3, 0, "site", units_, kReportUnit);
+  units_.close(kReportUnit);
+  const std::string without = outputs();
+
+  // the same again in a run of its own, with plots
+  ScriptConsole con(std::vector<std::string>(30, ""));
+  Units units(con);
+  auto dev = std::make_shared<RecordingDevice>("xwin");
+  units.attach_plot_device(dev);
+  ASSERT_TRUE(units.create_fresh(kReportUnit, "out.txt"));
+  const PcaResult r = pca(cp, 3, 2, "site", units, kReportUnit);
+  units.close_all();
+  EXPECT_EQ(outputs(), without);
+  ASSERT_EQ(r.k, plain.k);
+  ASSERT_GE(r.k, 1);
+  ASSERT_LE(r.k, 4);  // one page of each kind
+
+  std::vector<DrawnPage> pc, vf;
+  for (const DrawnPage& page : drawn_pages(*dev)) {
+    if (page.title == "         site detrended indices common period pc scores") pc.push_back(page);
+    if (page.title == "         site detrended indices common period varimax scores") vf.push_back(page);
+  }
+  ASSERT_EQ(pc.size(), 1u);
+  ASSERT_EQ(vf.size(), 1u);
+  ASSERT_EQ(pc[0].lines.size(), std::size_t(2 * r.k));  // a series and its mean per component
+  ASSERT_EQ(vf[0].lines.size(), std::size_t(2 * r.k));
+  char want[32];
+  for (int j = 0; j < r.k; ++j) {
+    const auto& y = pc[0].lines[std::size_t(2 * j)];
+    double mean = 0, ss = 0;
+    for (float v : y) mean += v;
+    mean /= W;
+    for (float v : y) ss += (v - mean) * (v - mean);
+    EXPECT_NEAR(mean, 0.0, 1e-5) << j;
+    EXPECT_NEAR(ss / (W - 1), 1.0, 1e-4) << j;
+    EXPECT_NEAR(pc[0].lines[std::size_t(2 * j + 1)][0], mean, 1e-6) << j;
+    std::snprintf(want, sizeof want, "PC_%d %5.2f %%", j + 1, double(r.eigenvalues[std::size_t(j)]) / 8 * 100);
+    EXPECT_EQ(pc[0].captions[std::size_t(j)], want);
+    for (int t = 0; t < W; ++t)
+      EXPECT_EQ(vf[0].lines[std::size_t(2 * j)][std::size_t(t)], r.vscores[std::size_t(j * W + t)]) << j << " " << t;
+    std::snprintf(want, sizeof want, "VF_%d %5.2f %%", j + 1, double(r.fractions[std::size_t(j)]) * 100);
+    EXPECT_EQ(vf[0].captions[std::size_t(j)], want);
+  }
+}
+
+// "no more plots" at the first page after the choice (5 components: two
+// pages to a group): the other page of that group is still drawn, and no
+// later group is. "c" first, for a plot menu that may come before the choice.
+TEST_F(PcaRun, NoMorePlotsEndsThePlotsAfterTheGroup) {
+  const CommonPeriod cp = two_groups();
+  auto dev = std::make_shared<RecordingDevice>("xwin");
+  units_.attach_plot_device(dev);
+  for (const char* a : {"c", "e", "5", "n", "c", "c", "c", "c"}) con_.add(a);
+  ASSERT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
+  const PcaResult r = pca(cp, 3, 2, "site", units_, kReportUnit);
+  units_.close(kReportUnit);
+  ASSERT_EQ(r.k, 5);
+  const auto pages = drawn_pages(*dev);
+  ASSERT_GE(pages.size(), 2u);
+  const std::string& group = pages[pages.size() - 2].title;
+  EXPECT_EQ(pages.back().title, group);
+  EXPECT_NE(group.find("detrended indices common period"), std::string::npos) << group;
+  for (const DrawnPage& page : pages) EXPECT_EQ(page.title.find("varimax"), std::string::npos) << page.title;
+  EXPECT_EQ(con_.remaining(), 3u);  // two menus after the choice
+}
+
+// A rotation that has not converged after 30 evaluations is said in the
+// report and on the console, and its rotated loadings are used: the varimax
+// files are written and the factors keep the variance of the components
+// rotated. The site is the first of a few synthetic ones (90 series of 30
+// random factors) whose rotation needs more evaluations; the answers choose
+// 30 components ("c" first, for a plot menu that may come before the choice)
+// and then end, so no more plots are drawn.
+TEST_F(PcaRun, RotationNotConvergedIsSaidAndItsLoadingsUsed) {
+  const int p = 90, k = 30, W = 100;
+  CommonPeriod cp;
+  unsigned seed = 1;
+  for (; seed <= 400; ++seed) {
+    cp = factor_site(p, k, W, seed);
+    if (!rotation_converges(cp, k)) break;
+  }
+  ASSERT_LE(seed, 400u) << "no synthetic site needs more than 30 evaluations";
+  units_.attach_plot_device(std::make_shared<RecordingDevice>("xwin"));
+  for (const char* a : {"c", "e", "30"}) con_.add(a);
+  ASSERT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
+  const PcaResult r = pca(cp, 3, 2, "site", units_, kReportUnit);
+  units_.close(kReportUnit);
+  EXPECT_FALSE(r.rotated_converged);
+  ASSERT_EQ(r.k, k);
+  const std::string warning = "*** varimax rotation not converged after 30 evaluations: the last rotation is used ***";
+  const std::string report = slurp("out.txt");
+  EXPECT_NE(report.find("\n         " + warning + "\n"), std::string::npos) << report;
+  EXPECT_NE(con_.output().find("\n " + warning + "\n"), std::string::npos);
+  EXPECT_LT(report.find(warning), report.find("% variance:", report.find("vf #1")));
+  for (const char* f : kFiles) EXPECT_TRUE(std::filesystem::exists(f)) << f;
+  // rotation keeps the total: the factors' fractions add up to the rotated
+  // components' eigenvalues over p
+  double kept = 0, turned = 0;
+  for (int j = 0; j < k; ++j) kept += r.eigenvalues[std::size_t(j)] / p, turned += r.fractions[std::size_t(j)];
+  EXPECT_NEAR(turned, kept, 1e-4);
+  ASSERT_EQ(r.vscores.size(), std::size_t(W * k));
+  for (float v : r.vscores) ASSERT_TRUE(std::isfinite(v));
+}
+
+// The plots of pca on the recording device, for series of equal correlation
+// 0.5 over 50 years (their values matter only for the scores): p = 2 gives
+// the eigenvalues 1.5 and 0.5 with the eigenvectors (1, 1)/sqrt 2 and
+// (1, -1)/sqrt 2; p = 6 gives 1 + 5 x 0.5 = 3.5 and five times 0.5.
+class PcaPlots : public PcaRun {
+ protected:
+  void SetUp() override {
+    PcaRun::SetUp();
+    units_.attach_plot_device(dev_);
+  }
+  static CommonPeriod equal_correlations(int p) {
+    CommonPeriod cp;
+    cp.first = 1901, cp.last = 1950, cp.years = 50, cp.m = p;
+    for (int i = 0; i < p; ++i) {
+      Ident id;
+      id.set("S" + std::to_string(i));
+      cp.idents.push_back(id);
+      for (int t = 0; t < 50; ++t) cp.z.push_back(std::sin(float(t * (i + 1))));
+    }
+    cp.r.assign(std::size_t(p * p), 0.5f);
+    cp.ok.assign(std::size_t(p * p), 1);
+    return cp;
+  }
+  PcaResult run(int p, const std::vector<std::string>& answers, const std::string& base = "site") {
+    for (const auto& a : answers) con_.add(a);
+    const CommonPeriod cp = equal_correlations(p);
+    EXPECT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
+    const PcaResult r = pca(cp, 1, 3, base, units_, kReportUnit);
+    units_.close(kReportUnit);
+    return r;
+  }
+  // The captions of the loadings panels.
+  std::vector<std::string> captions() const {
+    std::vector<std::string> v;
+    for (const auto& c : dev_->of("lab"))
+      if (c.texts[1] == "loadings") v.push_back(c.texts[2]);
+    return v;
+  }
+  // The bar heights of panel k (0-based) of the page drawn as page `page`
+  // (0-based, counting every init), n bars a panel.
+  std::vector<float> bars(int page, int k, int n) const {
+    std::vector<float> v;
+    int pages = -1, fills = 0;
+    for (const PlotCall& c : dev_->calls()) {
+      if (c.name == "init") ++pages, fills = 0;
+      if (c.name == "fill" && pages == page && fills++ / n == k) v.push_back(c.arrays[1][1]);
+    }
+    return v;
+  }
+  std::shared_ptr<RecordingDevice> dev_ = std::make_shared<RecordingDevice>("xwin");
+};
+
+// Two series, all components rotated ("e", 2): the trace from 0 to 1.5 + 5;
+// the loadings page with 1.5/2 and 0.5/2 of the variance and the unit
+// eigenvectors as bars; the varimax page with half the variance per factor
+// and the loadings of the rows at +-30 degrees turned to 15 and 75 degrees
+// (the varimax optimum for two rows 60 degrees apart): cos 75 = 0.2588 and
+// cos 15 = 0.9659 in each column.
+TEST_F(PcaPlots, TraceAndLoadingsChartsOfTwoSeries) {
+  const PcaResult r = run(2, {"c", "e", "2", "c", "c", "c", "c"});
+  ASSERT_EQ(r.k, 2);
+  const auto env = dev_->of("env");
+  ASSERT_EQ(env.size(), 1u);
+  EXPECT_NEAR(env[0].nums[3], 6.5, 1e-5);
+  const auto poin = dev_->of("poin");
+  ASSERT_EQ(poin.size(), 2u);
+  EXPECT_NEAR(poin[1].arrays[1][0], 1.5f, 1e-5);
+  EXPECT_NEAR(poin[1].arrays[1][1], 0.5f, 1e-5);
+  EXPECT_EQ(poin[0].arrays[1], (std::vector<float>{1.5f, 0.5f}));  // 1 + 1/2, 1/2
+  EXPECT_EQ(captions(), (std::vector<std::string>{"PC_1 75.00 %", "PC_2 25.00 %", "VF_1 50.00 %", "VF_2 50.00 %"}));
+  // the pages: the trace, loadings, scores, varimax loadings, varimax scores
+  const auto pages = drawn_pages(*dev_);
+  ASSERT_EQ(pages.size(), 5u);
+  EXPECT_EQ(pages[1].title, " raw measurements common period principal components");
+  EXPECT_EQ(pages[3].title, " raw measurements common period varimax factors");
+  const float h = std::sqrt(0.5f);
+  for (float v : bars(1, 0, 2)) EXPECT_NEAR(v, h, 1e-5);
+  const auto second = bars(1, 1, 2);
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_NEAR(std::fabs(second[0]), h, 1e-5);
+  EXPECT_NEAR(second[0] + second[1], 0.0f, 1e-5);
+  for (int k = 0; k < 2; ++k) {
+    auto v = bars(3, k, 2);
+    ASSERT_EQ(v.size(), 2u);
+    for (float& x : v) x = std::fabs(x);
+    std::sort(v.begin(), v.end());
+    EXPECT_NEAR(v[0], std::cos(75.0 * std::numbers::pi / 180.0), 1e-3);
+    EXPECT_NEAR(v[1], std::cos(15.0 * std::numbers::pi / 180.0), 1e-3);
+  }
+}
+
+// Six components rotated: two loadings pages (3.5/6 = 58.33 %, 0.5/6 =
+// 8.33 %). "n" at the first page still draws the second, and then no
+// further plots come (score plots, varimax charts). End of input at the
+// first page ends the group there.
+TEST_F(PcaPlots, NoMorePlotsAfterTheLoadingsGroup) {
+  const PcaResult r = run(6, {"c", "e", "6", "n", "c"});
+  ASSERT_EQ(r.k, 6);
+  EXPECT_EQ(captions(), (std::vector<std::string>{"PC_1 58.33 %", "PC_2  8.33 %", "PC_3  8.33 %", "PC_4  8.33 %",
+                                                  "PC_5  8.33 %", "PC_6  8.33 %"}));
+  EXPECT_EQ(dev_->pages(), 3);
+  EXPECT_EQ(con_.output().find("not available"), std::string::npos) << con_.output();
+  EXPECT_EQ(con_.remaining(), 0u);
+  dev_->clear();
+  run(6, {"c", "e", "6"}, "again");
+  EXPECT_EQ(dev_->pages(), 2);  // the trace and the first page
+}
+
+// End of input at the trace: no more plots; the dialogue takes the broken
+// stick (1 here: 1.5 - 0.3 does not pass 1.5) and no chart follows.
+TEST_F(PcaPlots, EndOfInputAtTheTrace) {
+  const PcaResult r = run(2, {});
+  EXPECT_EQ(r.k, 1);
+  EXPECT_EQ(dev_->pages(), 1);
+  EXPECT_EQ(con_.output().find("not available"), std::string::npos) << con_.output();
+}
+
+// "n" at the trace only ends it: the charts still come. One factor is not
+// turned: its fraction is (0.866^2 + 0.866^2) / 2 = 0.75, as the component's.
+TEST_F(PcaPlots, NoAtTheTraceOnlyEndsIt) {
+  run(2, {"n", "b", "c", "c", "c", "c"});
+  EXPECT_EQ(dev_->pages(), 5);
+  EXPECT_EQ(captions(), (std::vector<std::string>{"PC_1 75.00 %", "VF_1 75.00 %"}));
+}
+
+// "R" draws the trace again; saves from both drawings leave one side file
+// (written at the first) and no clash.
+TEST_F(PcaPlots, TraceAgainAndItsSideFile) {
+  run(2, {"s", "a.ps", "c", "r", "s", "b.ps", "c", "b", "c", "c"});
+  EXPECT_EQ(dev_->of("env").size(), 4u);  // two drawings, each saved
+  const auto lines = lines_of(eigen_side_file(1));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[2], " 1.00000\t        1.50000\t        1.50000");
+  EXPECT_EQ(lines[3], " 2.00000\t        0.50000\t        0.50000");
+  EXPECT_EQ(con_.output().find("would replace"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists("b.ps"));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class Robsum : public ::testing::Test {
     fs::create_directories(dir_);
     tsi1_ = std::make_unique<Tsi1>();
     units_ = std::make_unique<Units>(con_);
-    ASSERT_TRUE(units_->create_fresh(11, (dir_ / "site_out.txt").string()));
+    ASSERT_TRUE(units_->create_fresh(kReportUnit, (dir_ / "site_out.txt").string()));
     ic_.mean_type() = 2;
     ic_.printout() = 1;
     cmds_.set_in_code("n ");
@@ -66,7 +66,7 @@ class Robsum : public ::testing::Test {
   }
 
   std::vector<std::string> report() {
-    units_->close(11);
+    units_->close(kReportUnit);
     std::ifstream in(dir_ / "site_out.txt");
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) lines.push_back(l);
@@ -317,7 +317,7 @@ TEST_F(Robsum, ReportAtListingLevelsOneAndThree) {
 
   // Level 3: title, units line, header and one line per year before them.
   ic_.printout() = 3;
-  ASSERT_TRUE(units_->create_fresh(11, (dir_ / "site_out.txt").string()));
+  ASSERT_TRUE(units_->create_fresh(kReportUnit, (dir_ / "site_out.txt").string()));
   run('n', 2.5f);
   lines = report();
   // Bars on the 6/31 scale: means 1, 2, 3 give tips at 7, 12 and 17; the
@@ -501,7 +501,7 @@ TEST_F(Robsum, StabilizationOfTheStandardChronology) {
   run('s');
   const auto plain = crn;
   ic_.stabilize() = 1;
-  ASSERT_TRUE(units_->create_fresh(11, (dir_ / "site_out.txt").string()));
+  ASSERT_TRUE(units_->create_fresh(kReportUnit, (dir_ / "site_out.txt").string()));
   run('s');
   for (std::size_t i = 0; i < 30; ++i) EXPECT_NEAR(crn[i], plain[i], 2e-6) << i;
   const auto lines = report();
@@ -519,7 +519,7 @@ TEST_F(Robsum, StabilizationOfTheStandardChronology) {
   for (int i = 0; i < 30; ++i) depth[std::size_t(i)] = i % 2 ? 5 : 2;
   store(site(depth, 1901), 1901, 1930);
   ic_.stabilize() = 0;
-  ASSERT_TRUE(units_->create_fresh(11, (dir_ / "site_out.txt").string()));
+  ASSERT_TRUE(units_->create_fresh(kReportUnit, (dir_ / "site_out.txt").string()));
   run('s');
   const auto x = crn;
   ic_.stabilize() = 2;
@@ -547,7 +547,7 @@ TEST_F(Robsum, StabilizationOfTheStandardChronology) {
   // A raw-data chronology keeps its variance whatever the option says.
   cmds_.set_in_code("n ");
   ic_.stabilize() = 1;
-  ASSERT_TRUE(units_->create_fresh(11, (dir_ / "site_out.txt").string()));
+  ASSERT_TRUE(units_->create_fresh(kReportUnit, (dir_ / "site_out.txt").string()));
   run('n');
   for (std::size_t i = 0; i < 30; ++i) EXPECT_EQ(crn[i], x[i]) << i;
   const auto raw = report();
@@ -569,7 +569,7 @@ TEST_F(Robsum, SplineStabilizationLinesAndLimits) {
 
   ic_.stabilize() = -50;
   ic_.printout() = 4;
-  ASSERT_TRUE(units_->create_fresh(11, (dir_ / "site_out.txt").string()));
+  ASSERT_TRUE(units_->create_fresh(kReportUnit, (dir_ / "site_out.txt").string()));
   run('s');
   // The limits move with their year's mean and keep their width.
   bool moved = false;

@@ -59,8 +59,8 @@ class BadInput : public RunTest {
     Commands cmd;
     ICommands t;
     menu_defaults(t, cmd.mask());
-    t(1, 1) = c.data_type;
-    t(18, 1) = c.save_layout;
+    t.data_type() = c.data_type;
+    t.save_layout() = c.save_layout;
     int number = 0;
     for (const auto& [name, text] : c.files) {
       if (name == c.list) continue;

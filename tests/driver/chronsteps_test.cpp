@@ -61,8 +61,8 @@ class ChronSteps : public TempDirTest {
   void SetUp() override {
     TempDirTest::SetUp();
     menu_defaults(*icom_, cmd_->mask());
-    (*icom_)(12, 1) = 1;  // arithmetic mean
-    (*icom_)(17, 1) = 0;
+    icom_->mean_type() = 1;  // arithmetic mean
+    icom_->printout() = 0;
     cmd_->set(27, 66, "site.txt");
     cmd_->set(22, 23, "iw");
     for (int i = 0; i < 3; ++i) {
@@ -129,7 +129,7 @@ class ChronSteps : public TempDirTest {
 // Limits file of a raw chronology with fewer than six series a year: the
 // limits are the year's mean, and the splines of a straight line are the line.
 TEST_F(ChronSteps, RawLimitsFileHeaderAndRows) {
-  (*icom_)(12, 3) = 1, (*icom_)(12, 4) = 20;
+  icom_->bootstrap_limits() = 1, icom_->bootstrap_stiffness() = 20;
   options_taken();
   store(8);
   raw_chronology(run_);
@@ -149,7 +149,7 @@ TEST_F(ChronSteps, RawLimitsFileHeaderAndRows) {
 // A stiffness of 0 from a log file must not reach the spline: 20 years with a
 // message, and 20 in the header.
 TEST_F(ChronSteps, StiffnessZeroBecomesTwenty) {
-  (*icom_)(12, 3) = 1, (*icom_)(12, 4) = 0;
+  icom_->bootstrap_limits() = 1, icom_->bootstrap_stiffness() = 0;
   options_taken();
   store(8);
   raw_chronology(run_);
@@ -159,14 +159,14 @@ TEST_F(ChronSteps, StiffnessZeroBecomesTwenty) {
   EXPECT_EQ(lines[8], fmt_row(1908, 4, {0.9, 0.9, 0.9, 0.9, 0.9, 0.9}));
   EXPECT_NE(con_.output().find("spline stiffness of     0 years is not above 0: 20 years used"), std::string::npos);
   EXPECT_EQ(run_.snap.bootstrap_stiffness(), 20);
-  EXPECT_EQ((*icom_)(12, 4), 20);
+  EXPECT_EQ(icom_->bootstrap_stiffness(), 20);
 }
 
 // Years without series at both ends have no limits: they are left out of the
 // limit splines (k0 = 2, np = 8 - 2 - 1), and their rows show the chronology
 // as limits and its spline as splined limits.
 TEST_F(ChronSteps, YearsWithoutLimitsAtTheEnds) {
-  (*icom_)(12, 3) = 1, (*icom_)(12, 4) = 20;
+  icom_->bootstrap_limits() = 1, icom_->bootstrap_stiffness() = 20;
   options_taken();
   store(8, {1, 2, 8});
   raw_chronology(run_);
@@ -193,7 +193,7 @@ TEST_F(ChronSteps, YearsWithoutLimitsAtTheEnds) {
 // No year with limits (every raw value 0): np is not positive, the limit
 // splines are left out and every row shows the chronology.
 TEST_F(ChronSteps, NoYearWithLimits) {
-  (*icom_)(12, 3) = 1, (*icom_)(12, 4) = 20;
+  icom_->bootstrap_limits() = 1, icom_->bootstrap_stiffness() = 20;
   options_taken();
   store(6);
   transform(6, [](float) { return 0.0f; });
@@ -264,14 +264,14 @@ TEST_F(ChronSteps, ChronologyAndErrorFiles) {
   EXPECT_NEAR(tsi2_->at(1, 4), 0.55f, 1e-6f);
   EXPECT_EQ(std::string(run_.data_title.view().substr(72)), "      std crn");
   EXPECT_EQ(std::string(run_.crn_ident.view()), "site    ");
-  EXPECT_EQ(std::string(cmd_->view(20, 21)), "s ");
+  EXPECT_EQ(std::string(cmd_->in_code_view()), "s ");
 }
 
 // Transformed data: the raw chronology carries "trn" but the tag "  raw";
 // stabilized variance labels the standard chronology " stab std crn".
 TEST_F(ChronSteps, TransformedWordAndStabilizedLabel) {
-  (*icom_)(3, 1) = 1;
-  (*icom_)(13, 1) = 0;
+  icom_->transform() = 1;
+  icom_->stabilize() = 0;
   options_taken();
   run_.snap.stabilize() = 1;  // only the label is under test: no stabilization in robsum
   store(8);
@@ -307,7 +307,7 @@ TEST_F(ChronSteps, ColumnOutputHasNoHeaderLines) {
 // chronology: its limits file has one row fewer, and the limit splines stop at
 // its last year (they would otherwise read a year past it).
 TEST_F(ChronSteps, FirstDifferencesShortenTheLimits) {
-  (*icom_)(12, 3) = 1, (*icom_)(12, 4) = 20;
+  icom_->bootstrap_limits() = 1, icom_->bootstrap_stiffness() = 20;
   options_taken();
   store(8);
   raw_chronology(run_);
@@ -333,8 +333,8 @@ TEST_F(ChronSteps, FirstDifferencesShortenTheLimits) {
 // with it, and the standard limits file has one row fewer with finite splines
 // to its last row.
 TEST_F(ChronSteps, FirstDifferencesInTheDetrendingStage) {
-  (*icom_)(4, 1) = -1, (*icom_)(5, 1) = 0;
-  (*icom_)(12, 3) = 1, (*icom_)(12, 4) = 20;
+  icom_->curve_option(1) = -1, icom_->curve_option(2) = 0;
+  icom_->bootstrap_limits() = 1, icom_->bootstrap_stiffness() = 20;
   options_taken();
   ring_widths(8, 40, 0);
   raw_chronology(run_);

@@ -110,7 +110,7 @@ class Fuzz : public DriverState {
     console.clear_output();
     cmd.set_in_code(code);
     cmd.at(18) = 'n';
-    icom(17, 1) = 2;
+    icom.printout() = 2;
     ASSERT_TRUE(units.open_existing(kDataUnit, path("d.txt")));
     ASSERT_TRUE(units.create_fresh(kReportUnit, path("out.txt")));
     try {
@@ -126,7 +126,7 @@ class Fuzz : public DriverState {
     const Tsi1& t = *tsi1;
     ASSERT_GE(t.nc, 1) << code << " round " << round;
     ASSERT_LE(t.nc, kMaxSeries);
-    const int32_t first = t.d(t.nc + 1, 1), last = t.d(t.nc + 1, 2);
+    const int32_t first = t.d(t.nc + 1, ify), last = t.d(t.nc + 1, ily);
     EXPECT_GE(first, kFirstYear) << code << " round " << round;
     EXPECT_LE(last, kLastYear) << code << " round " << round;
     EXPECT_LE(last - first + 1, kMaxYears) << code << " round " << round;
@@ -205,7 +205,7 @@ TEST_F(Fuzz, CompactFormat) {
 TEST_F(Fuzz, LogFile) {
   ICommands t;
   menu_defaults(t, cmd.mask());
-  t(20, 1) = 2, t(20, 2) = 10, t(20, 3) = 50, t(20, 4) = 2;
+  t.stand_dynamics() = 2, t.release_window() = 10, t.release_percent() = 50, t.release_se() = 2;
   ASSERT_TRUE(units.create_fresh(kLogUnit, path("seed_log.txt")));
   units.line(kLogUnit, "data file #  1  --  d.txt");
   wlf(t, cmd.mask_view(), units, kLogUnit);

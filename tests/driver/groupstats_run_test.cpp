@@ -43,9 +43,9 @@ std::vector<std::map<int, double>> tab_columns(const std::vector<std::string>& f
 // stages on a real site.
 TEST_F(GroupRun, Ca533RbarCommonPeriodRunningRbar) {
   data_file("ca533.rwl", [](ICommands& t) {
-    t(4, 1) = 1, t(9, 1) = 0, t(18, 1) = 6;  // negative exponential, TAB-separated saves
-    t(14, 1) = 1800, t(14, 2) = 1983;
-    t(16, 1) = 50, t(16, 2) = 25;
+    t.curve_option(1) = 1, t.ar_method() = 0, t.save_layout() = 6;  // negative exponential, TAB-separated saves
+    t.common_first() = 1800, t.common_last() = 1983;
+    t.rbar_window() = 50, t.rbar_overlap() = 25;
   });
   ASSERT_EQ(batch_run(), 0) << console_;
   const std::string report = text("ca533.rwl_out.txt");
@@ -159,14 +159,16 @@ TEST_F(GroupRun, NoGroupStatisticsForOneSeriesAndShortSpans) {
                    "ONE001  1910   190   200   210   220   230   240   250   260   270   280\r\n"
                    "ONE001  1920   290   300   310   320   330   340   350   360   370   380\r\n"
                    "ONE001  1930 -9999\r\n");
-  list_with_log("one.rwl", [](ICommands& t) { t(9, 1) = 0; });
+  list_with_log("one.rwl", [](ICommands& t) { t.ar_method() = 0; });
   ASSERT_EQ(batch_run(), 0) << console_;
   EXPECT_FALSE(shown("all possible series rbar"));
   EXPECT_FALSE(shown("segments calculated"));
   EXPECT_FALSE(shown("no running rbar segments"));
   EXPECT_FALSE(exists("one.rwl_raw_rbar.txt"));
 
-  data_file("ca533.rwl", [](ICommands& o) { o(4, 1) = 1, o(9, 1) = 0, o(16, 1) = 679, o(16, 2) = 0; });
+  data_file("ca533.rwl", [](ICommands& o) {
+    o.curve_option(1) = 1, o.ar_method() = 0, o.rbar_window() = 679, o.rbar_overlap() = 0;
+  });
   ASSERT_EQ(batch_run(), 0) << console_;
   // 1358 years is not more than twice 679
   EXPECT_EQ(count_shown("no running rbar segments calculated: total chronology\n  length less then 2x the running window width:  679"), 2);

@@ -69,6 +69,7 @@ class PlotRun : public RunTest {
             "c",                       // summary: the chronologies
             "c",                       // the spectra
             "c",                       // segment length and age
+            "c", "c",                  // running rbar of the raw and the detrended data
             ""};
   }
   int count_files(const std::string& prefix) const {
@@ -84,8 +85,8 @@ TEST_F(PlotRun, EveryPlotDrawnAndTheChronologiesUnchanged) {
   PlotDeviceSetting device("psc");
   data_file(true);
   ASSERT_EQ(run(plot_answers()), 0) << console_;
-  // the eleven plots on the "screen" (files) and the two saves
-  EXPECT_EQ(count_files("tovrin_plot_"), 11);
+  // the thirteen plots on the "screen" (files) and the two saves
+  EXPECT_EQ(count_files("tovrin_plot_"), 13);
   EXPECT_NE(text("tovrin_plot_001.ps").find("(weights) show"), std::string::npos);
   const std::string band = text("tovrin_plot_002.ps");
   EXPECT_NE(band.find("(ca533.rwl raw ring width bootstrap) show"), std::string::npos);
@@ -104,6 +105,13 @@ TEST_F(PlotRun, EveryPlotDrawnAndTheChronologiesUnchanged) {
   EXPECT_NE(text("tovrin_plot_009.ps").find("(ca533.rwl standard chronology) show"), std::string::npos);
   EXPECT_NE(text("tovrin_plot_010.ps").find("(Spectral Power of Chronologies) show"), std::string::npos);
   EXPECT_NE(text("tovrin_plot_011.ps").find("(ca533.rwl mean segment length) show"), std::string::npos);
+  // running rbar: window 50 and overlap 25 "(2i4)" a blank after the text
+  const std::string raw_rbar = text("tovrin_plot_012.ps");
+  EXPECT_NE(raw_rbar.find("(ca533.rwl raw running rbar,   50  25) show"), std::string::npos);
+  EXPECT_NE(raw_rbar.find("(ca533.rwl raw running eps) show"), std::string::npos);
+  const std::string std_rbar = text("tovrin_plot_013.ps");
+  EXPECT_NE(std_rbar.find("(ca533.rwl detrend running rbar,   50  25) show"), std::string::npos);
+  EXPECT_NE(std_rbar.find("(ca533.rwl detrend running eps) show"), std::string::npos);
   // the saved plot is the screen's, but for the second it was made in
   auto undated = [](std::string ps) {
     const std::size_t at = ps.find("%%CreationDate:");
@@ -131,7 +139,7 @@ TEST_F(PlotRun, NoDisplay) {
   if (!saved.empty()) ::setenv("DISPLAY", saved.c_str(), 1);
   ASSERT_EQ(status, 0) << console_;
   EXPECT_EQ(count_shown(" ==> plot device xwin: no display can be opened; its plots are not drawn\n"), 1);
-  EXPECT_EQ(count_shown("enter option number > "), 13);  // eleven plots, two saves
+  EXPECT_EQ(count_shown("enter option number > "), 15);  // thirteen plots, two saves
   EXPECT_EQ(count_files("tovrin_plot_"), 0);
   // saves still work: PostScript needs no display
   EXPECT_NE(text("raw_band.ps").find("(ca533.rwl raw ring width bootstrap) show"), std::string::npos);

@@ -7,6 +7,8 @@
 
 #include "driver/driver_state.h"
 #include "driver/stages.h"
+#include "plots/recording.h"
+#include "series/text.h"
 #include "run_fixture.h"
 
 namespace tovrin {
@@ -87,6 +89,133 @@ TEST_F(YearTable, FourLayouts) {
   }
 }
 
+// The running-rbar plots on the recording device, from hand-made tables:
+// table k (1 raw, 2 transformed, 3 detrended, 4 prewhitened) has three
+// windows with middle years 1910 + 10 w + k, rbar k/8 + w/64, standard error
+// 1/128 and EPS 3/4 + w/64 (all exact in 32 bits), so each plot shows whose
+// table it drew.
+class RbarPlots : public DriverState {
+ protected:
+  void SetUp() override {
+    DriverState::SetUp();
+    units.attach_plot_device(dev);
+    cmd.set(27, 66, "site.rwl");
+    tsi1->nc = 3;
+    run.snap.mean_type() = 0;  // no chronology: neither chronology plots nor spectra
+    run.snap.summary_plots() = 0, run.snap.plot_running_rbar() = 1;
+    run.snap.rbar_window() = 20, run.snap.rbar_overlap() = 10;
+    for (int k = 1; k <= 4; ++k) {
+      RunrTable& t = run.runr_tables[std::size_t(k - 1)];
+      for (int w = 1; w <= 3; ++w) {
+        t.at(w, rr_year) = float(1910 + 10 * w + k);
+        t.at(w, rr_rbar) = float(k) / 8.0f + float(w) / 64.0f;
+        t.at(w, rr_serr) = 1.0f / 128.0f;
+        t.at(w, rr_eps) = 0.75f + float(w) / 64.0f;
+      }
+    }
+    run.runr_counts = {3, 3, 3, 3};
+    run.runr_windows = 3;
+  }
+  // The titles of the panels drawn, in order, and the middle years of the
+  // points of each upper panel (the x values of its points).
+  std::vector<std::string> titles() const {
+    std::vector<std::string> v;
+    for (const PlotCall& c : dev->of("lab")) v.push_back(trimmed(c.texts[2]));
+    return v;
+  }
+  std::vector<float> first_years() const {
+    std::vector<float> v;
+    const auto points = dev->of("poin");
+    for (std::size_t i = 0; i < points.size(); i += 2) v.push_back(points[i].arrays[0].at(0));
+    return v;
+  }
+  std::shared_ptr<RecordingDevice> dev = std::make_shared<RecordingDevice>("xwin");
+};
+
+// Option 3 adds the transformed table; option 4 = 0 ends the plots before
+// the detrended one and option 9 = 0 before the prewhitened one. Upper
+// title: the text, a blank column, then window and overlap "(2i4)".
+TEST_F(RbarPlots, TablesInOrderWithTheirTitles) {
+  const std::vector<std::string> raw = {"site.rwl raw running rbar,   20  10", "site.rwl raw running eps"};
+  const std::vector<std::string> trn = {"site.rwl transform running rbar,   20  10", "site.rwl transform running eps"};
+  const std::vector<std::string> det = {"site.rwl detrend running rbar,   20  10", "site.rwl detrend running eps"};
+  const std::vector<std::string> res = {"site.rwl residual running rbar,   20  10",
+                                        "site.rwl residual series running eps"};
+  struct Case {
+    int transform, curve, ar;
+    std::vector<std::vector<std::string>> plots;
+    std::vector<float> years;  // first middle year of each plot: 1920 + table
+  };
+  const Case cases[] = {
+      {0, 1, 1, {raw, det, res}, {1921, 1923, 1924}},
+      {1, 6, 2, {raw, trn, det, res}, {1921, 1922, 1923, 1924}},
+      {1, 0, 1, {raw, trn}, {1921, 1922}},
+      {0, -2, 0, {raw, det}, {1921, 1923}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.transform) + " " + std::to_string(c.curve) + " " + std::to_string(c.ar));
+    dev->clear();
+    run.snap.transform() = c.transform, run.snap.curve_option(1) = c.curve, run.snap.ar_method() = c.ar;
+    for (std::size_t i = 0; i < c.plots.size(); ++i) console.add("c");
+    summary(run);
+    std::vector<std::string> expected;
+    for (const auto& p : c.plots) expected.insert(expected.end(), p.begin(), p.end());
+    EXPECT_EQ(titles(), expected);
+    EXPECT_EQ(first_years(), c.years);
+    EXPECT_EQ(console.remaining(), 0u);
+  }
+  // the raw plot's points: rbar 9/64, 10/64, 11/64 at 1921 1931 1941, bars
+  // of two standard errors (1/64) either side, EPS 49/64, 50/64, 51/64 below
+  dev->clear();
+  run.snap.transform() = 0, run.snap.curve_option(1) = 0;
+  console.add("c");
+  summary(run);
+  const auto points = dev->of("poin");
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0].arrays[0], (std::vector<float>{1921, 1931, 1941}));
+  EXPECT_EQ(points[0].arrays[1], (std::vector<float>{9 / 64.0f, 10 / 64.0f, 11 / 64.0f}));
+  EXPECT_EQ(points[1].arrays[1], (std::vector<float>{49 / 64.0f, 50 / 64.0f, 51 / 64.0f}));
+  const auto bars = dev->of("erry");
+  ASSERT_EQ(bars.size(), 1u);
+  EXPECT_EQ(bars[0].arrays[1], (std::vector<float>{8 / 64.0f, 9 / 64.0f, 10 / 64.0f}));
+  EXPECT_EQ(bars[0].arrays[2], (std::vector<float>{10 / 64.0f, 11 / 64.0f, 12 / 64.0f}));
+}
+
+// "n" at a running-rbar plot's menu means no more plots; a table this data
+// file did not compute (its span shortened below twice the window) is left
+// out rather than drawn with what an earlier data file left in it.
+TEST_F(RbarPlots, NoMorePlotsAndTablesNotComputed) {
+  run.snap.curve_option(1) = 1, run.snap.ar_method() = 1;
+  console.add("n");
+  summary(run);
+  EXPECT_EQ(titles().size(), 2u);  // the raw plot only
+  EXPECT_EQ(run.plot_on, 0);
+
+  dev->clear();
+  run.runr_counts = {3, 0, 0, 3};
+  console.add("c"), console.add("c");
+  summary(run);
+  EXPECT_EQ(first_years(), (std::vector<float>{1921, 1924}));
+}
+
+// The messages instead of the plots: one series, or fewer than two windows.
+TEST_F(RbarPlots, OneSeriesOrOneWindow) {
+  struct Case {
+    int nc, windows;
+    const char* second;
+  };
+  const Case cases[] = {{1, 3, " *** only 1 series processed ***"}, {3, 1, " *** number of segments is 1 ***"},
+                        {3, 0, " *** number of segments is 1 ***"}};
+  for (const Case& c : cases) {
+    dev->clear();
+    console.clear_output();
+    tsi1->nc = c.nc, run.runr_windows = c.windows;
+    summary(run);
+    EXPECT_EQ(console.output(), std::string("\n *** no running rbar plotted ***\n") + c.second + "\n") << c.nc;
+    EXPECT_TRUE(dev->calls().empty());
+  }
+}
+
 class Summary : public RunTest {
  protected:
   int batch_run() { return run({"", "list.txt", "summary test", "y", ""}); }
@@ -147,12 +276,14 @@ TEST_F(Summary, NoTransformStatisticsInTheStandardColumn) {
 // The plot flag through the summary, by option 19, option (16,3), the
 // number of series and the answers at the plot menus (each year plot shows
 // its menu; a null device draws nothing). A 7-year span is too short for the
-// summary splines, which are left out without a word from the spline.
+// summary splines, which are left out without a word from the spline, and
+// for running rbar (window 50): no windows, so wherever the flag reaches the
+// running-rbar plots as 2 or 3 the summary says none is plotted.
 TEST_F(Summary, PlotsAndMessages) {
   const std::string menu = "| minor ticks x      [9]  symbol type     [20] |";  // a year plot's menu
-  const std::string rbar = "running rbar plots";
   const std::string no_rbar = "*** no running rbar plotted ***";
   const std::string one = "*** only 1 series processed ***";
+  const std::string segments = "*** number of segments is 1 ***";
   struct Case {
     int plots, rbar_plot, ar;
     bool one_series;
@@ -162,17 +293,18 @@ TEST_F(Summary, PlotsAndMessages) {
   };
   const Case cases[] = {
       // chronologies, residual and tov chronologies, segment length and age
-      {2, 0, 1, false, {"c", "c", "c"}, 3, {rbar}, {no_rbar}},
-      {3, 0, 0, false, {"c", "c", "c", "c", "c"}, 2, {rbar}, {}},  // the stage plots of all series first
-      {1, 0, 1, false, {}, 0, {}, {rbar}},
-      {0, 1, 1, false, {}, 0, {rbar}, {}},
+      {2, 0, 1, false, {"c", "c", "c"}, 3, {no_rbar, segments}, {one}},
+      // the stage plots of all series first
+      {3, 0, 0, false, {"c", "c", "c", "c", "c"}, 2, {no_rbar, segments}, {one}},
+      {1, 0, 1, false, {}, 0, {}, {no_rbar}},
+      {0, 1, 1, false, {}, 0, {no_rbar, segments}, {}},
       // "n" at the first summary plot (after "c" at the pooled autoregression
-      // charts): no more summary plots; with option 19 = 3 not even running
-      // rbar, with 2 running rbar still
-      {3, 1, 1, false, {"c", "n"}, 1, {}, {rbar}},
-      {2, 1, 1, false, {"c", "n"}, 1, {rbar}, {}},
-      {2, 0, 1, true, {"c", "c"}, 2, {no_rbar, one}, {rbar}},
-      {0, 1, 1, true, {}, 0, {no_rbar, one}, {rbar}},
+      // charts): no more summary plots; option (16,3) raises the flag to 2
+      // again before the test of the windows
+      {3, 1, 1, false, {"c", "n"}, 1, {no_rbar, segments}, {}},
+      {3, 0, 1, false, {"c", "n"}, 1, {}, {no_rbar}},
+      {2, 0, 1, true, {"c", "c"}, 2, {no_rbar, one}, {segments}},
+      {0, 1, 1, true, {}, 0, {no_rbar, one}, {segments}},
   };
   for (const auto& c : cases) {
     fs::remove_all(dir_);
@@ -195,6 +327,92 @@ TEST_F(Summary, PlotsAndMessages) {
     for (const auto& s : c.shown) EXPECT_TRUE(shown(s)) << where << ": " << s;
     for (const auto& s : c.hidden) EXPECT_FALSE(shown(s)) << where << ": " << s;
     EXPECT_FALSE(shown("sbr spline")) << where;
+    EXPECT_FALSE(shown("not available yet")) << where;
+  }
+}
+
+// Widths 50-249 of a small linear congruential sequence: series that
+// correlate weakly, enough for running rbar.
+std::vector<int> widths(unsigned seed, int n) {
+  std::vector<int> v;
+  for (int i = 0; i < n; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    v.push_back(50 + int((seed >> 16) % 200u));
+  }
+  return v;
+}
+
+// Whole runs with only the running-rbar plots (option 19 = 0, (16,3) = 1):
+// three series of 60 years, window 20 and overlap 10, four windows per
+// stage. Each plot shows its menu: raw, transformed (option 3), detrended
+// and prewhitened; "n" at the first menu ends them.
+TEST_F(Summary, RunningRbarPlotsOfAWholeRun) {
+  const std::string menu = "| minor ticks x      [9]  symbol type     [20] |";
+  struct Case {
+    int transform, curve, ar;
+    std::vector<std::string> answers;
+    int menus;
+  };
+  const Case cases[] = {
+      {0, 6, 1, {"c", "c", "c"}, 3},
+      {1, 6, 1, {"c", "c", "c", "c"}, 4},
+      {0, 6, 0, {"c", "c"}, 2},
+      {0, 6, 1, {"n"}, 1},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    data_file("three.rwl",
+              tucson("TST01A", 1900, widths(1, 60)) + tucson("TST02A", 1900, widths(2, 60)) +
+                  tucson("TST03A", 1900, widths(3, 60)),
+              [&](ICommands& t) {
+                t.mean_type() = 1, t.transform() = c.transform, t.plot_transform() = 0;
+                t.curve_option(1) = c.curve, t.ar_method() = c.ar;
+                t.summary_plots() = 0, t.plot_running_rbar() = 1;
+                t.rbar_window() = 20, t.rbar_overlap() = 10;
+              });
+    std::vector<std::string> answers = {"", "list.txt", "summary test", "y"};
+    answers.insert(answers.end(), c.answers.begin(), c.answers.end());
+    answers.push_back("");
+    ASSERT_EQ(run(answers), 0);
+    const std::string where = std::to_string(c.transform) + " " + std::to_string(c.ar) + " " + c.answers[0];
+    EXPECT_EQ(count_shown(menu), c.menus) << where;
+    EXPECT_EQ(count_shown("segments calculated:    4"), 2 + c.transform + c.ar) << where;
+    EXPECT_FALSE(shown("no running rbar plotted")) << where;
+    EXPECT_FALSE(shown("not available yet")) << where;
+  }
+}
+
+// first_differences_window_edge: three series 1905-1925, window 10, overlap
+// 5: the raw data have two windows (1905 and 1915); first differences leave
+// 1906-1925, twice the window, so the detrended stage computes none. Only
+// the raw table is plotted (its table of this data file, not an old one).
+// With a 1900-1920 span the raw data keep one window (1900; the grid's next
+// start, 1915, ends past 1920): no plot, and the summary says why.
+TEST_F(Summary, RunningRbarTablesOfThisDataFileOnly) {
+  const std::string menu = "| minor ticks x      [9]  symbol type     [20] |";
+  struct Case {
+    int first, curve, menus;
+    bool one_segment;
+  };
+  for (const Case& c : {Case{1905, -1, 1, false}, Case{1900, 6, 0, true}}) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    data_file("three.rwl",
+              tucson("TST01A", c.first, widths(4, 21)) + tucson("TST02A", c.first, widths(5, 21)) +
+                  tucson("TST03A", c.first, widths(6, 21)),
+              [&](ICommands& t) {
+                t.mean_type() = 1, t.curve_option(1) = c.curve, t.ar_method() = 0;
+                t.summary_plots() = 0, t.plot_running_rbar() = 1;
+                t.rbar_window() = 10, t.rbar_overlap() = 5;
+              });
+    ASSERT_EQ(run({"", "list.txt", "summary test", "y", "c", ""}), 0);
+    EXPECT_EQ(count_shown(menu), c.menus) << c.first;
+    EXPECT_EQ(shown("*** no running rbar plotted ***"), c.one_segment) << c.first;
+    EXPECT_EQ(shown("*** number of segments is 1 ***"), c.one_segment) << c.first;
+    if (c.curve == -1) {
+      EXPECT_TRUE(shown("length less then 2x the running window width:   10"));
+    }
   }
 }
 

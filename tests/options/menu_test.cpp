@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue_fixture.h"
+#include "spare_rows.h"
 
 namespace tovrin {
 namespace {
@@ -138,8 +139,7 @@ TEST(Menu, NumbersAbove20TouchNothing) {
   Commands cmd;
   const Session s = scripted({"21", "25", "30", "31", "0"}, [&](Console& con) { menu(t, cmd.mask(), con); });
   EXPECT_EQ(count_of(s.shown, "input control parameters"), 0);
-  for (int k = 21; k <= 30; ++k)
-    for (int c = 1; c <= 5; ++c) EXPECT_EQ(t(k, c), 5) << k << "," << c;
+  EXPECT_TRUE(spare_rows_hold(t, 5));
 }
 
 TEST(Menu, LinesFollowTheAnswers) {

@@ -16,13 +16,12 @@
 #include "options/batch.h"
 #include "options/defaults.h"
 #include "options/wlf.h"
+#include "spare_rows.h"
 
 namespace tovrin {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kList = 9;
 
 class MlfTest : public ::testing::Test {
  protected:
@@ -58,7 +57,7 @@ class MlfTest : public ::testing::Test {
     cmd_.same_answer() = same;
     return scripted(answers, [&](Console& con) {
       Units units(con);
-      ASSERT_TRUE(units.open_existing(kList, list));
+      ASSERT_TRUE(units.open_existing(kListUnit, list));
       mlf(t_, cmd_, units);
     });
   }
@@ -260,8 +259,8 @@ TEST_F(MlfTest, MenuSessionWrittenAndReadBack) {
   ICommands back;
   Commands cmd;
   ASSERT_EQ(read_back("site_log.txt", "site.txt", back, cmd), 0);
-  for (int k = 1; k <= 20; ++k)
-    for (int c = 1; c <= 5; ++c) EXPECT_EQ(back(k, c), t_(k, c)) << k << "," << c;
+  for (int k = 1; k <= ICommands::kOptions; ++k)
+    for (int c = 1; c <= ICommands::kColumns; ++c) EXPECT_EQ(back(k, c), t_(k, c)) << k << "," << c;
 }
 
 // Random menu sessions: every value each question accepts, typed or taken
@@ -284,7 +283,7 @@ TEST_F(MlfTest, EveryAcceptedAnswerRoundTrips) {
     ICommands d;
     Field<8> m;
     menu_defaults(d, m.span());
-    for (int k = 1; k <= 20; ++k) expect[k] = d(k, 1);
+    for (int k = 1; k <= ICommands::kOptions; ++k) expect[k] = d(k, 1);
     bool bootstrap = false;
     auto refused = [&](std::vector<std::string> bad) {
       if (chance(3)) a.push_back(bad[rng() % bad.size()]);
@@ -394,12 +393,12 @@ TEST_F(MlfTest, EveryAcceptedAnswerRoundTrips) {
     a.push_back("");  // leave the menu
 
     t_ = ICommands{};
-    for (int k = 21; k <= 30; ++k) t_(k, 2) = 42;
+    mark_spare_rows(t_, 42);
     const Session s = make_logs({"r.txt"}, 'y', a);
     ASSERT_EQ(s.stopped, -1) << "round " << round << "\n" << s.shown;
     ASSERT_EQ(s.left, 0u) << "round " << round << "\n" << s.shown;
-    for (int k = 21; k <= 30; ++k) ASSERT_EQ(t_(k, 2), 42) << "round " << round;
-    for (int k = 1; k <= 20; ++k) {
+    ASSERT_TRUE(spare_rows_hold(t_, 42)) << "round " << round;
+    for (int k = 1; k <= ICommands::kOptions; ++k) {
       if (k == 15) continue;
       ASSERT_EQ(t_(k, 1), expect[k]) << "round " << round << " option " << k << "\n" << s.shown;
     }
@@ -408,10 +407,10 @@ TEST_F(MlfTest, EveryAcceptedAnswerRoundTrips) {
     Commands cmd;
     ASSERT_EQ(read_back("r_log.txt", "r.txt", back, cmd), 0) << "round " << round;
     ICommands want = t_;
-    for (int k = 21; k <= 30; ++k) want(k, 2) = 0;  // the reader leaves rows 21-30 alone
+    mark_spare_rows(want, 0);  // the reader leaves the rows that are no option's alone
     if (want.stand_dynamics() == 0) want.release_window() = 0, want.release_percent() = 0, want.release_se() = 0;
-    for (int k = 1; k <= 30; ++k)
-      for (int c = 1; c <= 5; ++c) ASSERT_EQ(back(k, c), want(k, c)) << "round " << round << " cell " << k << "," << c;
+    for (int k = 1; k <= ICommands::kRows; ++k)
+      for (int c = 1; c <= ICommands::kColumns; ++c) ASSERT_EQ(back(k, c), want(k, c)) << "round " << round << " cell " << k << "," << c;
     ASSERT_EQ(cmd.mask_view(), cmd_.mask_view()) << "round " << round;
   }
 }

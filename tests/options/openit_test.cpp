@@ -43,8 +43,8 @@ class OpenitTest : public ::testing::Test {
     name.set("left over");
     o.s = scripted(answers, [&](Console& con) {
       Units units(con);
-      openit(name.span(), type, 16, units);
-      o.open = units.is_open(kScratchUnit);
+      openit(name.span(), type, kWorkUnit, units);
+      o.open = units.is_open(kWorkUnit);
     });
     o.name = std::string(name.view());
     return o;

@@ -1,6 +1,7 @@
 // Log-file writer: exact lines, values that do not fit their columns, and
 // every value the option questions can accept written and read back.
 #include "logfile_fixture.h"
+#include "spare_rows.h"
 
 #include <climits>
 
@@ -109,27 +110,29 @@ TEST_F(LogFileTest, EveryAcceptedValueSurvivesWriteAndRead) {
                                      kTyped};
   auto any = [&]() { return pick(wide, -kTyped, kTyped); };
   auto flag = [&]() { return int32_t(rng() % 2); };
-  // growth-curve option and its parameter as options 4 and 5 accept them
-  auto curve = [&](int k, ICommands& t) {
+  // growth-curve option and its parameter as the detrending passes (options
+  // 4 and 5) accept them
+  auto curve = [&](int pass, ICommands& t) {
     for (;;) {
       const int32_t c = pick({-5, -4, -3, -2, -1, 0, 1, 8, 10, -10, kTyped, -kTyped}, -300, 300);
-      if ((c >= -9 && c <= -6) || c == 9 || (k == 5 && c == -2)) continue;
-      t(k, 1) = c;
+      if ((c >= -9 && c <= -6) || c == 9 || (pass == 2 && c == -2)) continue;
+      t.curve_option(pass) = c;
       break;
     }
-    const int32_t c = t(k, 1);
-    if (c == -5 && k == 4) t(k, 2) = pick({0, 9}, 0, 9);
+    const int32_t c = t.curve_option(pass);
+    if (c == -5 && pass == 1) t.curve_param(pass) = pick({0, 9}, 0, 9);
     if (c == -4 || c == -3) {
       for (;;) {
         int32_t p = pick({-100, -1, 3, 4, 5, kTyped}, -100, 1000);
         if (p >= 0 && p < 3) continue;
         if (c == -3 && p > 0 && p % 2 == 0) continue;
-        t(k, 2) = p;
+        t.curve_param(pass) = p;
         break;
       }
     }
-    if (c != -5 && c != -4 && c != -3) t(k, 2) = rng() % 4 == 0 ? any() : t(k, 2);  // kept from earlier
-    t(k, 3) = flag();
+    if (c != -5 && c != -4 && c != -3)
+      t.curve_param(pass) = rng() % 4 == 0 ? any() : t.curve_param(pass);  // kept from earlier
+    t.plot_curves(pass) = flag();
   };
   const std::string letters = "SsTtCc-_.0123456789 x";
   for (int round = 0; round < 400; ++round) {
@@ -138,8 +141,8 @@ TEST_F(LogFileTest, EveryAcceptedValueSurvivesWriteAndRead) {
     t.data_type() = pick({1, 4}, 1, 4);
     t.missing_data() = any(), t.plot_gaps() = flag();
     t.transform() = pick({0, 5}, 0, 5), t.plot_transform() = flag();
-    curve(4, t);
-    curve(5, t);
+    curve(1, t);
+    curve(2, t);
     t.robust_detrend() = 1;
     t.interactive_detrend() = pick({0, 3}, 0, 3);
     t.index_method() = pick({1, 2}, 1, 2);
@@ -172,15 +175,15 @@ TEST_F(LogFileTest, EveryAcceptedValueSurvivesWriteAndRead) {
     }
 
     written(t, cmd.mask_view());
-    ICommands back;
-    back(25, 2) = 42;  // rows beyond 20 are not touched
+    // the rows that are no option's are not touched
+    ICommands back, expected = t;
+    mark_spare_rows(back, 42);
+    mark_spare_rows(expected, 42);
     Commands cmd2;
     ASSERT_EQ(read_back(back, cmd2), 0) << "round " << round;
-    ICommands expected = t;
-    expected(25, 2) = 42;
     if (t.stand_dynamics() == 0) expected.release_window() = 0, expected.release_percent() = 0, expected.release_se() = 0;
-    for (int k = 1; k <= 30; ++k)
-      for (int c = 1; c <= 5; ++c) ASSERT_EQ(back(k, c), expected(k, c)) << "round " << round << " cell " << k << "," << c;
+    for (int k = 1; k <= ICommands::kRows; ++k)
+      for (int c = 1; c <= ICommands::kColumns; ++c) ASSERT_EQ(back(k, c), expected(k, c)) << "round " << round << " cell " << k << "," << c;
     ASSERT_EQ(cmd2.mask_view(), cmd.mask_view()) << "round " << round;
   }
 }

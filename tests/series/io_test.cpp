@@ -52,20 +52,20 @@ TEST_F(UnitsTest, ReadsRecordsWithCrLfAndReportsEndOfFile) {
   EXPECT_EQ(line.substr(0, 5), "ABC01");
 }
 
-TEST_F(UnitsTest, WrittenScratchFileReadsBackAfterRewind) {
+TEST_F(UnitsTest, WrittenWorkFileReadsBackAfterRewind) {
   Units u(con_);
-  ASSERT_TRUE(u.create_fresh(kScratchUnit, "index.tmp"));
+  ASSERT_TRUE(u.create_fresh(kWorkUnit, "index.tmp"));
   std::vector<float> v = {1.0f, 0.5f, 1.25f};
-  u.write(kScratchUnit, Format("(a8,3i6)"), {"ABC01", 1990, 1992, 3});
-  u.write(kScratchUnit, Format("(10f9.4)"), {std::span<const float>(v)});
-  u.rewind(kScratchUnit);
+  u.write(kWorkUnit, Format("(a8,3i6)"), {"ABC01", 1990, 1992, 3});
+  u.write(kWorkUnit, Format("(10f9.4)"), {std::span<const float>(v)});
+  u.rewind(kWorkUnit);
   Field<8> id;
   int32_t f = 0, l = 0, n = 0;
   std::vector<float> back(3);
-  ASSERT_EQ(u.read(kScratchUnit, Format("(a8,3i6)"), {id, f, l, n}), ReadOutcome::done);
-  ASSERT_EQ(u.read(kScratchUnit, Format("(10f9.4)"), {std::span<float>(back)}), ReadOutcome::done);
+  ASSERT_EQ(u.read(kWorkUnit, Format("(a8,3i6)"), {id, f, l, n}), ReadOutcome::done);
+  ASSERT_EQ(u.read(kWorkUnit, Format("(10f9.4)"), {std::span<float>(back)}), ReadOutcome::done);
   EXPECT_EQ(back, v);
-  u.close(kScratchUnit, false);
+  u.close(kWorkUnit, false);
   EXPECT_FALSE(fs::exists("index.tmp"));
 }
 
@@ -114,9 +114,9 @@ TEST_F(UnitsTest, OutputsNeverReplaceProtectedFilesOrEarlierOutputs) {
   EXPECT_EQ(u.clash("site_raw.txt"), "site_raw.txt");  // an earlier output of the run
   EXPECT_FALSE(u.create_output(kDetailUnit, "site_raw.txt"));
   // a deleted output may be made again (scratch files of a pass)
-  ASSERT_TRUE(u.create_output(kScratchUnit, "index.tmp"));
-  u.close(kScratchUnit, false);
-  EXPECT_TRUE(u.create_output(kScratchUnit, "index.tmp"));
+  ASSERT_TRUE(u.create_output(kWorkUnit, "index.tmp"));
+  u.close(kWorkUnit, false);
+  EXPECT_TRUE(u.create_output(kWorkUnit, "index.tmp"));
 }
 
 TEST(ConsoleTest, PromptsPausesStopsAndEndOfInput) {

@@ -205,9 +205,9 @@ TEST_F(ColumnFormats, HeaderedSeriesSearchAndErrors) {
   // the file is refused at its header line
   write_file("g.txt", {"fourth", header_line(2, 1960, "(2f8.3"), "   1.000   2.000", "fifth",
                        header_line(1, 1970, "(f8.3)"), "   3.000"});
-  ASSERT_TRUE(units_.open_existing(10, "g.txt"));
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "g.txt"));
   con_.clear_output();
-  EXPECT_THROW(datar(name, count, v.data(), first, units_, 10, 5000), ProgramStop);
+  EXPECT_THROW(datar(name, count, v.data(), first, units_, kDataUnit, 5000), ProgramStop);
   EXPECT_EQ(con_.output(), "\n *** g.txt line      2: the format text (2f8.3   cannot be read ***\n\n");
 }
 

@@ -26,8 +26,8 @@ class Sis : public testing::TempDirTest {
   }
   void finish(int nc, int32_t span_last) {
     t_->nc = nc;
-    t_->d(nc + 1, 1) = span_first_;
-    t_->d(nc + 1, 2) = span_last;
+    t_->d(nc + 1, ify) = span_first_;
+    t_->d(nc + 1, ily) = span_last;
   }
   std::vector<std::string> save(int layout, const char* kind = "raw") {
     ic_.save_layout() = layout;

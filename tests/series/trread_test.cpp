@@ -110,8 +110,8 @@ TEST_F(Trread, ReportAndSummaryOfThreeSmallSeries) {
   EXPECT_EQ(out, expected);
   EXPECT_EQ(con_.output(), "\n      3 series from   1990 to   1995       6 years\n");
   EXPECT_EQ(t_->nc, 3);
-  EXPECT_EQ(t_->d(4, 1), 1990);
-  EXPECT_EQ(t_->d(4, 2), 1995);
+  EXPECT_EQ(t_->d(4, ify), 1990);
+  EXPECT_EQ(t_->d(4, ily), 1995);
   EXPECT_EQ(t_->d(2, ify), 1991);
   EXPECT_EQ(t_->d(2, ily), 1993);
   EXPECT_EQ(t_->ident(3).view(), "CCC03   ");
@@ -198,8 +198,8 @@ TEST_F(Trread, BatchKeepsSeriesMarkedForUse) {
   for (int c = yfp; c <= ics; ++c) EXPECT_EQ(t_->d(2, c), c == icu ? 1 : 30 + c) << c;
   EXPECT_EQ(t_->d(2, cpa), 20 + cpa);  // cpa keeps what the row held
   EXPECT_EQ(t_->d(1, idt), 10 + idt);
-  EXPECT_EQ(t_->d(3, 1), 1990);  // the span
-  EXPECT_EQ(t_->d(3, 2), 1993);
+  EXPECT_EQ(t_->d(3, ify), 1990);  // the span
+  EXPECT_EQ(t_->d(3, ily), 1993);
   EXPECT_FLOAT_EQ(t_->at(2, 2), 3.1f);
 }
 
@@ -276,8 +276,8 @@ TEST_F(Trread, OtherInputCodes) {
   run("c.cd");
   ASSERT_EQ(t_->nc, 2);
   EXPECT_EQ(t_->ident(2).view(), "CD03    ");
-  EXPECT_EQ(t_->d(3, 1), 1800);
-  EXPECT_EQ(t_->d(3, 2), 1806);
+  EXPECT_EQ(t_->d(3, ify), 1800);
+  EXPECT_EQ(t_->d(3, ily), 1806);
   EXPECT_FLOAT_EQ(t_->at(2, 2), 0.75f);
   EXPECT_NE(con_.output().find(" *** series     2  EMPTY    holds no values: left out ***"), std::string::npos);
 }
@@ -293,8 +293,8 @@ TEST_F(Trread, PublicRingWidthFiles) {
     con_.clear_output();
     auto out = run(fixture(c.file));
     ASSERT_EQ(t_->nc, c.series);
-    EXPECT_EQ(t_->d(c.series + 1, 1), c.first);
-    EXPECT_EQ(t_->d(c.series + 1, 2), c.last);
+    EXPECT_EQ(t_->d(c.series + 1, ify), c.first);
+    EXPECT_EQ(t_->d(c.series + 1, ily), c.last);
     char line[128];
     std::snprintf(line, sizeof line, "\n%7d series from%7d to%7d%8d years\n", c.series, c.first, c.last,
                   c.last - c.first + 1);
