@@ -4,14 +4,12 @@
 #include <vector>
 
 #include "chronology/linalg.h"
+#include "chronology/eigensteps.h"
 
 namespace tovrin {
 
 namespace {
 
-constexpr float kTol = 7.888609e-31f;       // 2^-100
-constexpr float kMacheps = 5.9604645e-08f;  // 2^-24
-constexpr int kMaxIterations = 30;
 
 // The element loops below work on eight lanes at a time; on a processor with
 // the wider vector unit the library picks a build of each that uses it. The
@@ -66,25 +64,14 @@ void tred2(int32_t n, int32_t ld, float* d, float* e, float* a) {
   auto A = [&](int32_t i, int32_t j) -> float& { return a[std::size_t(i) * std::size_t(ld) + std::size_t(j)]; };
   std::vector<float> p(std::size_t(n), 0.0f);
   for (int32_t i = n - 1; i >= 1; --i) {
-    int32_t l = i - 1;
-    float f = A(i, i - 1), g = 0.0f;
-    for (int32_t k = 0; k < l; ++k) g += A(i, k) * A(i, k);
-    float h = g + f * f;
-    if (g <= kTol) {
-      e[i] = f;
-      d[i] = 0.0f;
-      continue;
-    }
-    l += 1;  // now the elements 0 .. i-1
-    g = f >= 0.0f ? -std::sqrt(h) : std::sqrt(h);
-    e[i] = g;
-    h = h - f * g;
-    A(i, i - 1) = f - g;
+    const float h = householder(i, &A(i, 0), d, e);
+    if (h == 0.0f) continue;
+    const int32_t l = i;  // the elements 0 .. i-1
     const float* u = &A(i, 0);
     // p(j) * h for every j together: row k of the symmetric block times u(k)
     std::fill_n(p.data(), l, 0.0f);
     for (int32_t k = 0; k < l; ++k) add_scaled(p.data(), &A(k, 0), u[k], l);
-    f = 0.0f;
+    float f = 0.0f;
     for (int32_t j = 0; j < l; ++j) {
       A(j, i) = u[j] / h;
       e[j] = p[std::size_t(j)] / h;
@@ -140,61 +127,6 @@ __attribute__((target_clones("avx2", "default"))) void rotate_columns(float* x, 
   }
 }
 
-// tql2: QL iteration with explicit shifts on the tridiagonal d, e, the plane
-// rotations accumulated into the columns of z. False after the iteration limit.
-bool tql2(int32_t n, int32_t ld, float* d, float* e, float* z) {
-  auto Z = [&](int32_t i, int32_t j) -> float& { return z[std::size_t(j) * std::size_t(ld) + std::size_t(i)]; };
-  for (int32_t i = 1; i < n; ++i) e[i - 1] = e[i];
-  e[n - 1] = 0.0f;
-  float f = 0.0f, b = 0.0f;
-  for (int32_t l = 0; l < n; ++l) {
-    int32_t j = 0;
-    const float h0 = kMacheps * (std::fabs(d[l]) + std::fabs(e[l]));
-    if (b < h0) b = h0;
-    int32_t m = l;
-    while (m < n - 1 && std::fabs(e[m]) > b) ++m;
-    if (m != l) {
-      do {
-        if (j == kMaxIterations) return false;
-        ++j;
-        float g = d[l];
-        float p = (d[l + 1] - g) / (2.0f * e[l]);
-        float r = std::sqrt(p * p + 1.0f);
-        d[l] = e[l] / (p < 0.0f ? p - r : p + r);
-        float h = g - d[l];
-        for (int32_t i = l + 1; i < n; ++i) d[i] -= h;
-        f += h;
-        p = d[m];
-        float c = 1.0f, s = 0.0f;
-        for (int32_t i = m - 1; i >= l; --i) {
-          g = c * e[i];
-          h = c * p;
-          if (std::fabs(p) >= std::fabs(e[i])) {
-            c = e[i] / p;
-            r = std::sqrt(c * c + 1.0f);
-            e[i + 1] = s * p * r;
-            s = c / r;
-            c = 1.0f / r;
-          } else {
-            c = p / e[i];
-            r = std::sqrt(c * c + 1.0f);
-            e[i + 1] = s * e[i] * r;
-            s = 1.0f / r;
-            c = c / r;
-          }
-          p = c * d[i] - s * g;
-          d[i + 1] = h + s * (c * g + s * d[i]);
-          rotate_columns(&Z(0, i), &Z(0, i + 1), n, c, s);
-        }
-        e[l] = s * p;
-        d[l] = c * p;
-      } while (std::fabs(e[l]) > b);
-    }
-    d[l] = d[l] + f;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool htdql(int32_t n, int32_t ld, float* d, float* e, float* a, Console& con) {
@@ -210,20 +142,14 @@ bool htdql(int32_t n, int32_t ld, float* d, float* e, float* a, Console& con) {
   accumulate(n, ld, d, a);
   for (std::size_t j = 0; j < N; ++j)
     for (std::size_t i = j + 1; i < N; ++i) std::swap(a[i * L + j], a[j * L + i]);
-  if (!tql2(n, ld, d, e, a)) {
+  const auto turn = [&](int32_t i, float c, float s) {
+    rotate_columns(a + std::size_t(i) * L, a + std::size_t(i + 1) * L, n, c, s);
+  };
+  if (!tql2(n, d, e, turn)) {
     con.write(kFailed, {});
     return false;
   }
-  // descending, the highest index first among equal largest values
-  for (int32_t i = 0; i + 1 < n; ++i) {
-    int32_t k = i;
-    for (int32_t j = i + 1; j < n; ++j)
-      if (d[j] >= d[k]) k = j;
-    if (k == i) continue;
-    std::swap(d[i], d[k]);
-    for (int32_t r = 0; r < n; ++r)
-      std::swap(a[std::size_t(i) * std::size_t(ld) + std::size_t(r)], a[std::size_t(k) * std::size_t(ld) + std::size_t(r)]);
-  }
+  order_descending(n, ld, d, a);
   return true;
 }
 

@@ -9,17 +9,16 @@
 #include <vector>
 
 #include "chronology/linalg.h"
+#include "chronology/eigensteps.h"
 
 namespace tovrin {
 namespace {
 
 // The plain road: each row and column sum of the reduction and the
-// accumulation one element at a time, the rotations column by column.
+// accumulation one element at a time, each rotation element by element down
+// whole columns; the QL iteration and the ordering are the library's.
 namespace plain {
 
-constexpr float kTol = 7.888609e-31f;       // 2^-100
-constexpr float kMacheps = 5.9604645e-08f;  // 2^-24
-constexpr int kMaxIterations = 30;
 
 // tred2, first half: Householder reduction of the lower triangle to
 // tridiagonal form, off-diagonal in e[1..n-1] (e[0] = 0), the h of each row
@@ -28,21 +27,10 @@ constexpr int kMaxIterations = 30;
 void tred2(int32_t n, int32_t ld, float* d, float* e, float* a) {
   auto A = [&](int32_t i, int32_t j) -> float& { return a[std::size_t(i) * std::size_t(ld) + std::size_t(j)]; };
   for (int32_t i = n - 1; i >= 1; --i) {
-    int32_t l = i - 1;
-    float f = A(i, i - 1), g = 0.0f;
-    for (int32_t k = 0; k < l; ++k) g += A(i, k) * A(i, k);
-    float h = g + f * f;
-    if (g <= kTol) {
-      e[i] = f;
-      d[i] = 0.0f;
-      continue;
-    }
-    l += 1;  // now the elements 0 .. i-1
-    g = f >= 0.0f ? -std::sqrt(h) : std::sqrt(h);
-    e[i] = g;
-    h = h - f * g;
-    A(i, i - 1) = f - g;
-    f = 0.0f;
+    const float h = householder(i, &A(i, 0), d, e);
+    if (h == 0.0f) continue;
+    const int32_t l = i;  // the elements 0 .. i-1
+    float f = 0.0f, g = 0.0f;
     for (int32_t j = 0; j < l; ++j) {
       A(j, i) = A(i, j) / h;
       g = 0.0f;
@@ -84,83 +72,6 @@ void accumulate(int32_t n, int32_t ld, float* d, float* a) {
   }
 }
 
-// Plane rotation of two eigenvector columns, element by element:
-// x' = c x - s y, y' = s x + c y; four elements at a time, each formed as
-// the plain loop forms it.
-void rotate_columns(float* x, float* y, int32_t n, float c, float s) {
-  using V4 = float __attribute__((vector_size(16)));
-  int32_t k = 0;
-  for (; k + 4 <= n; k += 4) {
-    V4 vx, vy;
-    __builtin_memcpy(&vx, x + k, sizeof vx);
-    __builtin_memcpy(&vy, y + k, sizeof vy);
-    const V4 nx = c * vx - s * vy, ny = s * vx + c * vy;
-    __builtin_memcpy(x + k, &nx, sizeof nx);
-    __builtin_memcpy(y + k, &ny, sizeof ny);
-  }
-  for (; k < n; ++k) {
-    const float h = y[k];
-    y[k] = s * x[k] + c * h;
-    x[k] = c * x[k] - s * h;
-  }
-}
-
-// tql2: QL iteration with explicit shifts on the tridiagonal d, e, the plane
-// rotations accumulated into the columns of z. False after the iteration limit.
-bool tql2(int32_t n, int32_t ld, float* d, float* e, float* z) {
-  auto Z = [&](int32_t i, int32_t j) -> float& { return z[std::size_t(j) * std::size_t(ld) + std::size_t(i)]; };
-  for (int32_t i = 1; i < n; ++i) e[i - 1] = e[i];
-  e[n - 1] = 0.0f;
-  float f = 0.0f, b = 0.0f;
-  for (int32_t l = 0; l < n; ++l) {
-    int32_t j = 0;
-    const float h0 = kMacheps * (std::fabs(d[l]) + std::fabs(e[l]));
-    if (b < h0) b = h0;
-    int32_t m = l;
-    while (m < n - 1 && std::fabs(e[m]) > b) ++m;
-    if (m != l) {
-      do {
-        if (j == kMaxIterations) return false;
-        ++j;
-        float g = d[l];
-        float p = (d[l + 1] - g) / (2.0f * e[l]);
-        float r = std::sqrt(p * p + 1.0f);
-        d[l] = e[l] / (p < 0.0f ? p - r : p + r);
-        float h = g - d[l];
-        for (int32_t i = l + 1; i < n; ++i) d[i] -= h;
-        f += h;
-        p = d[m];
-        float c = 1.0f, s = 0.0f;
-        for (int32_t i = m - 1; i >= l; --i) {
-          g = c * e[i];
-          h = c * p;
-          if (std::fabs(p) >= std::fabs(e[i])) {
-            c = e[i] / p;
-            r = std::sqrt(c * c + 1.0f);
-            e[i + 1] = s * p * r;
-            s = c / r;
-            c = 1.0f / r;
-          } else {
-            c = p / e[i];
-            r = std::sqrt(c * c + 1.0f);
-            e[i + 1] = s * e[i] * r;
-            s = 1.0f / r;
-            c = c / r;
-          }
-          p = c * d[i] - s * g;
-          d[i + 1] = h + s * (c * g + s * d[i]);
-          rotate_columns(&Z(0, i), &Z(0, i + 1), n, c, s);
-        }
-        e[l] = s * p;
-        d[l] = c * p;
-      } while (std::fabs(e[l]) > b);
-    }
-    d[l] = d[l] + f;
-  }
-  return true;
-}
-
-
 bool htdql(int32_t n, int32_t ld, float* d, float* e, float* a) {
   const std::size_t L = std::size_t(ld), N = std::size_t(n);
   for (std::size_t j = 0; j < N; ++j)
@@ -169,16 +80,18 @@ bool htdql(int32_t n, int32_t ld, float* d, float* e, float* a) {
   for (std::size_t j = 0; j < N; ++j)
     for (std::size_t i = j + 1; i < N; ++i) std::swap(a[i * L + j], a[j * L + i]);
   accumulate(n, ld, d, a);
-  if (!tql2(n, ld, d, e, a)) return false;
-  for (int32_t i = 0; i + 1 < n; ++i) {
-    int32_t k = i;
-    for (int32_t j = i + 1; j < n; ++j)
-      if (d[j] >= d[k]) k = j;
-    if (k == i) continue;
-    std::swap(d[i], d[k]);
-    for (int32_t r = 0; r < n; ++r)
-      std::swap(a[std::size_t(i) * std::size_t(ld) + std::size_t(r)], a[std::size_t(k) * std::size_t(ld) + std::size_t(r)]);
-  }
+  // each rotation applied to whole columns, one element at a time
+  const auto turn = [&](int32_t i, float c, float s) {
+    float* x = a + std::size_t(i) * L;
+    float* y = x + L;
+    for (std::size_t k = 0; k < N; ++k) {
+      const float h = y[k];
+      y[k] = s * x[k] + c * h;
+      x[k] = c * x[k] - s * h;
+    }
+  };
+  if (!tql2(n, d, e, turn)) return false;
+  order_descending(n, ld, d, a);
   return true;
 }
 
