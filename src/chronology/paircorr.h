@@ -61,7 +61,7 @@ bool constant_over(const float* x, const int32_t* mask, int32_t n);
 // 1-based; a pair of too few common years may hold 0 years).
 // The series are visited sorted by first year, in blocks of eight: a block
 // holds its series' values year by year, so that the eight partners of one
-// series in a year load as two vectors from one place.
+// series in a year load together as one vector.
 class AllPairs {
  public:
   void correlate(const Tsi1& t, int32_t nc, int32_t y0, int32_t min_years);
