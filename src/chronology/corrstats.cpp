@@ -7,18 +7,6 @@
 
 namespace tovrin {
 
-void CorrSums::add(float r, int32_t i, int32_t j, int32_t years) {
-  n += 1;
-  const double d = r;
-  s1 += d;
-  s2 += d * d;
-  s3 += d * d * d;
-  s4 += d * d * d * d;
-  // the first pair sets both extremes (a correlation of exactly 1 or -1 included)
-  if (n == 1 || r > rmax) rmax = r, imax = i, jmax = j, ymax = years;
-  if (n == 1 || r < rmin) rmin = r, imin = i, jmin = j, ymin = years;
-}
-
 CorrStats corr_stats(const CorrSums& s, Centre centre) {
   CorrStats st{kUndefined, kUndefined, kUndefined, kUndefined, kUndefined};
   if (s.n <= 0) return st;

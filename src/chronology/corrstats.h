@@ -19,7 +19,18 @@ struct CorrSums {
   float rmin = 1.0f, rmax = -1.0f;
   int32_t imin = 0, jmin = 0, ymin = 0;
   int32_t imax = 0, jmax = 0, ymax = 0;
-  void add(float r, int32_t i, int32_t j, int32_t years);
+  // Sums in the order the pairs come; inline, as it runs for every pair.
+  void add(float r, int32_t i, int32_t j, int32_t years) {
+    n += 1;
+    const double d = r;
+    s1 += d;
+    s2 += d * d;
+    s3 += d * d * d;
+    s4 += d * d * d * d;
+    // the first pair sets both extremes (a correlation of exactly 1 or -1 included)
+    if (n == 1 || r > rmax) rmax = r, imax = i, jmax = j, ymax = years;
+    if (n == 1 || r < rmin) rmin = r, imin = i, jmin = j, ymin = years;
+  }
 };
 
 struct CorrStats {

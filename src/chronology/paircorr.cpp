@@ -9,69 +9,95 @@ namespace tovrin {
 
 namespace {
 
-constexpr int kLanes = 4;
-using V4 = float __attribute__((vector_size(16)));
-using M4 = int32_t __attribute__((vector_size(16)));
+constexpr int kLanes = 8;  // pairs correlated together, partners of a block
+using V8 = float __attribute__((vector_size(32)));
+using M8 = int32_t __attribute__((vector_size(32)));
 
-// The lanes of v where the mask is set (all bits), +0 elsewhere.
-inline V4 keep(V4 v, M4 in) { return reinterpret_cast<V4>(reinterpret_cast<M4>(v) & in); }
+constexpr int kSameLanes = 32;  // pairs of SameRows summed together
 
 // Pearson r of kLanes pairs (x, lane l of the year-major block y) over rows
 // [a[l], b[l]), all values present, by pearsn's arithmetic in each lane:
 //   mx = (sum x) / k, my = (sum y) / k     sums in row order, 32-bit
 //   sxx, syy, sxy = sums of (x-mx)^2, (y-my)^2, (x-mx)(y-my) in row order
 //   r = sxy / sqrt(sxx syy); undefined when sqrt(sxx syy) is not above 0.
-// Rows outside a lane's span add exact zeros to its sums. Row t of the block
-// is y[t * stride .. t * stride + kLanes - 1], taken as vectors of four lanes whose
-// sums run side by side; x[t] is the first series' value.
-void lanes_r(const float* x, const float* y, std::size_t stride, const int32_t* a, const int32_t* b, PairR* out) {
-  constexpr int G = kLanes / 4;
-  int32_t lo = a[0], hi = b[0];
-  M4 va[G], vb[G];
-  V4 fk[G];
+// Rows outside a lane's span add exact zeros to its sums (the lane's value
+// masked to +0). Row t of the block is y[(t - y_row) * kLanes .. + kLanes - 1],
+// one vector of eight lanes whose sums run side by side (on the wider vector
+// unit where the processor has it; each lane's operations the same either
+// way); x[t] is the first series' value. A lane with a[l] == b[l] is idle
+// (its result is not written).
+__attribute__((target_clones("avx2", "default"))) void lanes_r(const float* x, const float* y, int32_t y_row,
+                                                              const int32_t* a, const int32_t* b, PairR* out) {
+  int32_t lo = kMaxYears, hi = 0;
+  M8 va, vb;
+  V8 fk;
   for (int l = 0; l < kLanes; ++l) {
     if (a[l] < b[l]) lo = std::min(lo, a[l]), hi = std::max(hi, b[l]);
-    va[l / 4][l % 4] = a[l];
-    vb[l / 4][l % 4] = b[l];
-    fk[l / 4][l % 4] = float(std::max(b[l] - a[l], 1));
+    va[l] = a[l];
+    vb[l] = b[l];
+    fk[l] = float(std::max(b[l] - a[l], 1));
   }
-  const V4 zero = {};
-  V4 sx[G], sy[G], mx[G], my[G], sxx[G], syy[G], sxy[G];
-  for (int g = 0; g < G; ++g) sx[g] = sy[g] = sxx[g] = syy[g] = sxy[g] = zero;
+  const V8 zero = {};
+  V8 sx = zero, sy = zero, sxx = zero, syy = zero, sxy = zero;
+  const float* row0 = y - std::ptrdiff_t(y_row) * kLanes;
   for (int32_t t = lo; t < hi; ++t) {
-    const float* row = y + std::size_t(t) * stride;
-    for (int g = 0; g < G; ++g) {
-      const M4 in = (va[g] <= t) & (vb[g] > t);
-      V4 vy;
-      __builtin_memcpy(&vy, row + 4 * g, sizeof vy);
-      sx[g] += keep(zero + x[t], in);
-      sy[g] += keep(vy, in);
-    }
+    const M8 in = (va <= t) & (vb > t);
+    V8 vy;
+    __builtin_memcpy(&vy, row0 + std::ptrdiff_t(t) * kLanes, sizeof vy);
+    sx += reinterpret_cast<V8>(reinterpret_cast<M8>(zero + x[t]) & in);
+    sy += reinterpret_cast<V8>(reinterpret_cast<M8>(vy) & in);
   }
-  for (int g = 0; g < G; ++g) mx[g] = sx[g] / fk[g], my[g] = sy[g] / fk[g];
+  const V8 mx = sx / fk, my = sy / fk;
   for (int32_t t = lo; t < hi; ++t) {
-    const float* row = y + std::size_t(t) * stride;
-    for (int g = 0; g < G; ++g) {
-      const M4 in = (va[g] <= t) & (vb[g] > t);
-      V4 vy;
-      __builtin_memcpy(&vy, row + 4 * g, sizeof vy);
-      const V4 dx = keep(x[t] - mx[g], in);
-      const V4 dy = keep(vy - my[g], in);
-      sxx[g] += dx * dx;
-      syy[g] += dy * dy;
-      sxy[g] += dx * dy;
-    }
+    const M8 in = (va <= t) & (vb > t);
+    V8 vy;
+    __builtin_memcpy(&vy, row0 + std::ptrdiff_t(t) * kLanes, sizeof vy);
+    const V8 dx = reinterpret_cast<V8>(reinterpret_cast<M8>(x[t] - mx) & in);
+    const V8 dy = reinterpret_cast<V8>(reinterpret_cast<M8>(vy - my) & in);
+    sxx += dx * dx;
+    syy += dy * dy;
+    sxy += dx * dy;
   }
   for (int l = 0; l < kLanes; ++l) {
-    const int g = l / 4, e = l % 4;
-    const float den = std::sqrt(sxx[g][e] * syy[g][e]);
-    out[l].years = b[l] - a[l];
+    if (a[l] >= b[l]) continue;
+    const float den = std::sqrt(sxx[l] * syy[l]);
+    out[l].years = int16_t(b[l] - a[l]);
     if (den > 0.0f) {
-      out[l].r = sxy[g][e] / den;
+      out[l].r = sxy[l] / den;
       out[l].outcome = PairOutcome::correlated;
     } else {
+      out[l].r = 0.0f;
       out[l].outcome = PairOutcome::constant;
     }
+  }
+}
+
+// sxy[b] = sum over rows t of d[t][a] d[t][b] in row order, for the series
+// b = a+1 .. m-1 of the centred values d (row t at d + t * stride, zeros past
+// column m up to a last group's end): kSameLanes partners at a time, in four
+// vectors of eight whose sums run side by side.
+__attribute__((target_clones("avx2", "default"))) void partner_sums(const float* d, std::size_t stride, std::size_t m,
+                                                                   int32_t n, std::size_t a, float* sxy) {
+  for (std::size_t b0 = a + 1; b0 < m; b0 += kSameLanes) {
+    const V8 zero = {};
+    V8 s0 = zero, s1 = zero, s2 = zero, s3 = zero;
+    for (int32_t t = 0; t < n; ++t) {
+      const float* row = d + std::size_t(t) * stride;
+      const float xa = row[a];
+      V8 y0, y1, y2, y3;
+      __builtin_memcpy(&y0, row + b0, sizeof y0);
+      __builtin_memcpy(&y1, row + b0 + 8, sizeof y1);
+      __builtin_memcpy(&y2, row + b0 + 16, sizeof y2);
+      __builtin_memcpy(&y3, row + b0 + 24, sizeof y3);
+      s0 += xa * y0;
+      s1 += xa * y1;
+      s2 += xa * y2;
+      s3 += xa * y3;
+    }
+    __builtin_memcpy(sxy + b0, &s0, sizeof s0);
+    __builtin_memcpy(sxy + b0 + 8, &s1, sizeof s1);
+    __builtin_memcpy(sxy + b0 + 16, &s2, sizeof s2);
+    __builtin_memcpy(sxy + b0 + 24, &s3, sizeof s3);
   }
 }
 
@@ -80,12 +106,16 @@ void lanes_r(const float* x, const float* y, std::size_t stride, const int32_t* 
 void GapIndex::build(const Tsi1& t, int32_t nc, int32_t y0) {
   gaps_.assign(std::size_t(std::max(nc, 0)), {});
   changes_.assign(std::size_t(std::max(nc, 0)), {});
+  longest_.assign(std::size_t(std::max(nc, 0)), 0);
   for (int32_t j = 1; j <= nc; ++j) {
     const float* x = t.series(j);
     const int32_t a = std::max(t.d(j, ify) - y0, 0), b = std::min(t.d(j, ily) - y0 + 1, kMaxYears);
+    int32_t& longest = longest_[std::size_t(j - 1)];
+    int32_t run_start = a;
     for (int32_t r = a; r < b; ++r) {
       if (x[r] == kMissing) gaps_[std::size_t(j - 1)].push_back(r);
-      if (r > a && x[r] != x[r - 1]) changes_[std::size_t(j - 1)].push_back(r);
+      if (r > a && x[r] != x[r - 1]) changes_[std::size_t(j - 1)].push_back(r), run_start = r;
+      longest = std::max(longest, r - run_start + 1);
     }
   }
 }
@@ -106,84 +136,98 @@ bool constant_over(const float* x, const int32_t* mask, int32_t n) {
   return true;
 }
 
-void AllPairs::correlate(const Tsi1& t, int32_t nc, int32_t y0, int32_t min_years, std::vector<PairR>& out) {
-  out.resize(std::size_t(nc) * std::size_t(nc));
+void AllPairs::correlate(const Tsi1& t, int32_t nc, int32_t y0, int32_t min_years) {
+  const std::size_t n = std::size_t(std::max(nc, 0));
+  n_ = n;
+  order_.resize(n);
+  rank_.resize(n);
+  out_.assign(n * (n - std::min<std::size_t>(n, 1)) / 2, PairR{});
   if (nc < 2) return;
   GapIndex gaps;
   gaps.build(t, nc, y0);
-  const int32_t rows = t.d(nc + 1, ily) - y0 + 1;
-  std::vector<int32_t> order(static_cast<std::size_t>(nc));
-  for (int32_t j = 1; j <= nc; ++j) order[std::size_t(j - 1)] = j;
-  std::stable_sort(order.begin(), order.end(), [&](int32_t p, int32_t q) { return t.d(p, ify) < t.d(q, ify); });
-  stride_ = (std::size_t(nc) + 2 * kLanes - 1) / kLanes * kLanes;
-  xt_.assign(stride_ * std::size_t(std::max(rows, 0)), 0.0f);
-  for (std::size_t q = 0; q < order.size(); ++q) {
-    const int32_t j = order[q];
-    const float* x = t.series(j);
-    for (int32_t r = t.d(j, ify) - y0; r <= t.d(j, ily) - y0; ++r) xt_[std::size_t(r) * stride_ + q] = x[r];
+  for (int32_t j = 1; j <= nc; ++j) order_[std::size_t(j - 1)] = j;
+  std::stable_sort(order_.begin(), order_.end(), [&](int32_t p, int32_t q) { return t.d(p, ify) < t.d(q, ify); });
+  for (std::size_t q = 0; q < n; ++q) rank_[std::size_t(order_[q] - 1)] = int32_t(q);
+  // the blocks: kLanes sorted series each, over the rows from the block's
+  // earliest first year to its latest last year
+  const std::size_t blocks = (n + kLanes - 1) / kLanes;
+  start_.resize(blocks + 1);
+  first_row_.resize(blocks);
+  start_[0] = 0;
+  for (std::size_t k = 0; k < blocks; ++k) {
+    int32_t lo = kMaxYears, hi = 0;
+    for (std::size_t q = k * kLanes; q < std::min(n, (k + 1) * kLanes); ++q)
+      lo = std::min(lo, t.d(order_[q], ify) - y0), hi = std::max(hi, t.d(order_[q], ily) - y0 + 1);
+    first_row_[k] = lo;
+    start_[k + 1] = start_[k] + std::size_t(std::max(hi - lo, 0)) * kLanes;
   }
-  auto at = [&](int32_t i, int32_t j) -> PairR& {
-    return i < j ? out[std::size_t(i - 1) * std::size_t(nc) + std::size_t(j - 1)]
-                 : out[std::size_t(j - 1) * std::size_t(nc) + std::size_t(i - 1)];
-  };
+  blocks_.assign(start_[blocks], 0.0f);
+  for (std::size_t q = 0; q < n; ++q) {
+    const int32_t j = order_[q];
+    const std::size_t k = q / kLanes;
+    float* to = blocks_.data() + start_[k] + q % kLanes;
+    const float* x = t.series(j);
+    for (int32_t r = t.d(j, ify) - y0; r <= t.d(j, ily) - y0; ++r) to[std::size_t(r - first_row_[k]) * kLanes] = x[r];
+  }
   std::vector<int32_t> mask;
   int32_t a[kLanes], b[kLanes];
   PairR lane_out[kLanes];
-  for (std::size_t p = 0; p + 1 < order.size(); ++p) {
-    const int32_t i = order[p];
+  for (std::size_t p = 0; p + 1 < n; ++p) {
+    const int32_t i = order_[p];
     const float* xi = t.series(i);
     const int32_t li = t.d(i, ily);
-    for (std::size_t q0 = p + 1; q0 < order.size(); q0 += kLanes) {
+    // pair (p, q) at out_[row + q]
+    const std::size_t row = p * n - p * (p + 1) / 2 - (p + 1);
+    for (std::size_t k = (p + 1) / kLanes; k < blocks; ++k) {
       // partners start no earlier than series i: the pair's years run from the
-      // partner's first year
-      if (t.d(order[q0], ify) > li - min_years) {
-        for (std::size_t q = q0; q < order.size(); ++q) at(i, order[q]) = PairR{};
-        break;
-      }
+      // partner's first year; later blocks start later still
+      const std::size_t q0 = std::max(k * kLanes, p + 1);
+      if (t.d(order_[q0], ify) > li - min_years) break;
       bool any = false;
       for (int l = 0; l < kLanes; ++l) {
         a[l] = b[l] = 0;
-        const std::size_t q = q0 + std::size_t(l);
-        if (q >= order.size()) continue;
-        const int32_t j = order[q];
+        const std::size_t q = k * kLanes + std::size_t(l);
+        if (q <= p || q >= n) continue;
+        const int32_t j = order_[q];
         const int32_t first = t.d(j, ify), last = std::min(li, t.d(j, ily));
-        const int32_t n = last - first + 1, r0 = first - y0;
-        PairR& pr = at(i, j);
-        pr = PairR{0.0f, std::max(n, 0), PairOutcome::short_overlap};
-        if (n <= min_years) continue;
-        if (gaps.any(i, r0, r0 + n) || gaps.any(j, r0, r0 + n)) {
+        const int32_t years = last - first + 1, r0 = first - y0;
+        PairR& pr = out_[row + q];
+        pr.years = int16_t(std::max(years, 0));
+        if (years <= min_years) continue;
+        if (gaps.any(i, r0, r0 + years) || gaps.any(j, r0, r0 + years)) {
           // over the years both series have
-          mask.assign(std::size_t(n), 0);
+          mask.assign(std::size_t(years), 0);
           const float* x = xi + r0;
           const float* y = t.series(j) + r0;
-          int32_t k = 0;
-          for (int32_t s = 0; s < n; ++s) k += mask[std::size_t(s)] = (x[s] != kMissing && y[s] != kMissing);
-          pr.years = k;
-          if (k <= min_years) continue;
-          const bool flat = constant_over(x, mask.data(), n) || constant_over(y, mask.data(), n);
-          pr.outcome = !flat && pearsn_r(x, y, mask.data(), n, pr.r) ? PairOutcome::correlated : PairOutcome::constant;
+          int32_t count = 0;
+          for (int32_t s = 0; s < years; ++s) count += mask[std::size_t(s)] = (x[s] != kMissing && y[s] != kMissing);
+          pr.years = int16_t(count);
+          if (count <= min_years) continue;
+          const bool flat = constant_over(x, mask.data(), years) || constant_over(y, mask.data(), years);
+          pr.outcome = !flat && pearsn_r(x, y, mask.data(), years, pr.r) ? PairOutcome::correlated : PairOutcome::constant;
           continue;
         }
-        if (gaps.constant(i, r0, r0 + n) || gaps.constant(j, r0, r0 + n)) {
+        if (gaps.constant(i, r0, r0 + years) || gaps.constant(j, r0, r0 + years)) {
           pr.outcome = PairOutcome::constant;
           continue;
         }
-        a[l] = r0, b[l] = r0 + n;
+        a[l] = r0, b[l] = r0 + years;
         any = true;
       }
       if (!any) continue;
-      lanes_r(xi, xt_.data() + q0, stride_, a, b, lane_out);
+      lanes_r(xi, blocks_.data() + start_[k], first_row_[k], a, b, lane_out);
       for (int l = 0; l < kLanes; ++l)
-        if (a[l] < b[l]) at(i, order[q0 + std::size_t(l)]) = lane_out[l];
+        if (a[l] < b[l]) out_[row + k * kLanes + std::size_t(l)] = lane_out[l];
     }
   }
 }
 
 void SameRows::correlate(std::span<const float* const> cols, int32_t n, float* r, uint8_t* ok, std::size_t ld) {
   const std::size_t m = cols.size();
-  stride_ = (m + kLanes - 1) / kLanes * kLanes;
-  d_.assign(stride_ * std::size_t(std::max(n, 0)) + kLanes, 0.0f);
+  stride_ = (m + kSameLanes + 7) / 8 * 8;  // room for a last group of partners past m
+  d_.assign(stride_ * std::size_t(std::max(n, 0)), 0.0f);
   sxx_.assign(stride_, 0.0f);
+  sxy_.assign(stride_, 0.0f);
   flat_.assign(m, 0);
   const float fk = float(n);
   // each series centred once: the mean and the sums of pearsn, in row order
@@ -201,23 +245,13 @@ void SameRows::correlate(std::span<const float* const> cols, int32_t n, float* r
     sxx_[c] = ss;
     flat_[c] = constant_over(x, nullptr, n);
   }
-  // sxy of series a with series b = a+1 .. m, four b at a time, in row order
   for (std::size_t a = 0; a + 1 < m; ++a) {
-    for (std::size_t b0 = a + 1; b0 < m; b0 += kLanes) {
-      V4 sxy = {};
-      const float* col = d_.data() + b0;
-      for (int32_t t = 0; t < n; ++t) {
-        V4 y;
-        __builtin_memcpy(&y, col + std::size_t(t) * stride_, sizeof y);
-        sxy += d_[std::size_t(t) * stride_ + a] * y;
-      }
-      const std::size_t count = std::min<std::size_t>(kLanes, m - b0);
-      for (std::size_t l = 0; l < count; ++l) {
-        const float den = std::sqrt(sxx_[a] * sxx_[b0 + l]);
-        const std::size_t at = a * ld + b0 + l;
-        ok[at] = den > 0.0f && !flat_[a] && !flat_[b0 + l];
-        r[at] = ok[at] ? sxy[l] / den : 0.0f;
-      }
+    partner_sums(d_.data(), stride_, m, n, a, sxy_.data());
+    for (std::size_t b = a + 1; b < m; ++b) {
+      const float den = std::sqrt(sxx_[a] * sxx_[b]);
+      const std::size_t at = a * ld + b;
+      ok[at] = den > 0.0f && !flat_[a] && !flat_[b];
+      r[at] = ok[at] ? sxy_[b] / den : 0.0f;
     }
   }
 }

@@ -11,13 +11,12 @@ RbarResult rbar_pairs(const Tsi1& t, int32_t nc) {
   if (nc < 2) return res;
   const int32_t y0 = t.d(nc + 1, ify), y1 = t.d(nc + 1, ily);
   AllPairs pairs;
-  std::vector<PairR> r;
-  pairs.correlate(t, nc, y0, 20, r);
+  pairs.correlate(t, nc, y0, 20);
   int64_t years = 0;
   // summed in pair order
   for (int32_t i = 1; i < nc; ++i) {
     for (int32_t j = i + 1; j <= nc; ++j) {
-      const PairR& p = r[std::size_t(i - 1) * std::size_t(nc) + std::size_t(j - 1)];
+      const PairR& p = pairs.pair(i, j);
       if (p.outcome == PairOutcome::constant) ++res.constant;
       if (p.outcome != PairOutcome::correlated) continue;
       res.sums.add(p.r, i, j, p.years);

@@ -12,7 +12,31 @@
 
 namespace tovrin {
 
+namespace {
+
+// The first position of the ascending x[0..k-1] whose value is not below v
+// (k when none), as std::lower_bound finds it, by halving steps without a
+// branch on the comparison.
+std::size_t first_not_below(const float* x, int k, float v) {
+  std::size_t at = 0, len = std::size_t(k);
+  while (len > 1) {
+    const std::size_t half = len / 2;
+    at = x[at + half - 1] < v ? at + half : at;
+    len -= half;
+  }
+  return k > 0 && x[at] < v ? at + 1 : at;
+}
+
+}  // namespace
+
 YearMean robyear(const Tsi1& tsi1, int row, int32_t year, float* values, float* sample,
+                 float* work, float* bw, float* weight_row, const ICommands& ic, Console& con) {
+  std::vector<float> row_values(std::size_t(std::max(tsi1.nc, 0)));
+  for (int j = 1; j <= tsi1.nc; ++j) row_values[std::size_t(j - 1)] = tsi1.at(row, j);
+  return robyear(tsi1, row_values.data(), year, values, sample, work, bw, weight_row, ic, con);
+}
+
+YearMean robyear(const Tsi1& tsi1, const float* row_values, int32_t year, float* values, float* sample,
                  float* work, float* bw, float* weight_row, const ICommands& ic, Console& con) {
   YearMean y;
   int k = 0;
@@ -20,7 +44,7 @@ YearMean robyear(const Tsi1& tsi1, int row, int32_t year, float* values, float* 
   for (int j = 1; j <= tsi1.nc; ++j) {
     weight_row[j - 1] = kMissing;
     bw[j - 1] = 1.0f;
-    const float v = tsi1.at(row, j);
+    const float v = row_values[j - 1];
     if (v == kMissing) continue;
     values[k] = v;
     sample[k] = v;
@@ -40,12 +64,9 @@ YearMean robyear(const Tsi1& tsi1, int row, int32_t year, float* values, float* 
   // one weight, so the first match stands for all of them.
   int c = 0;
   for (int j = 1; j <= tsi1.nc; ++j) {
-    if (tsi1.at(row, j) == kMissing) continue;
+    if (row_values[j - 1] == kMissing) continue;
     float w = 1.0f;
-    if (y.iter > 0) {
-      const float* pos = std::lower_bound(sample, sample + k, values[c]);
-      w = bw[pos - sample];
-    }
+    if (y.iter > 0) w = bw[first_not_below(sample, k, values[c])];
     weight_row[j - 1] = w;
     ++c;
   }
@@ -125,6 +146,10 @@ void robsum(const MeanSeries& out, float big_mean, float rbar, char kind, Tsi1& 
   int ngain = 0, nloss = 0;
   Biweights weights(ic, tsi1.nc);
 
+  // the rows of the span taken kRowBlock at a time, year by year (a series'
+  // rows of a block lie together)
+  constexpr int kRowBlock = 16;
+  std::vector<float> rows(std::size_t(kRowBlock) * nc);
   const int step = n < 101 ? 10 : n <= 1000 ? 100 : n <= 2000 ? 200 : 500;
   std::array<char, 32> bar;
   for (int i = 1; i <= n; ++i) {
@@ -132,8 +157,16 @@ void robsum(const MeanSeries& out, float big_mean, float rbar, char kind, Tsi1& 
     if (i == 1 || i == n || year % step == 0) con.write(kYear, {year});
     bar.fill(' ');
 
-    const YearMean y =
-        robyear(tsi1, i, year, out.values, out.sample, out.work, bw.data(), weight_row.data(), ic, con);
+    const int in_block = (i - 1) % kRowBlock;
+    if (in_block == 0) {
+      const int count = std::min(kRowBlock, n - i + 1);
+      for (int j = 1; j <= tsi1.nc; ++j) {
+        const float* x = tsi1.series(j) + (i - 1);
+        for (int r = 0; r < count; ++r) rows[std::size_t(r) * nc + std::size_t(j - 1)] = x[r];
+      }
+    }
+    const YearMean y = robyear(tsi1, rows.data() + std::size_t(in_block) * nc, year, out.values, out.sample,
+                               out.work, bw.data(), weight_row.data(), ic, con);
     count[i - 1] = y.k;
     weights.keep(i, weight_row.data(), y.k);
 

@@ -66,5 +66,8 @@ struct YearMean {
 // With no series present only k = 0 is set.
 YearMean robyear(const Tsi1& tsi1, int row, int32_t year, float* values, float* sample,
                  float* work, float* bw, float* weight_row, const ICommands& ic, Console& con);
+// The same with the row's values given: row_values[j-1] of series j.
+YearMean robyear(const Tsi1& tsi1, const float* row_values, int32_t year, float* values, float* sample,
+                 float* work, float* bw, float* weight_row, const ICommands& ic, Console& con);
 
 }  // namespace tovrin

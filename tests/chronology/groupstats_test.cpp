@@ -195,13 +195,12 @@ TEST(Rbar, VectorLanesGiveTheDigitsOfPearsn) {
   }
   Tsi1& t = site.build();
   AllPairs all;
-  std::vector<PairR> out;
-  all.correlate(t, 40, t.d(41, ify), 20, out);
+  all.correlate(t, 40, t.d(41, ify), 20);
   int checked = 0;
   for (int32_t i = 1; i < 40; ++i)
     for (int32_t j = i + 1; j <= 40; ++j) {
       const int32_t a = std::max(t.d(i, ify), t.d(j, ify)), b = std::min(t.d(i, ily), t.d(j, ily));
-      const PairR& p = out[std::size_t(i - 1) * 40 + std::size_t(j - 1)];
+      const PairR& p = all.pair(i, j);
       if (b - a + 1 <= 20) {
         EXPECT_EQ(p.outcome, PairOutcome::short_overlap);
         continue;
@@ -213,6 +212,33 @@ TEST(Rbar, VectorLanesGiveTheDigitsOfPearsn) {
       ++checked;
     }
   EXPECT_GT(checked, 100);
+}
+
+TEST(SameRows, EveryPairGivesTheDigitsOfPearsn) {
+  // 45 columns over 37 rows (partner groups cut short at the end), two of
+  // them constant: every pair's r exactly as pearsn over the rows
+  std::mt19937 g(46);
+  const int m = 45, n = 37;
+  std::vector<std::vector<float>> x(m, std::vector<float>(n));
+  for (auto& col : x)
+    for (auto& v : col) v = float(g() % 3000) / 1000.0f;
+  std::fill(x[7].begin(), x[7].end(), 1.25f);
+  std::fill(x[44].begin(), x[44].end(), 0.5f);
+  std::vector<const float*> cols;
+  for (const auto& col : x) cols.push_back(col.data());
+  std::vector<float> r(m * m);
+  std::vector<uint8_t> ok(m * m);
+  SameRows same;
+  same.correlate(cols, n, r.data(), ok.data(), m);
+  for (int a = 0; a < m; ++a)
+    for (int b = a + 1; b < m; ++b) {
+      float expect = 0.0f;
+      const bool defined = a != 7 && b != 7 && b != 44 && pearsn_r(x[a].data(), x[b].data(), nullptr, n, expect);
+      ASSERT_EQ(ok[a * m + b] != 0, defined) << a << " " << b;
+      if (defined) {
+        EXPECT_EQ(r[a * m + b], expect) << a << " " << b;
+      }
+    }
 }
 
 TEST(Runr, WindowPlacement) {
