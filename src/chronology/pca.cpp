@@ -9,6 +9,7 @@
 #include "plots/bsplt.h"
 #include "plots/loads1.h"
 #include "plots/scores1.h"
+#include "series/ask.h"
 #include "series/fmt.h"
 
 namespace tovrin {
@@ -227,7 +228,6 @@ int32_t choose_components(Console& con, int stage, int32_t m, int32_t broken_sti
   static const Format kPrompt("(/1x,'Enter your selection :> ',$)");
   static const Format kOwn("(/1x,'Roll your own eigenvalue cutoff :> ',$)");
   bool trace = true;
-  std::string line;
   for (;;) {
     if (trace) {
       if (draw_trace) draw_trace();
@@ -237,15 +237,16 @@ int32_t choose_components(Console& con, int stage, int32_t m, int32_t broken_sti
     }
     con.write(kMenu, {broken_stick, kaiser});
     con.write(kPrompt, {});
-    const char c = con.get_line(line) && !line.empty() ? line[0] : ' ';
+    const char c = answer_char(con, ' ');
     if (c == 'B' || c == 'b' || c == ' ') return broken_stick;
     if (c == 'K' || c == 'k') return kaiser;
     if (c == 'R' || c == 'r') trace = true;
     if (c != 'E' && c != 'e') continue;
     con.write(kOwn, {});
-    if (!con.get_line(line)) return 0;
     int32_t v = 0;
-    if (read_ints(line, std::span<int32_t>(&v, 1)) != ReadOutcome::done || v > m) continue;
+    const IntRead r = answer_int(con, v);
+    if (r == IntRead::eof) return 0;
+    if (r == IntRead::unreadable || v > m) continue;
     return v;
   }
 }

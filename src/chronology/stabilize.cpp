@@ -7,6 +7,7 @@
 
 #include "detrend/fitreports.h"
 #include "detrend/spline.h"
+#include "series/ask.h"
 #include "series/blocks.h"
 #include "series/fmt.h"
 #include "series/stats.h"
@@ -19,8 +20,7 @@ namespace {
 
 [[noreturn]] void fatal(Console& con, const Format& f) {
   con.write(f, {});
-  std::string answer;
-  con.get_line(answer);  // RETURN, or end of input
+  wait_return(con);
   con.stop("", 1);
 }
 

@@ -9,8 +9,8 @@
 #include "chronology/biwgt.h"
 #include "chronology/stabilize.h"
 #include "detrend/spl2w.h"
-#include "options/query.h"
 #include "plots/crnplt5.h"
+#include "series/ask.h"
 #include "series/compact.h"
 #include "series/stats.h"
 
@@ -72,10 +72,8 @@ bool ask_stiffness(Console& con, int32_t& stiffness) {
       "/1x,'part. hit <ret> to accept and continue or'/1x,'enter in your new spline value',t45,'==> ',$)");
   for (;;) {
     con.write(kPrompt, {});
-    std::string a;
-    if (!con.get_line(a) || (!a.empty() && a[0] == '/')) con.stop("", 0);
     Field<8> f;
-    f.set(a);
+    f.set(answer_line_stop(con));
     if (f.view().find_first_not_of(' ') == std::string_view::npos) return false;
     int32_t v = 0;
     if (read_answer_number(f.span(), v) && v >= 1) {

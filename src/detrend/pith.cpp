@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "options/help.h"
+#include "series/ask.h"
 #include "series/fmt.h"
 #include "series/text.h"
 
@@ -22,24 +23,6 @@ std::string trim(std::string_view s) {
   int32_t used = 0;
   csr(s, used, 2);
   return std::string(s.substr(0, std::size_t(used)));
-}
-
-// One typed line; false at end of input.
-bool answer(Console& con, const Format& prompt, std::string& line) {
-  con.write(prompt, {});
-  return con.get_line(line);
-}
-
-// An integer typed at a prompt, asked again while unreadable; end of input
-// ends the program as "/" does.
-int32_t ask_int(Console& con, const Format* prompt) {
-  std::string line;
-  for (;;) {
-    if (prompt) con.write(*prompt, {});
-    if (!con.get_line(line)) con.stop("", 0);
-    int32_t v = 0;
-    if (read_ints(line, std::span<int32_t>(&v, 1)) == ReadOutcome::done) return v;
-  }
 }
 
 void listing(const int32_t* pith, const Tsi1& t, Units& units) {
@@ -120,10 +103,9 @@ std::optional<Format> data_format(Units& units) {
   static const Format kPrompt{"(1x,'data format (h to help, <ret> = free form)',t45,'==> ',$)"};
   static const Format kBad{"(1x,'*** not a format text with a number field: ',a)"};
   Console& con = units.console();
-  std::string line;
   for (;;) {
-    if (!answer(con, kPrompt, line)) con.stop("", 0);
-    line = line.substr(0, 40);
+    con.write(kPrompt, {});
+    const std::string line = answer_line(con).substr(0, 40);
     if (line.empty() || line[0] == ' ') return std::nullopt;
     if (line[0] == 'h' || line[0] == 'H') {
       snoop(units, kWorkUnit);
@@ -258,13 +240,11 @@ void pith_offsets(int32_t* pith, const Tsi1& t, bool batch, int32_t printout, Un
   }
 
   std::fill(pith, pith + nc, 0);
-  std::string line;
   for (;;) {
     con.write(kOpen, {});
-    if (!answer(con, kName, line)) con.stop("", 0);
+    con.write(kName, {});
     Field<40> name40;
-    name40.set(line);
-    if (name40[1] == '/') con.stop("", 0);
+    name40.set(answer_line_stop(con));
     if (name40[1] == ' ' || name40[1] == '0') return;
     const std::string name = trim(name40.view());
     if (!units.open_existing(kWorkUnit, name)) {
@@ -273,8 +253,8 @@ void pith_offsets(int32_t* pith, const Tsi1& t, bool batch, int32_t printout, Un
     }
     helpm(8, con);
     snoop(units, kWorkUnit);
-    if (answer(con, kReformat, line) && !line.empty() && (line[0] == 'y' || line[0] == 'Y'))
-      reformat(name, units);
+    con.write(kReformat, {});
+    if (answer_yes(con)) reformat(name, units);
     const std::optional<Format> fmt = data_format(units);
     units.rewind(kWorkUnit);
     if (!read_offsets(pith, t, fmt, units)) {
@@ -312,10 +292,8 @@ void snoop(Units& units, int unit) {
   };
   // the first character typed; 'm' at end of input
   auto choice = [&](const Format& prompt) {
-    std::string a;
     con.write(prompt, {});
-    if (!con.get_line(a)) return 'm';
-    return a.empty() ? ' ' : a[0];
+    return answer_char(con, 'm');
   };
 
   units.rewind(unit);

@@ -42,7 +42,7 @@ bool ask_length(Console& con, int32_t C, int32_t& L) {
     con.write(kBound, {C});
     con.write(kAsk, {});
     int32_t v = 0;
-    const IntRead r = read_int(con, v);
+    const IntRead r = answer_int(con, v);
     if (r == IntRead::eof) return false;
     if (r == IntRead::done && v >= 1 && v < C) {
       L = v;
@@ -63,8 +63,8 @@ Change change_question(RcsReviewState& s, Units& units) {
     char c = 'n';
     if (s.opt7 == 2 || s.plot_flag == 1 || s.negative || s.summary == 2 || s.summary == 3) {
       con.write(kChange, {});
-      c = read_char(con);
-      if (c == ' ' || c == '\0') c = 'n';  // empty answer or end of input: no change
+      c = answer_char(con, kEndOfInput);
+      if (c == ' ' || c == kEndOfInput) c = 'n';  // empty answer or end of input: no change
     }
     if (c == 'h' || c == 'H') {
       show_options(con);
@@ -73,12 +73,12 @@ Change change_question(RcsReviewState& s, Units& units) {
     if (c == 'n' || c == 'N') {
       if (!s.negative) return Change::accept;
       // end of input keeps the curve; any other answer but y shows the review again
-      return ask_termination(units) == '\0' ? Change::accept : Change::review;
+      return ask_termination(units) == kEndOfInput ? Change::accept : Change::review;
     }
     if (c != 'y' && c != 'Y') continue;
     con.write(kNewOption, {});
     int32_t code = 0;
-    if (read_int(con, code) != IntRead::done || !accepted_code(code)) {
+    if (answer_int(con, code) != IntRead::done || !accepted_code(code)) {
       show_options(con);
       continue;
     }
@@ -99,7 +99,7 @@ ReviewEnd rcs_review(RcsReviewState& s, const std::function<void()>& plot,
   for (;;) {
     plot();
     con.write(kTruncate, {});
-    const char c = read_char(con);
+    const char c = answer_char(con, kEndOfInput);
     int32_t L = 0;
     if ((c == 'y' || c == 'Y') && ask_length(con, s.C, L)) {
       truncate(L);

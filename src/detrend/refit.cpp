@@ -14,21 +14,6 @@
 
 namespace tovrin {
 
-char read_char(Console& con) {
-  std::string line;
-  if (!con.get_line(line)) return '\0';
-  return line.empty() ? ' ' : line[0];
-}
-
-IntRead read_int(Console& con, int32_t& v) {
-  std::string line;
-  if (!con.get_line(line)) return IntRead::eof;
-  int32_t x = 0;
-  if (read_ints(line, std::span<int32_t>(&x, 1)) != ReadOutcome::done) return IntRead::unreadable;
-  v = x;
-  return IntRead::done;
-}
-
 namespace {
 
 void show_options(Console& con) {
@@ -62,7 +47,7 @@ int32_t ask_alpha(Console& con) {
   for (;;) {
     con.write(kAlpha, {});
     int32_t a = 0;
-    const IntRead r = read_int(con, a);
+    const IntRead r = answer_int(con, a);
     if (r == IntRead::eof) return 0;
     if (r == IntRead::unreadable) continue;
     if (a >= 0 && a <= 9) return a;
@@ -88,7 +73,7 @@ bool ask_window(Console& con, int32_t code, int32_t n, int32_t& window) {
     con.write(code == -3 ? kMedian : kLowess, {});
     con.write(kLength, {n});
     int32_t w = 0;
-    const IntRead r = read_int(con, w);
+    const IntRead r = answer_int(con, w);
     if (r == IntRead::eof) return false;
     if (r == IntRead::unreadable || w == 0) continue;
     if (w < 0) {
@@ -109,7 +94,7 @@ char ask_termination(Units& units) {
       "'option to avoid a negative fit.'/1x,'is that what you really want? y/n',t45,'==> ',$)"};
   Console& con = units.console();
   con.write(kTerminate, {});
-  const char c = read_char(con);
+  const char c = answer_char(con, kEndOfInput);
   if (c == 'y' || c == 'Y') end_negative_run(units);
   return c;
 }
@@ -167,12 +152,12 @@ Refit refit_dialogue(RefitState& s, const float* indices, float* work, int32_t n
     s.answer = ' ';
     while (refit_wanted(s)) {
       con.write(kChange, {});
-      char c = read_char(con);
-      if (c == '\0' || c == ' ') c = 'n';  // empty answer or end of input: no change
+      char c = answer_char(con, kEndOfInput);
+      if (c == kEndOfInput || c == ' ') c = 'n';  // empty answer or end of input: no change
       if (c == 'n' || c == 'N') {
         s.answer = c;
         con.write(kGoOn, {});
-        const char g = read_char(con);
+        const char g = answer_char(con, kEndOfInput);
         if (g == 'n' || g == 'N') {
           s.interactive = 0;
           s.plot_flag = 0;
@@ -189,7 +174,7 @@ Refit refit_dialogue(RefitState& s, const float* indices, float* work, int32_t n
       show_options(con);
       con.write(kNewOption, {});
       int32_t code = 0;
-      if (read_int(con, code) != IntRead::done || !accepted_code(code)) {
+      if (answer_int(con, code) != IntRead::done || !accepted_code(code)) {
         show_options(con);
         continue;
       }
@@ -207,7 +192,7 @@ Refit refit_dialogue(RefitState& s, const float* indices, float* work, int32_t n
 
     if (!s.keep_asking) return Refit::accept;
     // end of input keeps the curve; any other answer but y shows the fit again
-    if (ask_termination(units) == '\0') return Refit::accept;
+    if (ask_termination(units) == kEndOfInput) return Refit::accept;
   }
 }
 

@@ -5,20 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "series/ask.h"
 #include "series/blocks.h"
 #include "series/io.h"
 
 namespace tovrin {
-
-// Answers of the refit dialogues (this one and the regional curve's review).
-// One character typed: the first of the line, blank for an empty line, '\0'
-// at end of input.
-char read_char(Console& con);
-
-enum class IntRead { done, unreadable, eof };
-
-// One integer typed, free form.
-IntRead read_int(Console& con, int32_t& v);
 
 // The growth-curve codes a user may choose: -5, -4, -3, 1 to 8, 10 and above,
 // -10 and below (0, -1, -2, 9 and -6 .. -9 are no curve of their own here).
@@ -30,7 +21,7 @@ bool accepted_code(int32_t c);
 bool ask_window(Console& con, int32_t code, int32_t n, int32_t& window);
 
 // The termination question of a curve that reaches zero or below: "y" ends
-// the run (end_negative_run); otherwise the answer is returned ('\0' at end
+// the run (end_negative_run); otherwise the answer is returned (kEndOfInput at end
 // of input).
 char ask_termination(Units& units);
 

@@ -14,6 +14,7 @@
 #include "options/wlf.h"
 #include "plots/crnplt1.h"
 #include "plots/crnplt3.h"
+#include "series/ask.h"
 #include "series/fmt.h"
 #include "series/stats.h"
 #include "series/text.h"
@@ -194,19 +195,9 @@ bool spline_dialogue(Console& con, int32_t& stiffness) {
   static const Format kChange{"(/1x,'change the spline? y/<n>',t45,'==> ',$)"};
   static const Format kNew{"(1x,'enter the new spline smoothing in years',t45,'==> ',$)"};
   static const Format kTooStiff{"(/1x,'--> spline cutoff must be .ge. 5 years'/)"};
-  std::string line;
+  if (!ask_yes(con, kChange)) return false;
   for (;;) {
-    con.write(kChange, {});
-    if (!con.get_line(line)) con.stop("", 0);  // end of input: as "/"
-    const char c = line.empty() ? ' ' : line[0];
-    if (c == ' ' || c == 'n' || c == 'N') return false;
-    if (c == 'y' || c == 'Y') break;
-  }
-  for (;;) {
-    con.write(kNew, {});
-    if (!con.get_line(line)) con.stop("", 0);
-    int32_t v = 0;
-    if (read_ints(line, std::span<int32_t>(&v, 1)) != ReadOutcome::done) continue;
+    const int32_t v = ask_int(con, &kNew);
     if (v < 5) {
       con.write(kTooStiff, {});
       continue;

@@ -7,8 +7,8 @@
 #include "detrend/fillin.h"
 #include "driver/groupstats.h"
 #include "driver/stages.h"
-#include "options/query.h"
 #include "options/wlf.h"
+#include "series/ask.h"
 #include "series/text.h"
 #include "series/trread.h"
 #include "timeseries/nowacki.h"
@@ -19,19 +19,12 @@ namespace {
 
 bool blank6(std::string_view s) { return s.substr(0, 6).find_first_not_of(' ') == std::string_view::npos; }
 
-// One answer line; "/" or end of input ends the program.
-std::string answer_of(Console& con) {
-  std::string a;
-  if (!con.get_line(a) || (!a.empty() && a[0] == '/')) con.stop("", 0);
-  return a;
-}
-
 // A number question asked until the answer is an integer from lo to hi. An
 // empty answer (or one starting with a blank) has no default here: it asks again.
 int32_t ask_number(Console& con, const Format& prompt, int32_t lo, int32_t hi) {
   for (;;) {
     con.write(prompt, {});
-    const std::string a = answer_of(con);
+    const std::string a = answer_line_stop(con);
     if (a.empty() || a[0] == ' ') continue;
     Field<10> f;
     f.set(a);
@@ -59,8 +52,7 @@ void release_detection(Run& run) {
               run.release_plot, run.snap, run.units);
       if (run.release_plot <= 0) break;
       con.write(kChange, {});
-      std::string a;
-      if (!con.get_line(a) || a.empty() || (a[0] != 'y' && a[0] != 'Y')) break;
+      if (!answer_yes(con)) break;
       release_settings(con, s.window, s.percent, s.se_limit, s.prefilter);
     }
   }
@@ -79,7 +71,7 @@ void release_settings(Console& con, int32_t& window, int32_t& percent, int32_t& 
   char f = ' ';
   while (f == ' ') {
     con.write(kPrefilter, {});
-    const std::string a = answer_of(con);
+    const std::string a = answer_line_stop(con);
     const char c = a.empty() ? ' ' : a[0];
     if (c == ' ' || c == 'n' || c == 'N') f = 'N';
     if (c == 'y' || c == 'Y') f = 'Y';

@@ -8,6 +8,7 @@
 #include "driver/run.h"
 #include "options/help.h"
 #include "options/mlf.h"
+#include "series/ask.h"
 #include "series/text.h"
 
 #ifndef TOVRIN_FONT_DIR
@@ -71,7 +72,7 @@ struct Dialogue {
   // Show a prompt and read the answer; end of input answers "/".
   void ask(const Format& prompt) {
     con.write(prompt, {});
-    if (!con.get_line(answer)) {
+    if (!read_answer(con, answer)) {
       answer = "/";
       con.line("");
     }
@@ -175,7 +176,7 @@ Step typing(Dialogue& d) {
   run.listed = 0;
   for (;;) {
     d.con.write(kNameQ, {run.listed + 1});
-    if (!d.con.get_line(d.answer)) {
+    if (!read_answer(d.con, d.answer)) {
       d.con.line("");
       d.con.stop(kBailout, 0);  // end of input while typing names
     }

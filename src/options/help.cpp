@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "series/ask.h"
+
 namespace tovrin {
 
 namespace {
@@ -28,8 +30,7 @@ void show(Console& con, Page page) {
 // A line holding one blank, then wait for RETURN; what is typed is dropped.
 void wait(Console& con) {
   con.line(" ");
-  std::string answer;
-  con.get_line(answer);  // end of input just goes on
+  wait_return(con);
 }
 
 // ------------------------------------------------------------ option pages

@@ -5,6 +5,7 @@
 #include "options/defaults.h"
 #include "options/gmh.h"
 #include "options/query.h"
+#include "series/ask.h"
 #include "series/fmt.h"
 
 namespace tovrin {
@@ -80,20 +81,16 @@ void menu_screen(const ICommands& t, std::span<const char> mask, Console& con) {
 
 void menu(ICommands& t, std::span<char> mask, Console& con) {
   static const Format kPrompt("(/1x,'enter the option to change (<ret> = go)',t45,'==> ',$)");
-  static const Format kText("(a)");
   menu_defaults(t, mask);
   for (;;) {
     menu_screen(t, mask, con);
     int32_t k = 0;
     for (;;) {
       con.write(kPrompt, {});
-      std::string line;
-      if (!con.get_line(line)) con.stop("", 0);  // end of input: as "/"
       Field<8> a;
-      StringLines src(line);
-      kText.read(src, {a});
+      answer_field(con, a.span());
       if (a[1] == ' ') return;
-      if (a[1] == '/') con.stop("", 0);
+      if (a[1] == '/') bail_out(con);
       // the questions exist for options 1 to 20 only
       if (!read_answer_number(a.span(), k) || k < 0 || k > 20) continue;
       break;

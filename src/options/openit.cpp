@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "series/ask.h"
 #include "series/blocks.h"
 #include "series/fmt.h"
 #include "series/text.h"
@@ -14,7 +15,6 @@ void openit(std::span<char> name, std::string_view type, int32_t unit, Units& un
   static const Format kBadType("(/t2,'*** incorrect file type ***'/)");
   static const Format kPrompt("(1x,'file name (/ to exit)',t45,'==> ',$)");
   static const Format kCannot("(/t2,'*** file cannot be opened. try again or bailout',' ***')");
-  static const Format kText("(a)");
   Console& con = units.console();
   blank(name);
   const char kind = type.empty() ? ' ' : type.front();
@@ -33,12 +33,8 @@ void openit(std::span<char> name, std::string_view type, int32_t unit, Units& un
   }
   for (;;) {
     con.write(kPrompt, {});
-    std::string line;
-    if (!con.get_line(line)) con.stop("", 0);  // end of input: as "/"
-    blank(name);
-    StringLines src(line);
-    kText.read(src, {In(name)});
-    if (name.size() > 0 && name[0] == '/') con.stop("", 0);
+    answer_field(con, name);
+    if (name.size() > 0 && name[0] == '/') bail_out(con);
     int32_t n = 0;
     csr(std::string_view(name.data(), name.size()), n, 2);
     const std::string file(name.data(), std::size_t(n));

@@ -22,16 +22,10 @@ using Answer = Field<10>;
 // cut). End of input ends the program as "/" does.
 template <std::size_t N>
 Field<N> typed(Console& con) {
-  static const Format kText("(a)");
-  std::string line;
-  if (!con.get_line(line)) con.stop("", 0);
   Field<N> f;
-  StringLines src(line);
-  kText.read(src, {f});
+  answer_field(con, f.span());
   return f;
 }
-
-[[noreturn]] void bail_out(Console& con) { con.stop("", 0); }
 
 // What a main answer turned out to be.
 enum class Reply { number, again, empty };
@@ -65,25 +59,9 @@ int32_t number_question(Console& con, int help, std::string_view dflt, Prompt pr
   }
 }
 
-// A yes/no question whose default is "n": true for y or Y.
-bool yes(Console& con, const Format& prompt) {
-  for (;;) {
-    con.write(prompt, {});
-    const Field<1> a = typed<1>(con);
-    switch (a[1]) {
-      case 'y':
-      case 'Y': return true;
-      case 'n':
-      case 'N':
-      case ' ': return false;
-      default: break;
-    }
-  }
-}
-
 void plot_question(Console& con, const Format& prompt, int32_t& flag) {
   flag = 0;
-  if (yes(con, prompt)) flag = 1;
+  if (ask_yes(con, prompt)) flag = 1;
 }
 
 // A parameter of a growth curve: no default and no help; "/" stops, an empty
@@ -333,7 +311,7 @@ void q12(Ask& q) {
   }, [](int32_t x) { return x >= -100 && x <= 2; });
   q.t.mean_type() = v;
   if (v == 0) return;
-  if (yes(q.con, kBootstrap)) {
+  if (ask_yes(q.con, kBootstrap)) {
     q.t.stabilize() = 0;  // bootstrap limits exclude variance stabilization
     q.t.bootstrap_limits() = 1;
     q.t.bootstrap_stiffness() = 20;
@@ -478,27 +456,6 @@ void q20(Ask& q) {
 }
 
 }  // namespace
-
-bool read_answer_number(std::span<char> field, int32_t& value) {
-  // "(i0)" to "(i10)": the formats intfrm builds for a field of up to ten characters
-  static const std::array<Format, 11> kInt = [] {
-    return std::array<Format, 11>{Format("(i0)"), Format("(i1)"), Format("(i2)"), Format("(i3)"),
-                                  Format("(i4)"), Format("(i5)"), Format("(i6)"), Format("(i7)"),
-                                  Format("(i8)"), Format("(i9)"), Format("(i10)")};
-  }();
-  Field<20> fmt;
-  intfrm(field, fmt.span());
-  const std::string_view text = fmt.view().substr(0, fmt.view().find(' '));
-  int width = -1;
-  for (std::size_t w = 0; w < kInt.size(); ++w)
-    if (kInt[w].text() == text) width = int(w);
-  if (width < 0) return false;
-  StringLines src(std::string_view(field.data(), field.size()));
-  int32_t v = 0;
-  if (kInt[std::size_t(width)].read(src, {v}) != ReadOutcome::done) return false;
-  value = v;
-  return true;
-}
 
 void query(int32_t k, ICommands& t, std::span<char> mask, Console& con) {
   static const Format kHeader(

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <span>
 
+#include "series/ask.h"
 #include "series/blocks.h"
 #include "series/io.h"
 
@@ -26,10 +27,5 @@ namespace tovrin {
 // nothing) after the header lines, writing the option's cells of the table
 // and, for option 15, the 8-character site-tree-core mask.
 void query(int32_t k, ICommands& t, std::span<char> mask, Console& con);
-
-// Read one integer from an answer field the way every question does: the
-// answer moved to the front by `intfrm` and read with the format it built.
-// False when the field does not hold an integer.
-bool read_answer_number(std::span<char> field, int32_t& value);
 
 }  // namespace tovrin

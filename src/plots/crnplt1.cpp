@@ -11,6 +11,7 @@
 #include "plots/labels.h"
 #include "plots/panels.h"
 #include "plots/ticit.h"
+#include "series/ask.h"
 #include "series/text.h"
 
 namespace tovrin {
@@ -449,9 +450,8 @@ bool YearPlotRoutine::own_item(int32_t item, Style& /*s*/, Console& con) {
   float& v = item == 22 ? depth_.max : depth_.min;
   con.write(item == 22 ? kMax : kMin, {v});
   con.write(kTo, {});
-  std::string line;
   float r = 0.0f;
-  if (con.get_line(line) && read_real(line, r) == ReadOutcome::done) v = r;
+  if (answer_real(con, r)) v = r;
   return true;
 }
 

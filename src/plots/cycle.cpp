@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "series/ask.h"
+
 namespace tovrin {
 
 namespace {
@@ -35,7 +37,7 @@ bool save_name(Units& units, std::string& name) {
   for (;;) {
     con.write(kAsk, {});
     std::string line;
-    if (!con.get_line(line) || trimmed(line).empty()) {
+    if (!read_answer(con, line) || trimmed(line).empty()) {
       con.write(kCancelled, {});
       return false;
     }
@@ -80,7 +82,6 @@ CycleEnd plot_cycle(Units& units, PlotRoutine& routine, const MenuBox& box) {
 }
 
 CycleEnd plot_cycle(PlotDevice& dev, Units& units, PlotRoutine& routine, const MenuBox& box) {
-  static const Format kA2("(a2)");
   static const Format kI2("(i2)");
   Console& con = units.console();
   const std::string screen = dev.screen();
@@ -99,15 +100,12 @@ CycleEnd plot_cycle(PlotDevice& dev, Units& units, PlotRoutine& routine, const M
 
     for (const Format* f : box.lines) con.write(*f, {});
     con.write(menu_prompt(), {});
-    std::string line;
-    if (!con.get_line(line)) {
+    Field<2> a;
+    if (!read_answer(con, a.span())) {
       routine.input_ended();
       routine.done();
       return CycleEnd::no_more;
     }
-    Field<2> a;
-    StringLines src(line);
-    kA2.read(src, {a});
     const char c0 = a[1], c1 = a[2];
     if ((c0 == 's' || c0 == 'S') && c1 == ' ') {
       save(dev, units, routine, s);

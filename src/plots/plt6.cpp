@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plots/device.h"
+#include "series/ask.h"
 
 namespace tovrin {
 
@@ -99,9 +100,8 @@ void plt6(int32_t nf, const float* table, int32_t count, int32_t log_flag, const
   for (;;) {
     for (const Format* f : {&kBox1, &kBox2, &kBox3, &kBox4}) con.write(*f, {});
     con.write(kPrompt, {});
-    std::string a;
-    if (!con.get_line(a)) return;
-    const char c = a.empty() ? ' ' : a[0];
+    const char c = answer_char(con, kEndOfInput);
+    if (c == kEndOfInput) return;
     if (c == 's' || c == 'S') {
       con.write(kNote, {});
       side_file(units, p, names);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "plots/device.h"
+#include "series/ask.h"
 #include "series/fmt.h"
 
 namespace tovrin {
@@ -112,20 +113,13 @@ int32_t* minor_count(Style& s, int32_t number) {
 }
 
 // The answer to one prompt; false when none can be read (no number, end of input).
-bool answer_int(Console& con, Read read, int32_t& v) {
+bool answer_setting(Console& con, Read read, int32_t& v) {
   static const Format kI4("(i4)");
+  if (read == Read::free_int) return answer_int(con, v) == IntRead::done;
   std::string line;
-  if (!con.get_line(line)) return false;
-  if (read == Read::i4) {
-    StringLines src(line);
-    return kI4.read(src, {v}) == ReadOutcome::done;
-  }
-  return read_ints(line, std::span<int32_t>(&v, 1)) == ReadOutcome::done;
-}
-
-bool answer_real(Console& con, float& v) {
-  std::string line;
-  return con.get_line(line) && read_real(line, v) == ReadOutcome::done;
+  if (!read_answer(con, line)) return false;
+  StringLines src(line);
+  return kI4.read(src, {v}) == ReadOutcome::done;
 }
 
 // A value inside the library's range, or a line that refuses it.
@@ -149,7 +143,7 @@ void background(Style& s, Console& con) {
   con.write(kTable, {});
   con.write(kSelect, {});
   int32_t choice = 0;
-  if (!answer_int(con, Read::free_int, choice)) return;
+  if (!answer_setting(con, Read::free_int, choice)) return;
   if (choice == 0 || choice == 1) {
     s.red = s.green = s.blue = choice == 0 ? 0 : 255;
     s.dark = choice == 0 ? 1 : 0;
@@ -158,7 +152,7 @@ void background(Style& s, Console& con) {
     for (int k = 0; k < 3; ++k) {
       con.write(kShare[std::size_t(k)], {});
       int32_t v = 0;
-      if (answer_int(con, Read::free_int, v) && in_range(con, v, 0, 255)) *share[k] = v;
+      if (answer_setting(con, Read::free_int, v) && in_range(con, v, 0, 255)) *share[k] = v;
     }
     s.dark = 0;
   }
@@ -193,7 +187,7 @@ void tovpltstyle(Style& style, int32_t number, std::string_view screen, Console&
     return;
   }
   int32_t v = 0;
-  if (!answer_int(con, it->read, v) || !in_range(con, v, it->lo, it->hi)) return;
+  if (!answer_setting(con, it->read, v) || !in_range(con, v, it->lo, it->hi)) return;
   if (it->ivalue)
     style.*(it->ivalue) = v;
   else

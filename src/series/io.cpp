@@ -5,6 +5,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "series/ask.h"
+
 namespace tovrin {
 
 // ---------------------------------------------------------------- console
@@ -21,8 +23,7 @@ void Console::pause(std::string_view text) {
     line("");
   else
     line(text);
-  std::string answer;
-  get_line(answer);  // RETURN, or end of input
+  wait_return(*this);
 }
 
 void Console::stop(std::string_view text, int status) {

@@ -1,6 +1,8 @@
 // Prewhitening and inverse autoregressive filters with backcasts.
 #include "timeseries/filters.h"
 
+#include "series/ask.h"
+
 namespace tovrin {
 
 namespace {
@@ -74,8 +76,7 @@ void bckcst(float* w, int n, int p, const float* a, int b, int L, Console& con) 
   if (p == 0) return;
   if (L < b + n) {
     con.write(kNoRoom, {});
-    std::string answer;
-    con.get_line(answer);  // RETURN, or end of input
+    wait_return(con);
     con.stop("", 1);
   }
   for (int t = n - 1; t >= 0; --t) w[t + b] = w[t];
