@@ -253,7 +253,6 @@ int32_t choose_components(Console& con, int stage, int32_t m, int32_t broken_sti
 
 PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::string& base, Units& units, int unit) {
   static const Format kFailed("(/t10,'*** eigen decomposition failed: no principal components ***')");
-  static const Format kDropped("(/t10,i5,' components with an eigenvalue of 0 or below left out')");
   static const Format kNoRotation("(/t16,'zero eigenvalues selected, no varimax ','rotation performed')");
   static const Format kVmHead(
       "(/t2,'|--------- all series common period varimax factor rotation - ev>1.0) ---------|'/t2,'|--------- refer to saved output files for complete tabulated results ---------|')");
@@ -295,19 +294,9 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
     for (int32_t j = 0; j < W; ++j) r.eigenvalues[std::size_t(j)] = r.eigenvalues[std::size_t(j)] / mean * float(W) / float(m);
     m = W;
   }
-  // components without variance carry no direction to score: eigenvalues of
-  // 0 or below, or within the rounding of the 32-bit decomposition (64 units
-  // of 2^-23 of the largest)
-  const float noise = r.eigenvalues[0] * 64.0f * 1.1920929e-07f;
-  int32_t positive = 0;
-  while (positive < m && r.eigenvalues[std::size_t(positive)] > noise) ++positive;
-  r.nonpositive = m - positive;
-  m = positive;
   r.m = m;
   r.eigenvalues.resize(std::size_t(m));
   r.e.resize(up * std::size_t(m));
-  if (r.nonpositive > 0) units.write(unit, kDropped, {r.nonpositive});
-  if (m == 0) return r;
 
   for (float l : r.eigenvalues) r.kaiser += l > 1.0f;
   r.stick = broken_stick(m);
@@ -326,9 +315,9 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
   r.k = plots_on() ? choose_components(con, stage, m, r.broken_stick, r.kaiser, draw_trace) : r.broken_stick;
   write_pc_section(r, cp, units, unit);
   pcloads_file(r, cp, base + "_pcloads_" + kind + ".txt", units);
-  // each component's eigenvalue as a percent of the components found
+  // each component's eigenvalue as a percent of the m components
   std::vector<float> pc_percent(r.eigenvalues);
-  for (float& f : pc_percent) f = f / float(m + r.nonpositive) * 100.0f;
+  for (float& f : pc_percent) f = f / float(m) * 100.0f;
   if (plots_on()) loadings_charts({r.e, up, r.k, pc_percent}, kPrincipalComponents, stage, plots, units);
 
   // scores: score(t, j) = sum over series i of e(i, j) z(t, i)
@@ -341,11 +330,15 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
     }
   scores_file(r.scores, m, cp, base + "_pcscores_" + kind + ".txt", units);
   if (plots_on()) {
-    // the scores over the square roots of their eigenvalues (unit variance)
+    // the scores over the square roots of their eigenvalues (unit variance);
+    // a component without variance (eigenvalue 0 or below, as the last ones
+    // of a period no longer than the number of series can be) is drawn as 0
     const int32_t shown = std::max(r.k, 0);
-    std::vector<float> unit_scores(uw * std::size_t(shown));
+    std::vector<float> unit_scores(uw * std::size_t(shown), 0.0f);
     for (int32_t j = 0; j < shown; ++j) {
-      const float root = std::sqrt(r.eigenvalues[std::size_t(j)]);
+      const float lambda = r.eigenvalues[std::size_t(j)];
+      if (!(lambda > 0.0f)) continue;
+      const float root = std::sqrt(lambda);
       for (int32_t t = 0; t < W; ++t)
         unit_scores[std::size_t(j) * uw + std::size_t(t)] = r.scores[std::size_t(j) * uw + std::size_t(t)] / root;
     }
@@ -357,11 +350,13 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
     units.write(unit, kNoRotation, {});
     return r;
   }
-  // varimax rotation of the loadings e(., j) sqrt(lambda j)
+  // varimax rotation of the loadings e(., j) sqrt(lambda j); a component
+  // without variance (eigenvalue 0 or below) has loadings 0
   units.write(unit, kVmHead, {});
   std::vector<float> unrotated(up * std::size_t(k)), h(up);
   for (int32_t j = 0; j < k; ++j) {
-    const float root = std::sqrt(r.eigenvalues[std::size_t(j)]);
+    const float lambda = r.eigenvalues[std::size_t(j)];
+    const float root = lambda > 0.0f ? std::sqrt(lambda) : 0.0f;
     for (int32_t i = 0; i < p; ++i) unrotated[std::size_t(j) * up + std::size_t(i)] = r.e[std::size_t(j) * up + std::size_t(i)] * root;
   }
   r.loadings.assign(up * std::size_t(k), 0.0f);

@@ -17,7 +17,6 @@ struct PcaResult {
   int32_t m = 0;            // components (0 after a failed decomposition)
   int32_t broken_stick = 0; // components above the broken stick (at least 1)
   int32_t flagged = 0;      // the first components whose eigenvalue less 1 se passes the broken stick
-  int32_t nonpositive = 0;  // components left out with an eigenvalue of 0 or below (or rounding noise)
   int32_t kaiser = 0;       // eigenvalues above 1
   int32_t k = 0;            // components rotated
   std::vector<float> eigenvalues, sderr, stick;

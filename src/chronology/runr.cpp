@@ -49,6 +49,7 @@ WindowRbar rrbar(const Tsi1& t, int32_t nc, int32_t f, int32_t L, RunrWork& w) {
   for (std::size_t a = 0; a + 1 < c; ++a) {
     for (std::size_t b = a + 1; b < c; ++b) {
       float r = 0.0f;
+      int32_t shared = L;  // years with a value in both series
       bool ok = false;
       if (place[a] >= 0 && place[b] >= 0) {
         const std::size_t at = std::size_t(place[a]) * g + std::size_t(place[b]);
@@ -58,9 +59,14 @@ WindowRbar rrbar(const Tsi1& t, int32_t nc, int32_t f, int32_t L, RunrWork& w) {
         const float* x = t.series(w.covering[a]) + r0;
         const float* y = t.series(w.covering[b]) + r0;
         w.mask.assign(std::size_t(L), 0);
-        for (int32_t s = 0; s < L; ++s) w.mask[std::size_t(s)] = x[s] != kMissing && y[s] != kMissing;
-        ok = !constant_over(x, w.mask.data(), L) && !constant_over(y, w.mask.data(), L) &&
+        shared = 0;
+        for (int32_t s = 0; s < L; ++s) shared += w.mask[std::size_t(s)] = x[s] != kMissing && y[s] != kMissing;
+        ok = shared >= 2 && !constant_over(x, w.mask.data(), L) && !constant_over(y, w.mask.data(), L) &&
              pearsn_r(x, y, w.mask.data(), L, r);
+      }
+      if (shared < 2) {
+        ++out.short_overlap;
+        continue;
       }
       if (!ok) {
         ++out.constant;
@@ -119,17 +125,19 @@ void runr(const Tsi1& t, int32_t nc, int32_t L, int32_t O, RunrTable& table, int
   static const Format kHeading("(/t2,'|--------------------------- running rbar ','statistics --------------------------|')");
   static const Format kStored("(/10x,i6,' running rbar segments calculated and ','stored in file')");
   static const Format kConstant("(/t8,i8,' window pairs left out, a series constant ','in the window')");
+  static const Format kShort("(/t8,i8,' window pairs left out, fewer than two years ','with values in both series')");
   Console& con = units.console();
   m = 0;
   con.write(kSettings, {L, O});
   const int32_t y0 = t.d(nc + 1, ify), y1 = t.d(nc + 1, ily);
   RunrWork work;
   work.gaps.build(t, nc, y0);
-  int32_t constant = 0;
+  int32_t constant = 0, short_overlap = 0;
   for (const int32_t f : window_starts(y0, y1 - y0 + 1, L, O)) {
     if (f + L - 1 > y1) break;  // every later window ends later still
     const WindowRbar w = rrbar(t, nc, f, L, work);
     constant += w.constant;
+    short_overlap += w.short_overlap;
     if (w.rbar == -99.9f) continue;
     m += 1;
     const float cores = cores_of(t, nc, f, L);
@@ -148,6 +156,7 @@ void runr(const Tsi1& t, int32_t nc, int32_t L, int32_t O, RunrTable& table, int
   else
     write_blocks(table, m, units, report_unit);
   if (constant > 0) units.write(report_unit, kConstant, {constant});
+  if (short_overlap > 0) units.write(report_unit, kShort, {short_overlap});
 }
 
 }  // namespace tovrin

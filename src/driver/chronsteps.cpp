@@ -1,5 +1,5 @@
-// The raw and standard chronology steps with their bootstrap and write
-// sub-steps.
+// The raw, standard, residual and tov chronology steps with their bootstrap
+// and write sub-steps.
 #include "driver/chronsteps.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-// The chronology steps of a data file: the raw and the standard mean
-// chronology, each with its bootstrap limits and its place in the chronology
-// files.
+// The chronology steps of a data file: the raw, standard, residual and tov
+// chronologies, each with its bootstrap limits and its place in the
+// chronology files.
 #pragma once
 
 #include <cstdint>
@@ -14,10 +14,11 @@ enum class CrnKind { raw, standard, residual, tov };
 
 // Raw chronology (option 12 not 0), after the raw-data and transformation
 // stages: the mean of the series into year column 4, the sample depth into
-// column 1, the mean curve, the bootstrap limits when bootstrap_limits() is 1, and the
-// chronology with its standard errors on the chronology files. The span is
-// run.y0 and run.n; the chronology files (kCrnsUnit, kErrsUnit, the run-wide units) and the main
-// report must be open.
+// column 1, the mean curve, the bootstrap limits when bootstrap_limits() is 1,
+// the plot with mean, and the chronology with its standard errors on the
+// chronology files. The span is run.first_year and run.nyears; the chronology
+// files (kCrnsUnit, kErrsUnit, the run-wide units) and the main report must be
+// open.
 void raw_chronology(Run& run);
 
 // Standard chronology (options 12 and 4 not 0), after the detrending stage:

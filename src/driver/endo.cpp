@@ -1,5 +1,6 @@
 // The endogenous-outlier step: years in which a series departs from the
-// residual chronology by more than 3.5 robust standard deviations.
+// residual chronology by more than 3.5 scales (standard deviations under the
+// arithmetic mean, biweight scales under the robust one).
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -17,12 +18,13 @@ namespace {
 constexpr float kOutlierZ = 3.5f;
 
 // Series j: deviations v = 1 + x - chronology in its years; a year whose
-// biweight z-score (v - mean) / scale exceeds 3.5 in size keeps v in the
-// series matrix, every other year gets 1.0. The biweight is used whatever
-// the mean type; a scale of 0 flags no year. While the release plots are on,
-// the series' residuals with the chronology are drawn over its outliers and
-// their response to the pooled model.
-void mark_series(Run& run, int32_t j, const ICommands& biweight) {
+// z-score (v - mean) / scale exceeds 3.5 in size keeps v in the series
+// matrix, every other year gets 1.0. The mean and the scale follow the mean
+// type of the option table (arithmetic mean and standard deviation, or the
+// biweight); a scale of 0, as a quantile mean gives, flags no year. While the
+// release plots are on, the series' residuals with the chronology are drawn
+// over its outliers and their response to the pooled model.
+void mark_series(Run& run, int32_t j) {
   Tsi1& t = run.tsi1;
   const int32_t r0 = t.d(j, ify) - run.first_year;
   const int32_t n = t.d(j, ily) - t.d(j, ify) + 1;
@@ -35,7 +37,7 @@ void mark_series(Run& run, int32_t j, const ICommands& biweight) {
   }
   float mean = 0.0f, scale = 0.0f, se = 0.0f, vr = 0.0f;
   int32_t iter = 0;
-  biwgt(run.work4.data(), run.work5.data(), kBiweightTuning, n, mean, scale, se, vr, iter, run.work6.data(), biweight,
+  biwgt(run.work4.data(), run.work5.data(), kBiweightTuning, n, mean, scale, se, vr, iter, run.work6.data(), run.icom,
         run.units.console());
   for (int32_t i = 0; i < n; ++i) {
     const bool outlier = scale > 0.0f && std::abs((x[i] - mean) / scale) > kOutlierZ;
@@ -64,10 +66,8 @@ void mark_series(Run& run, int32_t j, const ICommands& biweight) {
 void endogenous_outliers(Run& run) {
   Tsi1& t = run.tsi1;
   const int32_t plots = run.snap.plot_stand_dynamics();
-  ICommands biweight = run.icom;
-  biweight.mean_type() = 2;
   run.release_plot = plots;
-  for (int32_t j = 1; j <= t.nc; ++j) mark_series(run, j, biweight);
+  for (int32_t j = 1; j <= t.nc; ++j) mark_series(run, j);
 
   if (plots > 0) {
     // negative and positive outliers per year and their fractions of the

@@ -85,8 +85,8 @@ void autoregression_stage(Run& run);
 
 // Endogenous outliers (option 20 above 0), after the residual chronology:
 // in every series the years departing from the residual chronology by more
-// than 3.5 biweight scales; the series matrix keeps their deviations (1.0 in
-// the other years), counted per year and saved.
+// than 3.5 scales of the option table's mean type; the series matrix keeps
+// their deviations (1.0 in the other years), counted per year and saved.
 void endogenous_outliers(Run& run);
 
 // The stages after the raw data, in their order, each when its options ask

@@ -290,6 +290,43 @@ TEST(Runr, WindowsKeptWithTheirMidYearsCoresAndEps) {
   EXPECT_NE(con.output().find(" segments calculated:    3"), std::string::npos) << con.output();
 }
 
+// Covering pairs left out of a window are counted by their cause. 1901-1930,
+// L = 10, O = 0: windows 1901-1910 and 1920-1929. E is constant: its four
+// pairs are left out in both windows (8). In window 1, C has values in
+// 1901-1905 only and D in 1901 and 1906-1910: C-D share one year and are
+// left out on their own count (1); C and D each correlate with A and B.
+TEST(Runr, PairsLeftOutAreCountedByTheirCause) {
+  Site site;
+  std::mt19937 g(13);
+  auto noise = [&](int n) {
+    std::vector<float> v(static_cast<std::size_t>(n));
+    for (auto& x : v) x = 1.0f + float(g() % 1000) / 1000.0f;
+    return v;
+  };
+  std::vector<float> c = noise(30), d = noise(30);
+  std::fill(c.begin() + 5, c.begin() + 10, kMissing);  // 1906-1910
+  std::fill(d.begin() + 1, d.begin() + 5, kMissing);   // 1902-1905
+  site.add("A", 1901, noise(30));
+  site.add("B", 1901, noise(30));
+  site.add("C", 1901, c);
+  site.add("D", 1901, d);
+  site.add("E", 1901, std::vector<float>(30, 0.5f));
+  Tsi1& t = site.build();
+  ScriptConsole con;
+  Units units(con);
+  auto table = std::make_unique<RunrTable>();
+  int32_t m = 0;
+  runr(t, 5, 10, 0, *table, m, units, kConsoleUnit);
+  ASSERT_EQ(m, 2);
+  EXPECT_EQ(table->at(1, rr_corrs), 5.0f);  // A-B, A-C, A-D, B-C, B-D
+  EXPECT_EQ(table->at(2, rr_corrs), 6.0f);  // the pairs of A to D
+  const std::string out = con.output();
+  EXPECT_NE(out.find("\n              8 window pairs left out, a series constant in the window\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n              1 window pairs left out, fewer than two years with values in both series\n"),
+            std::string::npos)
+      << out;
+}
+
 TEST(Stc, TreeNumbersFromTheMask) {
   struct Case {
     std::string mask;

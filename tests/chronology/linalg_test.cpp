@@ -9,6 +9,7 @@
 #include <memory>
 #include <numbers>
 #include <random>
+#include <sstream>
 #include <vector>
 
 #include "chronology/linalg.h"
@@ -389,24 +390,72 @@ TEST_F(PcaRun, ScoresAreUncorrelatedWithTheEigenvaluesAsVariances) {
     EXPECT_TRUE(std::filesystem::exists(f)) << f;
 }
 
-// A period with no more years than series: components without variance are
-// left out, never divided by.
-TEST_F(PcaRun, ShortPeriodLeavesOutComponentsWithoutVariance) {
-  const int p = 6, W = 4;
+// p series over W years: m = the smaller of p and W components in the
+// result, the report and the files, with the broken-stick values summed up to
+// m. The first, b1 = 1 + 1/2 + ... + 1/m, is summed here in 64 bits (closed
+// form): H(11) = 3.0199, H(5) = 2.2833, H(3) = 1.8333. With W <= p the
+// centred values have rank W - 1 at most, so the last component has an
+// eigenvalue of 0 up to rounding; it stays with the others.
+TEST_F(PcaRun, ComponentsOfShortAndLongPeriods) {
+  struct Case {
+    int p, W;
+    const char* stick;  // the report's first broken-stick value, f6.3
+  };
+  const Case cases[] = {{29, 11, " 3.020"}, {5, 5, " 2.283"}, {3, 50, " 1.833"}};
   std::mt19937 g(23);
-  std::vector<std::vector<float>> x(p, std::vector<float>(W));
-  for (auto& v : x)
-    for (auto& e : v) e = float(g() % 1000) / 1000.0f;
-  const CommonPeriod cp = common_period(x);
-  ASSERT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
-  const PcaResult r = pca(cp, 1, 0, "short", units_, kReportUnit);
-  units_.close(kReportUnit);
-  // rank at most W - 1 = 3
-  EXPECT_LE(r.m, 3);
-  for (float l : r.eigenvalues) EXPECT_GT(l, 0.0f);
-  for (float v : r.scores) EXPECT_TRUE(std::isfinite(v));
-  const std::string report = slurp("out.txt");
-  EXPECT_NE(report.find("components with an eigenvalue of 0 or below left out"), std::string::npos) << report;
+  for (const Case& c : cases) {
+    const int m = std::min(c.p, c.W);
+    std::vector<std::vector<float>> x(std::size_t(c.p), std::vector<float>(std::size_t(c.W)));
+    for (auto& v : x)
+      for (auto& e : v) e = float(g() % 1000) / 1000.0f;
+    const CommonPeriod cp = common_period(x);
+    const std::string base = "p" + std::to_string(c.p) + "w" + std::to_string(c.W);
+    ASSERT_TRUE(units_.create_fresh(kReportUnit, base + "_out.txt"));
+    const PcaResult r = pca(cp, 1, 0, base, units_, kReportUnit);
+    units_.close(kReportUnit);
+    const std::string& at = base;
+    ASSERT_EQ(r.m, m) << at;
+    ASSERT_EQ(r.eigenvalues.size(), std::size_t(m)) << at;
+    ASSERT_EQ(r.stick.size(), std::size_t(m)) << at;
+    double harmonic = 0;
+    for (int i = 1; i <= m; ++i) harmonic += 1.0 / i;
+    EXPECT_NEAR(r.stick[0], harmonic, 1e-5) << at;
+    EXPECT_NEAR(r.stick[std::size_t(m - 1)], 1.0 / m, 1e-7) << at;
+    ASSERT_EQ(r.scores.size(), std::size_t(c.W * m)) << at;
+    for (float v : r.scores) ASSERT_TRUE(std::isfinite(v)) << at;
+
+    // the report: min(10, m) values a row, the first broken-stick value
+    const std::string report = slurp(base + "_out.txt");
+    const std::size_t stick = report.find(" brokn stck:");
+    ASSERT_NE(stick, std::string::npos) << report;
+    EXPECT_EQ(report.substr(stick + 12, 6), c.stick) << at;
+    const std::size_t eval = report.find(" eigenvalue:");
+    ASSERT_NE(eval, std::string::npos) << report;
+    const std::string row = report.substr(eval, report.find('\n', eval) - eval);
+    EXPECT_EQ(row.size(), 12 + 6 + 7 * std::size_t(std::min(10, m) - 1)) << row;
+    EXPECT_EQ(report.find("left out"), std::string::npos) << report;
+
+    // the files: m values in each statistics row, component numbers 1 to m,
+    // one row per series and per year
+    auto fields = [](const std::string& line, std::size_t skip) {
+      std::istringstream in(line.substr(skip));
+      std::vector<std::string> v;
+      for (std::string f; in >> f;) v.push_back(f);
+      return v;
+    };
+    const auto loads = lines_of(base + "_pcloads_raw.txt");
+    ASSERT_EQ(loads.size(), std::size_t(6 + c.p)) << at;
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(fields(loads[std::size_t(k)], 11).size(), std::size_t(m)) << loads[std::size_t(k)];
+    EXPECT_EQ(fields(loads[4], 11)[0], std::string(c.stick).substr(1)) << at;
+    const auto numbers = fields(loads[5], 14);
+    ASSERT_EQ(numbers.size(), std::size_t(m)) << loads[5];
+    EXPECT_EQ(numbers.back(), std::to_string(m)) << loads[5];
+    EXPECT_EQ(fields(loads[6], 10).size(), std::size_t(m)) << loads[6];
+    const auto scores = lines_of(base + "_pcscores_raw.txt");
+    ASSERT_EQ(scores.size(), std::size_t(1 + c.W)) << at;
+    EXPECT_EQ(fields(scores[0], 9).size(), std::size_t(m)) << scores[0];
+    EXPECT_EQ(fields(scores[1], 6).size(), std::size_t(m)) << scores[1];
+  }
 }
 
 // With summary plots (blank answers: the broken-stick count at the choice,
@@ -652,6 +701,53 @@ TEST_F(PcaPlots, NoAtTheTraceOnlyEndsIt) {
   run(2, {"n", "b", "c", "c", "c", "c"});
   EXPECT_EQ(dev_->pages(), 5);
   EXPECT_EQ(captions(), (std::vector<std::string>{"PC_1 75.00 %", "VF_1 75.00 %"}));
+}
+
+// A correlation matrix with an eigenvalue below 0, as rounding can leave the
+// last component of a period no longer than the number of series: r12 = r13
+// = 0.6 and r23 = -0.6 give 1.6, 1.6 and -0.2 (by hand: (0, 1, -1) has
+// 1 + r; on the plane of (1, 0, 0) and (0, 1, 1) the matrix is [1, 2r; r,
+// 1 - r] with 1 + r and 1 - 2r). All three rotated ("e", 3): the component
+// files are those of a run without plots; the third component's standardised
+// scores are drawn as 0; its loadings enter the rotation as 0, so every
+// value of the report and the files is a number, and A'A, singular with that
+// column, leaves no varimax scores.
+TEST_F(PcaPlots, ComponentBelowZeroIsDrawnAsZero) {
+  CommonPeriod cp = equal_correlations(3);
+  cp.r.assign(9, 0.0f);
+  cp.r[0 * 3 + 1] = 0.6f, cp.r[0 * 3 + 2] = 0.6f, cp.r[1 * 3 + 2] = -0.6f;
+  ASSERT_TRUE(units_.create_fresh(kReportUnit, "plain_out.txt"));
+  const PcaResult plain = pca(cp, 1, 0, "plain", units_, kReportUnit);
+  units_.close(kReportUnit);
+  for (const char* a : {"c", "e", "3"}) con_.add(a);
+  for (int i = 0; i < 12; ++i) con_.add("c");
+  ASSERT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
+  const PcaResult r = pca(cp, 1, 2, "site", units_, kReportUnit);
+  units_.close(kReportUnit);
+  ASSERT_EQ(r.m, 3);
+  ASSERT_EQ(r.k, 3);
+  EXPECT_NEAR(r.eigenvalues[0], 1.6f, 1e-5);
+  EXPECT_NEAR(r.eigenvalues[1], 1.6f, 1e-5);
+  EXPECT_NEAR(r.eigenvalues[2], -0.2f, 1e-5);
+  for (const char* f : {"_pcloads_raw.txt", "_pcscores_raw.txt"})
+    EXPECT_EQ(slurp(std::string("site") + f), slurp(std::string("plain") + f)) << f;
+  std::vector<DrawnPage> pc;
+  for (const DrawnPage& page : drawn_pages(*dev_))
+    if (page.title.find("common period pc scores") != std::string::npos) pc.push_back(page);
+  ASSERT_EQ(pc.size(), 1u);
+  ASSERT_EQ(pc[0].lines.size(), 6u);  // a series and its mean per component
+  for (std::size_t l = 0; l < 4; ++l)
+    for (float v : pc[0].lines[l]) ASSERT_TRUE(std::isfinite(v)) << l;
+  EXPECT_EQ(pc[0].lines[4], std::vector<float>(50, 0.0f));
+  EXPECT_EQ(pc[0].lines[5][0], 0.0f);
+  for (float v : r.loadings) EXPECT_TRUE(std::isfinite(v));
+  for (float f : r.fractions) EXPECT_TRUE(std::isfinite(f));
+  EXPECT_EQ(r.fractions[2], 0.0f);
+  EXPECT_TRUE(r.vscores.empty());
+  EXPECT_FALSE(std::filesystem::exists("site_vfscores_raw.txt"));
+  for (const char* f : {"out.txt", "site_pcloads_raw.txt", "site_pcscores_raw.txt", "site_vfloads_raw.txt"})
+    EXPECT_EQ(slurp(f).find("NaN"), std::string::npos) << f;
+  EXPECT_NE(con_.output().find("singular matrix in crout"), std::string::npos);
 }
 
 // "R" draws the trace again; saves from both drawings leave one side file

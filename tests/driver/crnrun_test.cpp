@@ -316,8 +316,8 @@ TEST_F(CrnRun, ResidualAndTovChronologies) {
 // Robust autoregression (option 9 = 2) with endogenous outliers (option 20 =
 // 1, plots asked for): "_auto_outs.txt" and "_endo_outs.txt" hold the saved
 // outlier series under their header tags, 1.0 (1000) in most years and the
-// outliers' values in a few. With a quantile mean (option 12 = -50) the
-// endogenous test still flags only a few years.
+// outliers' values in a few. The endogenous test follows the mean type: a
+// quantile mean (option 12 = -50) has no scale, so it flags no year.
 TEST_F(CrnRun, AutoregressiveAndEndogenousOutliers) {
   // share of the values of a Tucson save that are not 1.0
   auto flagged = [this](const std::string& name, const std::string& tag) {
@@ -347,8 +347,12 @@ TEST_F(CrnRun, AutoregressiveAndEndogenousOutliers) {
     const double endo = flagged("co021.rwl_endo_outs.txt", " eout");
     EXPECT_GT(ar, 0.0) << mean_type;
     EXPECT_LT(ar, 0.05) << mean_type;
-    EXPECT_GT(endo, 0.0) << mean_type;
-    EXPECT_LT(endo, 0.05) << mean_type;
+    if (mean_type < 0) {
+      EXPECT_EQ(endo, 0.0) << mean_type;
+    } else {
+      EXPECT_GT(endo, 0.0) << mean_type;
+      EXPECT_LT(endo, 0.05) << mean_type;
+    }
     const std::string report = text("co021.rwl_out.txt");
     EXPECT_NE(report.find("|---------- summary statistics for robust autoregressive coefficients ---------|"),
               std::string::npos);
