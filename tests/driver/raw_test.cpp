@@ -196,6 +196,22 @@ TEST_F(Raw, ReleaseDetectionSettingsDialogue) {
   EXPECT_EQ(count_shown("| gap fill  color    [5]  max. y          [16] |"), 0);
 }
 
+// issue: "/" is no exit in the release-detection settings dialogue (its
+// questions do not offer it): each question asks again, and the run goes on
+// to its end.
+TEST_F(Raw, SlashInTheReleaseSettingsAsksAgain) {
+  data_file("one.rwl", tucson("TSTA", 1900, ramp(100, 30)),
+            [](ICommands& t) { t.stand_dynamics() = 2, t.release_window() = 10, t.release_percent() = 25, t.release_se() = 1, t.plot_stand_dynamics() = 1; });
+  ASSERT_EQ(batch_run({"c", "y", "/", "5", "/", "50", "/", "0", "/", "y", "c", "n"}), 0);
+  auto prompt = [](const std::string& q) { return padded(" " + q, 44) + "==> "; };
+  EXPECT_EQ(count_shown(prompt("running mean window width (5-50)")), 2);
+  EXPECT_EQ(count_shown(prompt("percent growth change threshold (5-200)")), 2);
+  EXPECT_EQ(count_shown(prompt("standard error threshold (0-5)")), 2);
+  EXPECT_EQ(count_shown(prompt("prefilter with 3-point binomial? y/<n>")), 2);
+  EXPECT_EQ(count_shown("| gap fill  color    [5]  max. y          [16] |"), 2);  // the series re-run
+  EXPECT_TRUE(exists("one.rwl_detail.txt"));  // written at the end of the data file
+}
+
 TEST_F(Raw, LaterStagesAnnouncedInOrder) {
   data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)) + tucson("TSTB", 1920, ramp(200, 30)),
             [](ICommands& t) { t.transform() = 1, t.stand_dynamics() = 1, t.plot_stand_dynamics() = 1; });
