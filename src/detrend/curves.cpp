@@ -169,8 +169,9 @@ void detrend1(float* y, float* curve_out, float* work1, float* work2, int32_t N,
       gexp(y, N, n, curve_out, work1, work2, record, 0.0f, con);
       for (int32_t i = 0; i < n; ++i) work2[i] = curve_out[i];
       for (int32_t i = 0; i < n; ++i) work1[i] = float(i + 1);
-      // The model's rate multiplies +(t+p): a decline starts from a negative rate.
-      const float start[kSimplexCols] = {record[0], -record[1], 0.0f, 0.0f, 0.0f};
+      // Start from a and the rate as gexp leaves them (the rate positive for a
+      // decline), p = 0 and d = 0; the fitted rate's sign is dropped below.
+      const float start[kSimplexCols] = {record[0], record[1], 0.0f, 0.0f, 0.0f};
       float v[kSimplexCols];
       simplex_fit(start, 4, 2, N, n, work1, y, curve_out, v, con);
       // v: a, c, p, d

@@ -47,9 +47,20 @@ void sstat(const Tsi1& t, SeriesStats& stats, int32_t nc, Units& units, int32_t 
   if (nc <= 1) return;
 
   units.write(unit, kSummary, {});
+  // each column's values in ascending order, for the rows below the summary
+  std::vector<float> sorted(7 * std::size_t(nc));
+  for (int k = 1; k <= 7; ++k) {
+    float* s = sorted.data() + std::size_t(k - 1) * std::size_t(nc);
+    std::copy_n(stats.column(k), nc, s);
+    qcksrt(nc, s);
+  }
   std::vector<float> work(2 * std::size_t(kMaxSeries));
   std::vector<int32_t> mask(kMaxSeries);
   summarize(stats, nc, work.data(), mask.data());
+  for (int k = 1; k <= 7; ++k) {
+    const float* s = sorted.data() + std::size_t(k - 1) * std::size_t(nc);
+    for (int32_t i = 8; i < nc; ++i) stats.column(k)[i] = s[i];
+  }
   summary_rows(stats, units, unit);
 }
 

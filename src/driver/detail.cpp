@@ -42,7 +42,8 @@ int32_t read_detail(Run& run, const std::string& name) {
   static const Format kFailed(
       "(/1x,'*** batch detail data file either not found or'/1x,'*** error in reading in data. defaults are used.')");
   static const Format kOpened("(/1x,'batch detail file opened:  ',a)");
-  static const Format kBadRecord("(/1x,'*** ',a,' line',i7,': the detail record ',a)");
+  static const Format kBadRecord(
+      "(/1x,'*** ',a,' line',i7,': the detail record ',a/1x,'*** series',i5,' keeps the default settings')");
   static const Format kProcessed("(t2,'batch detail file processed: ',t35,a/)");
   Units& units = run.units;
   Console& con = units.console();
@@ -59,7 +60,9 @@ int32_t read_detail(Run& run, const std::string& name) {
   }
   // one record per row, in file order; a record with num 0 is the last; the
   // table has kMaxSeries rows, records beyond them are not read. A record
-  // that is cut short or holds a value out of range ends the reading, named.
+  // that is cut short, does not read or holds a value out of range is
+  // refused, named: its row keeps the defaults and the reading goes on, so
+  // that every later record stays with its series.
   int32_t rows = 0;
   for (int j = 1; j <= kMaxSeries; ++j) {
     if (units.read_line(kWorkUnit, line) != ReadOutcome::done) break;
@@ -74,14 +77,13 @@ int32_t read_detail(Run& run, const std::string& name) {
       fault = "does not read";
     else if (!record_in_range(row))
       fault = "holds a value out of range";
+    rows = j;
     if (fault) {
-      con.write(kBadRecord, {name, units.line_number(kWorkUnit), fault});
-      con.write(kFailed, {});
-      break;
+      con.write(kBadRecord, {name, units.line_number(kWorkUnit), fault, j});
+      continue;
     }
     run.tsi1.ident(j) = id;
     std::copy(row.begin(), row.end(), &run.tsi1.d(j, 1));
-    rows = j;
     if (num == 0) break;
   }
   units.close(kWorkUnit, true);

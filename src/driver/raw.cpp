@@ -20,11 +20,12 @@ namespace {
 bool blank6(std::string_view s) { return s.substr(0, 6).find_first_not_of(' ') == std::string_view::npos; }
 
 // A number question asked until the answer is an integer from lo to hi. An
-// empty answer (or one starting with a blank) has no default here: it asks again.
+// empty answer (or one starting with a blank) has no default here, and "/"
+// is no exit here: both ask again. End of input ends the program.
 int32_t ask_number(Console& con, const Format& prompt, int32_t lo, int32_t hi) {
   for (;;) {
     con.write(prompt, {});
-    const std::string a = answer_line_stop(con);
+    const std::string a = answer_line(con);
     if (a.empty() || a[0] == ' ') continue;
     Field<10> f;
     f.set(a);
@@ -71,7 +72,7 @@ void release_settings(Console& con, int32_t& window, int32_t& percent, int32_t& 
   char f = ' ';
   while (f == ' ') {
     con.write(kPrefilter, {});
-    const std::string a = answer_line_stop(con);
+    const std::string a = answer_line(con);
     const char c = a.empty() ? ' ' : a[0];
     if (c == ' ' || c == 'n' || c == 'N') f = 'N';
     if (c == 'y' || c == 'Y') f = 'Y';

@@ -115,7 +115,7 @@ Step start2(Dialogue& d) { return start(d, Step::start2); }
 Step start3(Dialogue& d) { return start(d, Step::start3); }
 
 // Read the names of the list file and echo them; the list ends at a line
-// whose first ten columns are blank. False when the first line already does.
+// whose first five columns are blank. False when the first line already does.
 bool read_list(Dialogue& d) {
   static const Format kEcho("(1x,i5,2x,a)");
   d.run.listed = 0;
@@ -124,7 +124,7 @@ bool read_list(Dialogue& d) {
     if (d.units.read_line(kListUnit, line) != ReadOutcome::done) break;
     Field<40> name;
     name.set(line);
-    if (blank_cols(name.view(), 10)) return d.run.listed != 0;
+    if (blank_cols(name.view(), 5)) return d.run.listed != 0;
     ++d.run.listed;
     d.con.write(kEcho, {d.run.listed, name});
   }

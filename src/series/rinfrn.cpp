@@ -112,7 +112,8 @@ void datar(std::span<char> name_line, int32_t& count, float* values, int32_t& fi
     OneLine src(buf);
     if (kDatarHeader.read(src, {n, year, fmt_text}) != ReadOutcome::done) continue;
     std::string_view t = fmt_text.view();
-    if (t.find('(') == std::string_view::npos && t.find(')') == std::string_view::npos) continue;
+    // a format text needs both parentheses; a line without them is text
+    if (t.find('(') == std::string_view::npos || t.find(')') == std::string_view::npos) continue;
     break;
   }
   count = n;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "series/compact.h"
+#include "series/lines.h"
 #include "series/rinfrn.h"
 #include "series/stats.h"
 #include "series/summary.h"
@@ -133,6 +134,11 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
   units.write(rep, kReadHead, {});
 
   Field<80> reader_title;
+  // Series that held no values take no file position; the reader's own
+  // counter runs on, so that the header lines read before such a series are
+  // kept. The title met in front of it stands for the series that follows.
+  int32_t empties = 0;
+  Field<80> held_title;
   std::set<std::string> seen;  // identifiers of the series read
   while (true) {
     id_work.set(reader == Reader::ir ? "********" : "");
@@ -156,19 +162,21 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
         if (h.view().substr(0, 6) != "      ") units.write(rep, kHeaderLine, {h});
     }
     if (counter == -999) break;  // end of the file
+    const int32_t position = counter - empties;  // the series' place in the file
     if (n < 1) {
       // a header with no values (or a series cut off by the end of the file):
       // it takes no file position, so detail records stay with their series
-      units.write(rep, kEmpty, {counter, id_work});
-      con.write(kEmpty, {counter, id_work});
-      --counter;
+      units.write(rep, kEmpty, {position, id_work});
+      con.write(kEmpty, {position, id_work});
+      ++empties;
+      if (tsi1.nc == 0 && !all_blank(reader_title.view())) held_title = reader_title;
       continue;
     }
 
     if (n > kMaxYears) {
       con.fatal(kTooLong, {id_work, n, kMaxYears});
     }
-    if (counter > kMaxSeries) {
+    if (position > kMaxSeries) {
       con.fatal(kTooMany, {kMaxSeries});
     }
     // every series of the file, kept or not: no value beyond the reals, no
@@ -183,17 +191,18 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
       units.write(rep, kAgain, {units.name(kDataUnit), units.line_number(kDataUnit), id_work});
       con.write(kAgain, {units.name(kDataUnit), units.line_number(kDataUnit), id_work});
     }
-    if (batch && tsi1.d(counter, icu) != 1) continue;
+    if (batch && tsi1.d(position, icu) != 1) continue;
     check_years(id_work, first, n, tsi1.nc == 0, first_all, last_all, con);
 
     const int32_t j = ++tsi1.nc;
     tsi1.d(j, ify) = first;
     tsi1.d(j, ily) = first + n - 1;
     tsi1.ident(j) = id_work;
-    if (batch && counter != j)
-      for (int col = yfp; col <= ics; ++col) tsi1.d(j, col) = tsi1.d(counter, col);
+    if (batch && position != j)
+      for (int col = yfp; col <= ics; ++col) tsi1.d(j, col) = tsi1.d(position, col);
 
     if (j == 1) {
+      if (all_blank(reader_title.view())) reader_title = held_title;
       blank(title);
       std::copy_n(reader_title.c.begin(), std::min<std::size_t>(80, title.size()), title.begin());
       units.write(rep, kGapHead, {});

@@ -137,11 +137,23 @@ bool read_line_head(const std::string& buf, bool index_mode, Ident& line_id, int
   return false;
 }
 
-// Two lines belong to one series when their identifiers agree over the
-// columns both layouts give them.
-bool same_series(const Ident& a, std::size_t wa, const Ident& b, std::size_t wb) {
-  const std::size_t w = std::min(wa, wb);
-  return a.view().substr(0, w) == b.view().substr(0, w);
+// The identifier columns a line was written with. A line read with a
+// shortened identifier may come from the next narrower layout (the year -1000,
+// or a six-column year typed by hand): its year field then starts with the
+// blank in front of the minus sign, which is no part of the identifier.
+std::string_view written_identifier(const Ident& id, std::size_t width, std::size_t full) {
+  std::string_view s = id.view().substr(0, width);
+  if (width < full && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Two lines belong to one series when their identifiers agree the way the
+// writer shortens them: over the columns both lines were written with.
+bool same_series(const Ident& a, std::size_t wa, const Ident& b, std::size_t wb, bool index_mode) {
+  const std::size_t full = index_mode ? 6 : 8;
+  const std::string_view x = written_identifier(a, wa, full), y = written_identifier(b, wb, full);
+  const std::size_t w = std::min(x.size(), y.size());
+  return x.substr(0, w) == y.substr(0, w);
 }
 
 // Text standing in the columns after field k (1-based) of a line, up to the
@@ -202,7 +214,8 @@ void read_series(Ident& id, int32_t& first_year, int32_t& count, float* values, 
     if (got != ReadOutcome::done && data_lines > 0) {
       // inside a series: a line of it that does not read leaves its years
       // missing; any other line ends the series
-      if (read_line_head(buf, index_mode, line_id, line_year, width) && same_series(id, id_width, line_id, width)) {
+      if (read_line_head(buf, index_mode, line_id, line_year, width) &&
+          same_series(id, id_width, line_id, width, index_mode)) {
         note(units, unit, id, kUnreadable, {});
         continue;
       }
@@ -238,7 +251,7 @@ void read_series(Ident& id, int32_t& first_year, int32_t& count, float* values, 
       id_width = width;
       first_year = line_year;
       nfields = first_line_fields(line_year);
-    } else if (!same_series(id, id_width, line_id, width)) {
+    } else if (!same_series(id, id_width, line_id, width, index_mode)) {
       note(units, unit, id, kNoEndMark, {"this line"});
       units.backspace(unit);
       return;

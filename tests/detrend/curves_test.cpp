@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "detrend/amoeba.h"
 #include "detrend/smoothers.h"
 #include "detrend/spline.h"
 #include "series/blocks.h"
@@ -210,6 +212,85 @@ TEST(Detrend1, GeneralExponential) {
   EXPECT_NEAR(f.rec[4], 0.1f, 0.005f);
   EXPECT_NEAR(f.rec[5], 4.0f, 0.1f);
   EXPECT_EQ(f.rec[6], 8.0f);
+}
+
+// The ring widths of one series of a public file, in millimetres, read here
+// from the file's own integers (hundredths, ended by 999).
+std::vector<float> public_series(const std::string& file, const std::string& ident) {
+  std::ifstream in(std::string(TOVRIN_FIXTURES) + "/" + file);
+  std::vector<float> y;
+  for (std::string l; std::getline(in, l);) {
+    if (l.compare(0, ident.size(), ident) != 0) continue;
+    for (std::size_t c = 12; c + 6 <= l.size(); c += 6) {
+      const int v = std::stoi(l.substr(c, 6));
+      if (v == 999) return y;
+      y.push_back(float(v) / 100.0f);
+    }
+  }
+  return y;
+}
+
+// Sum of squares of y about a (t+p) exp(c (t+p)) + d, t = 1..n, in double.
+double general_exponential_ss(const std::vector<float>& y, double a, double c, double p, double d) {
+  double ss = 0;
+  for (std::size_t i = 0; i < y.size(); ++i) {
+    const double u = double(i + 1) + p;
+    const double e = y[i] - (a * u * std::exp(c * u) + d);
+    ss += e * e;
+  }
+  return ss;
+}
+
+// issue: the option-8 fit starts its simplex from a and the rate as gexp
+// leaves them, the rate positive for a decline, with p = 0 and d = 0; it
+// started from the negated rate. On nm046 644041 (1829-1950, a series with a
+// decline that no curve of the model follows closely) the two starts end in
+// different minima; the one from the positive rate has the lower sum of
+// squares (about 129.8 against 147.8, as measured when the issue was filed;
+// both sums are recomputed here in double from the fitted parameters).
+TEST(Detrend1, GeneralExponentialStartsFromThePositiveRate) {
+  const std::vector<float> y = public_series("nm046.rwl", "644041");
+  ASSERT_EQ(y.size(), 122u);  // 1829 to 1950
+  EXPECT_FLOAT_EQ(y[0], 2.05f);
+  const int32_t n = int32_t(y.size());
+
+  // the start values
+  std::vector<float> t(n), c(n), wz(n);
+  float rec[7] = {};
+  ScriptConsole con;
+  gexp(y.data(), n, n, c.data(), t.data(), wz.data(), rec, 0.0f, con);
+  ASSERT_GT(rec[1], 0.0f);  // a decline: the rate is positive
+  for (int32_t i = 0; i < n; ++i) t[i] = float(i + 1);
+  // the simplex fit from a start vector: a, c, p, d
+  auto fit_from = [&](float rate, float* v) {
+    float simplex[kSimplexRows * kSimplexCols] = {};
+    float values[kSimplexRows] = {}, trial[kSimplexCols] = {};
+    const float start[kSimplexCols] = {rec[0], rate, 0.0f, 0.0f, 0.0f};
+    for (int32_t j = 0; j < kSimplexCols; ++j) simplex[j * kSimplexRows] = start[j];
+    int32_t count = 0;
+    float ss = 0.0f;
+    gamoeba(simplex, values, trial, kSimplexRows, kSimplexCols, 4, count, 2, kFitCapacity, n, n, t.data(),
+            y.data(), c.data(), ss, con);
+    for (int32_t j = 0; j < 4; ++j) v[j] = simplex[j * kSimplexRows];
+  };
+  float positive[4], negated[4];
+  fit_from(rec[1], positive);
+  fit_from(-rec[1], negated);
+
+  Fit f(8, y);
+  ASSERT_EQ(f.option, 8);
+  // the record is the fit from the positive rate
+  EXPECT_EQ(f.rec[0], positive[0]);
+  EXPECT_EQ(f.rec[2], std::fabs(positive[1]));
+  EXPECT_EQ(f.rec[5], positive[2]);
+  EXPECT_EQ(f.rec[4], positive[3]);
+  EXPECT_NE(f.rec[0], negated[0]);
+
+  const double ss_positive = general_exponential_ss(y, positive[0], positive[1], positive[2], positive[3]);
+  const double ss_negated = general_exponential_ss(y, negated[0], negated[1], negated[2], negated[3]);
+  EXPECT_NEAR(ss_positive, 129.8, 0.1);
+  EXPECT_NEAR(ss_negated, 147.8, 0.1);
+  EXPECT_LT(ss_positive, ss_negated);
 }
 
 TEST(StartValues, HughdiAndGexpOnExactCurves) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "series/test_dir.h"
 
@@ -127,6 +128,33 @@ TEST_F(SstatTest, PrintoutOneWritesOnlyTheSummaryAndOneSeriesNoSummary) {
   EXPECT_TRUE(report().empty());
   EXPECT_FLOAT_EQ(st(1, 1), 5.0f);  // row 1 keeps the series' own figures
   EXPECT_FLOAT_EQ(st(1, 2), 3.0f);
+}
+
+// Rows 1-8 take the summary and the rows below it the column's values in
+// ascending order. Ten ramps 1..L from 1900, L = 10, 7, 4, 11, 8, 5, 12, 9,
+// 6, 13: sorted, the lengths run 4..13, so rows 9 and 10 hold L = 12 and 13:
+// years 12 and 13, means (L+1)/2 = 6.5 and 7, standard deviations
+// sqrt(L(L+1)/12) = sqrt(13) and sqrt(182/12).
+TEST_F(SstatTest, RowsBelowTheSummaryLeftSorted) {
+  const int lengths[10] = {10, 7, 4, 11, 8, 5, 12, 9, 6, 13};
+  for (int j = 1; j <= 10; ++j) {
+    t_->d(j, ify) = 1900;
+    t_->d(j, ily) = 1900 + lengths[j - 1] - 1;
+    t_->ident(j).set("R");
+    for (int i = 1; i <= lengths[j - 1]; ++i) t_->at(i, j) = float(i);
+  }
+  t_->d(11, ify) = 1900;
+  t_->d(11, ily) = 1912;
+  sstat(*t_, stats_, 10, units_, kReportUnit, 1);
+  EXPECT_FLOAT_EQ(st(9, 1), 12.0f);
+  EXPECT_FLOAT_EQ(st(10, 1), 13.0f);
+  EXPECT_FLOAT_EQ(st(9, 2), 6.5f);
+  EXPECT_FLOAT_EQ(st(10, 2), 7.0f);
+  EXPECT_NEAR(st(9, 3), std::sqrt(13.0), 1e-5);
+  EXPECT_NEAR(st(10, 3), std::sqrt(182.0 / 12.0), 1e-5);
+  for (int k = 4; k <= 7; ++k) EXPECT_LE(st(9, k), st(10, k)) << k;
+  EXPECT_FLOAT_EQ(st(8, 1), 13.0f);  // the summary's maximum above them
+  EXPECT_FLOAT_EQ(st(5, 1), 4.0f);   // and its minimum
 }
 
 TEST_F(SstatTest, HeadingRepeatsBeforeEveryTwentiethSeries) {

@@ -1,5 +1,5 @@
 // Reading the batch detail file into the detail table: rows in file order, a
-// record with num 0 as the last, a faulty record stopping the reading.
+// record with num 0 as the last, a faulty record refused alone.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -49,15 +49,33 @@ TEST_F(DetailRead, RowsInFileOrderUntilNumZero) {
   EXPECT_EQ(console.output().rfind("\n batch detail file opened:  " + (dir / "abc_detail.txt").string(), 0), 0u);
 }
 
-TEST_F(DetailRead, FaultyRecordStopsWithTheMessage) {
+// issue: a refused record leaves only its own row as it stood; the records
+// after it are read into their rows.
+TEST_F(DetailRead, FaultyRecordIsRefusedAlone) {
+  tsi1->d(5, cpa) = 105;
   read("   1  A001      1750  1980     0     0     1     0     0     1     1     3\n"
        "   2  B002      17x0  1980     0     0     1     0     0     1     1     3\n"
-       "   3  C003      1750  1980     0     0     1     0     0     1     1     3\n");
+       "   3  C003      1750  1980     0     0     1     0     0     0     1     5\n"
+       "   4  D004      1750  1980     0     0     1     0     0     1     1   \n"
+       "   5  E005      1750  1980     0     0     1     0     0     7     1     6\n");
   EXPECT_EQ(tsi1->d(1, cpa), 3);
-  EXPECT_EQ(tsi1->d(3, cpa), 103);
-  EXPECT_NE(console.output().find("\n *** batch detail data file either not found or\n"
-                                  " *** error in reading in data. defaults are used.\n"),
-            std::string::npos);
+  EXPECT_EQ(tsi1->d(2, cpa), 102);  // what stood before
+  EXPECT_EQ(tsi1->d(3, cpa), 5);
+  EXPECT_EQ(tsi1->d(3, icu), 0);
+  EXPECT_EQ(tsi1->ident(3).view(), "C003    ");
+  EXPECT_EQ(tsi1->d(4, cpa), 104);
+  EXPECT_EQ(tsi1->d(5, cpa), 105);
+  EXPECT_EQ(run.detail_rows, 5);
+  const std::string file = (dir / "abc_detail.txt").string();
+  EXPECT_NE(console.output().find("\n *** " + file + " line     10: the detail record does not read\n"
+                                  " *** series    2 keeps the default settings\n"
+                                  "\n *** " + file + " line     12: the detail record is cut short\n"
+                                  " *** series    4 keeps the default settings\n"
+                                  "\n *** " + file + " line     13: the detail record holds a value out of range\n"
+                                  " *** series    5 keeps the default settings\n"),
+            std::string::npos)
+      << console.output();
+  EXPECT_EQ(console.output().find("defaults are used"), std::string::npos);
 }
 
 }  // namespace

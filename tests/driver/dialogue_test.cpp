@@ -75,6 +75,21 @@ TEST_F(Dialogue, StartPromptsAndTheListQuestion) {
   EXPECT_FALSE(shown("three.rwl"));
 }
 
+// issue: the list of data files ends at a line whose first five columns are
+// blank; a name starting in column 6 is no name. As the first line it leaves
+// no names (the list question again), later it ends the list.
+TEST_F(Dialogue, ListEndsAtFiveBlankColumns) {
+  write("six.txt", "     six.rwl\n");
+  write("list.txt", "one.rwl\n     six.rwl\ntwo.rwl\n");
+  EXPECT_EQ(run({"", "six.txt", "list.txt", "/"}), 0);
+  EXPECT_TRUE(shown("\n six.txt                                  opened\n\n *** no data file names found ***\n"));
+  EXPECT_FALSE(shown("data file not found"));
+  EXPECT_TRUE(shown("\n list.txt                                 opened\n     1  one.rwl"));
+  EXPECT_TRUE(shown("\n number of files to be processed:     1\n"));
+  EXPECT_FALSE(shown("six.rwl"));
+  EXPECT_FALSE(shown("two.rwl"));
+}
+
 TEST_F(Dialogue, TypingModeWithdrawsTheLastName) {
   // three names, "b", another name, RETURN: three names in the typed list
   EXPECT_EQ(run({"", "", "a.rwl", "b.rwl", "c.rwl", "b", "d.rwl", "", "title", "/"}), 0);

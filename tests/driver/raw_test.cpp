@@ -134,6 +134,38 @@ TEST_F(Raw, DetailFileKeepsSeriesSwitchedOffInTheirPlace) {
   EXPECT_EQ(second, first);
 }
 
+// issue: a refused detail record put every later series back on the
+// defaults, so a series the user had switched off came back. Only the refused
+// record's series takes the defaults now.
+TEST_F(Raw, RefusedDetailRecordLeavesTheOthersAsEdited) {
+  data_file("three.rwl",
+            tucson("TSTA", 1900, ramp(100, 20)) + tucson("TSTB", 1910, ramp(100, 20)) +
+                tucson("TSTC", 1920, ramp(100, 20)),
+            [](ICommands& t) { t.curve_option(1) = 0; });
+  ASSERT_EQ(batch_run(), 0);
+  auto edited = lines("three.rwl_detail.txt");
+  ASSERT_EQ(edited.size(), 11u);
+  // series 1: a value out of range (use 2); series 2 switched off; series 3
+  // not saved, with its own tree number
+  edited[8] = "   1  TSTA      1900  1919    11     0    21    31     0     2     1     1";
+  edited[9] = "   2  TSTB      1910  1929    12     0    22    32     0     0     1     2";
+  edited[10] = "   3  TSTC      1920  1939    13     0    23    33     0     1     0     9";
+  std::string file;
+  for (const auto& l : edited) file += l + "\n";
+  write("three.rwl_detail.txt", file);
+  ASSERT_EQ(batch_run(), 0);
+  EXPECT_TRUE(shown("\n *** three.rwl_detail.txt line      9: the detail record holds a value out of range\n"
+                    " *** series    1 keeps the default settings\n"));
+  EXPECT_FALSE(shown("defaults are used"));
+  EXPECT_TRUE(shown("\n      2 series from   1900 to   1939      40 years"));
+  const auto after = lines("three.rwl_detail.txt");
+  ASSERT_EQ(after.size(), 11u);
+  // series 1 with the defaults, series 2 still off, series 3 as edited
+  EXPECT_EQ(after[8], "   1  TSTA      1900  1919     0     0     0     0     0     1     1     1");
+  EXPECT_EQ(after[9], "   2  TSTB      1910  1929    12     0    22    32     0     0     1     2");
+  EXPECT_EQ(after[10].substr(0, 68), "   3  TSTC      1920  1939    13     0    23    33     0     1     0");
+}
+
 TEST_F(Raw, ReleaseDetectionSettingsDialogue) {
   data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)) + tucson("TSTB", 1920, ramp(200, 30)),
             [](ICommands& t) { t.stand_dynamics() = 2, t.release_window() = 10, t.release_percent() = 25, t.release_se() = 1, t.plot_stand_dynamics() = 1; });
@@ -162,6 +194,22 @@ TEST_F(Raw, ReleaseDetectionSettingsDialogue) {
   ASSERT_EQ(batch_run(), 0);
   EXPECT_EQ(count_shown("change release detection settings?"), 0);
   EXPECT_EQ(count_shown("| gap fill  color    [5]  max. y          [16] |"), 0);
+}
+
+// issue: "/" is no exit in the release-detection settings dialogue (its
+// questions do not offer it): each question asks again, and the run goes on
+// to its end.
+TEST_F(Raw, SlashInTheReleaseSettingsAsksAgain) {
+  data_file("one.rwl", tucson("TSTA", 1900, ramp(100, 30)),
+            [](ICommands& t) { t.stand_dynamics() = 2, t.release_window() = 10, t.release_percent() = 25, t.release_se() = 1, t.plot_stand_dynamics() = 1; });
+  ASSERT_EQ(batch_run({"c", "y", "/", "5", "/", "50", "/", "0", "/", "y", "c", "n"}), 0);
+  auto prompt = [](const std::string& q) { return padded(" " + q, 44) + "==> "; };
+  EXPECT_EQ(count_shown(prompt("running mean window width (5-50)")), 2);
+  EXPECT_EQ(count_shown(prompt("percent growth change threshold (5-200)")), 2);
+  EXPECT_EQ(count_shown(prompt("standard error threshold (0-5)")), 2);
+  EXPECT_EQ(count_shown(prompt("prefilter with 3-point binomial? y/<n>")), 2);
+  EXPECT_EQ(count_shown("| gap fill  color    [5]  max. y          [16] |"), 2);  // the series re-run
+  EXPECT_TRUE(exists("one.rwl_detail.txt"));  // written at the end of the data file
 }
 
 TEST_F(Raw, LaterStagesAnnouncedInOrder) {

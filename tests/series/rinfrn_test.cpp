@@ -201,14 +201,31 @@ TEST_F(ColumnFormats, HeaderedSeriesSearchAndErrors) {
   EXPECT_EQ(v[2], kMissing);
   datar(name, count, v.data(), first, units_, kDataUnit, 5000);
   EXPECT_EQ(count, -999);
-  // a format text without its ")" would hide this and every later series:
-  // the file is refused at its header line
-  write_file("g.txt", {"fourth", header_line(2, 1960, "(2f8.3"), "   1.000   2.000", "fifth",
+  // issue: a format text lacking one of its parentheses is no header either:
+  // the line is passed over like text and the next header is taken (the
+  // value line after it reads as no header and becomes the name line, until
+  // "fifth" replaces it)
+  for (const char* lacking : {"(2f8.3", "2f8.3)"}) {
+    SCOPED_TRACE(lacking);
+    write_file("g.txt", {"fourth", header_line(2, 1960, lacking), "   1.000   2.000", "fifth",
+                         header_line(1, 1970, "(f8.3)"), "   3.000"});
+    ASSERT_TRUE(units_.open_existing(kDataUnit, "g.txt"));
+    con_.clear_output();
+    datar(name, count, v.data(), first, units_, kDataUnit, 5000);
+    EXPECT_EQ(con_.output(), "");
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(first, 1970);
+    EXPECT_EQ(name.substr(0, 8), "fifth   ");
+    EXPECT_EQ(v[0], 3.0f);
+  }
+  // a text with both parentheses that is no format would hide this and every
+  // later series: the file is refused at its header line
+  write_file("g.txt", {"fourth", header_line(2, 1960, "(2q8.3)"), "   1.000   2.000", "fifth",
                        header_line(1, 1970, "(f8.3)"), "   3.000"});
   ASSERT_TRUE(units_.open_existing(kDataUnit, "g.txt"));
   con_.clear_output();
   EXPECT_THROW(datar(name, count, v.data(), first, units_, kDataUnit, 5000), ProgramStop);
-  EXPECT_EQ(con_.output(), "\n *** g.txt line      2: the format text (2f8.3   cannot be read ***\n\n");
+  EXPECT_EQ(con_.output(), "\n *** g.txt line      2: the format text (2q8.3)  cannot be read ***\n\n");
 }
 
 }  // namespace

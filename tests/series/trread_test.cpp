@@ -140,6 +140,38 @@ TEST_F(Trread, HeaderLinesTitleAndOneSeries) {
   EXPECT_FLOAT_EQ(stats_->at(1, 2), 2.0f);
 }
 
+// issue: a first series that holds no values (its first field is the end
+// mark) is left out; the header lines and the title read in front of it stay
+// the file's, shown once, and it takes no file position: in batch mode the
+// detail rows 1 and 2 go to the two series after it.
+TEST_F(Trread, EmptyFirstSeriesKeepsTheHeaderLines) {
+  write_file("e.rwl", {"Title line of the site", "second header line", "third header line",
+                       "EMP01   1990   999", "ONE01   1990   100   300   999", "TWO02   1991   200   999"});
+  cmd_.batch_answer() = 'y';
+  t_->d(1, icu) = 0;
+  t_->d(2, icu) = 1;
+  t_->d(3, icu) = 1;  // no third series: this row is never looked at
+  auto out = run("e.rwl");
+  auto pad = [](std::string s) { return s + std::string(85 - s.size(), ' '); };
+  int heads = 0;
+  for (const auto& l : out) heads += l == "  data header lines:";
+  EXPECT_EQ(heads, 1);
+  ASSERT_GE(out.size(), 8u);
+  EXPECT_EQ(out[3], "  data header lines:");
+  EXPECT_EQ(out[4], "  " + pad("Title line of the site"));
+  EXPECT_EQ(out[5], "  " + pad("second header line"));
+  EXPECT_EQ(out[6], "  " + pad("third header line"));
+  EXPECT_EQ(std::string(cmd_.header[0].view()), pad("Title line of the site"));
+  EXPECT_EQ(std::string(cmd_.header[1].view()), pad("second header line"));
+  EXPECT_EQ(std::string(cmd_.header[2].view()), pad("third header line"));
+  EXPECT_EQ(std::string(title_.view()), pad("Title line of the site"));
+  EXPECT_NE(con_.output().find(" *** series     1  EMP01    holds no values: left out ***"), std::string::npos);
+  // ONE01 is file position 1 (switched off), TWO02 position 2
+  ASSERT_EQ(t_->nc, 1);
+  EXPECT_EQ(t_->ident(1).view(), "TWO02   ");
+  EXPECT_EQ(t_->d(1, ify), 1991);
+}
+
 TEST_F(Trread, GapReport) {
   // -1 at 1950, 1951 and 1955: 3 missing values in 2 gaps
   write_file("g.rwl", {"GAP01   1946   100   100   100   100",

@@ -186,6 +186,98 @@ TEST_F(Trrw, RoundTripsOverFirstYearsAndEndings) {
   }
 }
 
+// issue: series crossing the year -1000 came back cut into pieces. Below
+// -999 the lines carry shortened identifiers (7 or 6 columns of ring-width
+// lines, 5 or 4 of index lines), and the line of -1000 is read with a blank
+// standing in front of its minus sign; every line still belongs to the one
+// series. Each value is a function of its year, so a value read back at the
+// wrong year shows.
+float value_of_year(int32_t y) { return float((y + 20000) % 997 + 50) / 1000.0f; }
+
+TEST_F(Trrw, LongIdentifiersRoundTripAcrossTheYearMinus1000) {
+  struct Case {
+    const char* write;
+    const char* read;
+    const char* ident;
+    int32_t first, last;
+    const char* ident_read;  // the first line's identifier columns, by the layouts
+  };
+  const Case cases[] = {
+      // ring widths: (a7,i5) from -1001 to -9999, (a6,i6) at -1000 and below -9999
+      {"mw", "mr", "ABCDEFGH", -1005, -970, "ABCDEFG "},
+      {"mw", "mr", "ABCDEFGH", -1000, -975, "ABCDEF  "},
+      {"mw", "mr", "ABCDEFGH", -1015, -1000, "ABCDEFG "},  // the end mark on the line of -1000
+      {"mw", "mr", "ABCDEFGH", -1012, -981, "ABCDEFG "},
+      {"mw", "mr", "ABCDEFGH", -10005, -9975, "ABCDEF  "},
+      {"mw", "mr", "AB", -1005, -970, "AB      "},
+      // indices: (a5,i5) from -1001 to -9999, (a4,i6) at -1000 and below -9999
+      {"iw", "ir", "ABCDEF", -1005, -970, "ABCDE   "},
+      {"iw", "ir", "ABCDEF", -1000, -975, "ABCD    "},
+      {"iw", "ir", "ABCDEF", -1015, -1000, "ABCDE   "},
+      {"iw", "ir", "ABCDEF", -10005, -9975, "ABCD    "},
+      {"iw", "ir", "AB", -1005, -970, "AB      "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.write) + " " + c.ident + " " + std::to_string(c.first) + " to " +
+                 std::to_string(c.last));
+    const int32_t n = c.last - c.first + 1;
+    std::vector<float> v(static_cast<std::size_t>(n));
+    std::vector<int32_t> depth(static_cast<std::size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+      v[i] = value_of_year(c.first + i);
+      depth[i] = i + 3;
+    }
+    written(c.write, c.ident, c.first, v, depth);
+    ASSERT_TRUE(units_.open_existing(kDataUnit, "out.txt"));
+    counter_ = 0;
+    con_.clear_output();
+    Series s = next(c.read);
+    EXPECT_EQ(s.id.view(), c.ident_read);
+    EXPECT_EQ(s.first, c.first);
+    ASSERT_EQ(s.count, n);
+    for (int32_t i = 0; i < n; ++i) {
+      EXPECT_NEAR(s.v[i], value_of_year(c.first + i), 1e-6f) << "year " << c.first + i;
+      if (std::string(c.read) == "ir") {
+        EXPECT_EQ(s.depth[i], i + 3) << "year " << c.first + i;
+      }
+    }
+    EXPECT_EQ(con_.output(), "");  // no note of a series cut short
+    EXPECT_EQ(next(c.read).count, -999);
+  }
+}
+
+// The file of the issue, typed by hand with six-column years below -999:
+// "ABCDEFGH" from -1005 to -970 in hundredths is one series.
+TEST_F(Trrw, HandWrittenSixColumnYearsBeforeMinus999) {
+  write_file("h.rwl", {"ABCDEF -1005   101   102   103   104   105",
+                       "ABCDEF -1000   106   107   108   109   110   111   112   113   114   115",
+                       "ABCDEFGH-990   116   117   118   119   120   121   122   123   124   125",
+                       "ABCDEFGH-980   126   127   128   129   130   131   132   133   134   135",
+                       "ABCDEFGH-970   136   999",
+                       "OTHER01  1990   200   999"});
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "h.rwl"));
+  con_.clear_output();
+  Series s = next("mr");
+  EXPECT_EQ(s.id.view(), "ABCDEF  ");
+  EXPECT_EQ(s.first, -1005);
+  ASSERT_EQ(s.count, 36);
+  for (int32_t i = 0; i < 36; ++i) EXPECT_NEAR(s.v[i], (101 + i) / 100.0, 1e-6) << "year " << -1005 + i;
+  EXPECT_EQ(con_.output(), "");
+  // a line of another series (column 6 differs) still ends a series that
+  // has no end mark
+  write_file("j.rwl", {"ABCDEF -1005   101   102   103   104   105",
+                       "ABCDEF -1000   106   107   108   109   110   111   112   113   114   115",
+                       "ABCDEGXY-990   116   999"});
+  ASSERT_TRUE(units_.open_existing(kDataUnit, "j.rwl"));
+  counter_ = 0;
+  s = next("mr");
+  EXPECT_EQ(s.count, 15);
+  EXPECT_NE(con_.output().find("no end mark before this line"), std::string::npos);
+  s = next("mr");
+  EXPECT_EQ(s.id.view(), "ABCDEGXY");
+  EXPECT_EQ(s.count, 1);
+}
+
 TEST_F(Trrw, EndMarksAndMissingValues) {
   // -9.99 written in thousandths reads back as -9.99; an index of 9.990 or
   // more ends the series when read back (and is reported when written).
