@@ -58,6 +58,13 @@ void simplex_fit(const float* start, int32_t ndim, int32_t mode, int32_t N, int3
   for (int32_t j = 0; j < kSimplexCols; ++j) fitted[j] = simplex[j * kSimplexRows];
 }
 
+// True when curve[0..n-1] holds no NaN or infinity.
+bool finite_curve(const float* curve, int32_t n) {
+  for (int32_t i = 0; i < n; ++i)
+    if (!std::isfinite(curve[i])) return false;
+  return true;
+}
+
 // Friedman's super smoother of y on the abscissae 1..n with unit weights.
 void super_smooth(int32_t n, const float* y, float* curve, float span, float alpha) {
   std::array<float, kMaxYears> x, w, copy;
@@ -108,7 +115,9 @@ void detrend1(float* y, float* curve_out, float* work1, float* work2, int32_t N,
     case 1:
     case 2: {
       curve(N, n, y, curve_out, record, con);
-      if (record[1] <= 0.0f || record[4] < 0.0f) {
+      // a fit whose curve is not finite (flat ends leave the normal
+      // equations singular) has failed as well
+      if (record[1] <= 0.0f || record[4] < 0.0f || !finite_curve(curve_out, N)) {
         line_fit(N, n, y, curve_out, record);
         if (option == 1) {
           option = 4;
@@ -141,8 +150,8 @@ void detrend1(float* y, float* curve_out, float* work1, float* work2, int32_t N,
       record[0] = v[0];
       record[1] = std::fabs(v[1]);
       record[4] = v[2];
-      if (v[1] >= 0.0f) {
-        // No decline: a straight line instead.
+      if (v[1] >= 0.0f || !finite_curve(curve_out, N)) {
+        // No decline, or no finite fit: a straight line instead.
         line_fit(N, n, y, curve_out, record);
         option = 4;
       }
@@ -472,6 +481,12 @@ void xmean(const float* x, int32_t n, float& mean, Console& con) {
   float sum = 0.0f;
   for (int32_t i = 0; i < n; ++i) sum += x[i];
   mean = sum / float(n);
+}
+
+int32_t first_unusable(const float* crv, int32_t n) {
+  for (int32_t i = 0; i < n; ++i)
+    if (!(crv[i] > 0.0f) || !std::isfinite(crv[i])) return i;
+  return -1;
 }
 
 void calind(float* series, const float* crv, int32_t n, int32_t mode) {

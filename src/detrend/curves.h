@@ -64,4 +64,10 @@ void xmean(const float* x, int32_t n, float& mean, Console& con);
 // rescaled to the mean and standard deviation of the ratios.
 void calind(float* series, const float* curve, int32_t n, int32_t mode);
 
+// The first of curve[0..n-1] that cannot make indices: a value at or below
+// zero, or one that is not a finite number (a NaN from a failed fit
+// included); -1 when every value can. Every curve is checked here before its
+// indices are formed.
+int32_t first_unusable(const float* curve, int32_t n);
+
 }  // namespace tovrin

@@ -20,6 +20,15 @@ namespace tovrin {
 // window of 0, 1 or 2 stops the program.
 void batch(int32_t& status, int32_t unused, std::string_view name, ICommands& t, Commands& cmd, Units& units);
 
+// A running-rbar window or overlap that the span can use: at most the
+// kMaxYears years of the capacity (a window of 0 or below asks for none).
+bool usable_rbar_years(int32_t years);
+
+// A growth-curve code that a fit can use and the detail file can record in
+// its six columns: every code but a spline period above 999999 years or a
+// percentage below -99999.
+bool usable_curve_code(int32_t code);
+
 // A TAB-separated title line of thirteen column titles (79 characters) at the
 // front of `field` (at least 79 characters); the rest of the field is blank.
 void header(std::span<char> field);
