@@ -120,9 +120,12 @@ std::size_t compared(int k) {
 bool usable_rbar_years(int32_t years) { return years <= kMaxYears; }
 
 bool usable_curve_code(int32_t code) {
-  // the widest values of the detail file's six columns
-  constexpr int32_t kLongestPeriod = 999999;
-  constexpr int32_t kLargestPercent = -99999;
+  // the longest period the curve table and the caption of a fit plot show
+  // (four digits), and the percentage that gives at most that period for a
+  // series of kMaxYears years; a longer period fits such series no
+  // differently from the straight line it tends to
+  constexpr int32_t kLongestPeriod = 9999;
+  constexpr int32_t kLargestPercent = -199;
   return code >= kLargestPercent && code <= kLongestPeriod;
 }
 

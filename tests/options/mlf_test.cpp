@@ -303,9 +303,9 @@ TEST_F(MlfTest, EveryAcceptedAnswerRoundTrips) {
     auto curve = [&](int k) {
       int32_t c;
       // the longest spline period and the largest percentage a fit takes
-      do c = chance(3) ? one_of({-5, -4, -3, -2, -1, 10, -10, -100, 999999, -99999}) : in(-5, 8);
+      do c = chance(3) ? one_of({-5, -4, -3, -2, -1, 10, -10, -100, 9999, -199}) : in(-5, 8);
       while (k == 5 && c == -2);
-      refused({"-6", "-9", "9", "", "x", "1000000", "-100000", "2147483647"});
+      refused({"-6", "-9", "9", "", "x", "10000", "-200", "2147483647"});
       if (k == 5) refused({"-2"});
       typed(c, 0, false);
       expect[k] = c;
