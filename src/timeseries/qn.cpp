@@ -3,6 +3,7 @@
 // selection among the candidates left.
 #include "timeseries/qn.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,7 @@ float qn(const float* x, int n) {
     // nothing): no pair to measure, no scale
     if (c == 0) return 0.0f;
     const float trial = whimed(work.data(), weight.data(), c);
+    if (std::isnan(trial)) return 0.0f;  // a distance that is no number measures no pair
     int j = 0;
     for (int i = n; i >= 1; --i) {
       while (j < n && y[std::size_t(i)] - y[std::size_t(n - j)] < trial) ++j;
@@ -162,6 +164,7 @@ float qn(const float* x, int n) {
     const int64_t rank = knew - nl;
     if (rank < 1 || rank > int64_t(cand.size())) return 0.0f;
     answer = pull(cand.data(), int(cand.size()), int(rank));
+    if (std::isnan(answer)) return 0.0f;
   }
   return small_sample(n) * 2.2219f * answer;
 }

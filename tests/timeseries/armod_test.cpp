@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "timeseries/own_folder.h"
 #include "plots/recording.h"
 #include "timeseries/memcof.h"
 #include "timeseries/robar.h"
@@ -31,6 +32,7 @@ std::vector<float> ar1(int n, unsigned seed, double phi) {
 
 // Series (centred, as pool leaves them) in a store whose span starts at 1800.
 struct Site {
+  OwnFolder folder;  // first in, last out: the report is closed before it goes
   std::unique_ptr<Tsi1> t = std::make_unique<Tsi1>();
   std::unique_ptr<Tsi2> y = std::make_unique<Tsi2>();
   ArTable table;
@@ -39,7 +41,7 @@ struct Site {
   Commands cmd;
   ScriptConsole con;
   Units units{con};
-  std::string report = testing::TempDir() + "armod_report.txt";
+  std::string report = folder.file("armod_report.txt");
 
   void add(int32_t first, const std::vector<float>& v) {
     const int32_t j = ++t->nc;
