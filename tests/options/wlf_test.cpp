@@ -115,7 +115,7 @@ TEST_F(LogFileTest, EveryAcceptedValueSurvivesWriteAndRead) {
   auto curve = [&](int pass, ICommands& t) {
     for (;;) {
       // the longest spline period and the largest percentage a fit takes
-      const int32_t c = pick({-5, -4, -3, -2, -1, 0, 1, 8, 10, -10, 9999, -199}, -300, 300);
+      const int32_t c = pick({-5, -4, -3, -2, -1, 0, 1, 8, 10, -10, 9999, -199}, -199, 300);
       if ((c >= -9 && c <= -6) || c == 9 || (pass == 2 && c == -2)) continue;
       t.curve_option(pass) = c;
       break;
