@@ -119,6 +119,18 @@ std::string constant_site() {
   return tucson("K1", 1900, std::vector<int>(60, 100)) + tucson("K2", 1900, k);
 }
 
+// A series of two rings, the first of them 0 (or of that one ring alone),
+// beside a series with a missing ring and a third one.
+std::string zero_ring_site(bool one_ring) {
+  std::mt19937 gen(3);
+  std::uniform_int_distribution<int> noise(-20, 20);
+  std::vector<int> gap, full;
+  for (int i = 0; i < 40; ++i) gap.push_back(i == 10 ? -1 : 150 - i + noise(gen));
+  for (int i = 0; i < 40; ++i) full.push_back(140 - i + noise(gen));
+  return "zero ring site\r\n" + tucson("SHORT", 1950, one_ring ? std::vector<int>{0} : std::vector<int>{0, 40}) +
+         tucson("GAP", 1930, gap) + tucson("FULL", 1930, full);
+}
+
 // The pith offsets of the eight series of nm046, in two columns.
 std::string pith_file() {
   std::string pith = "tree offset\r\n";
@@ -199,6 +211,16 @@ TEST_F(FiniteRuns, NoNaNNoSignalNoChangedFile) {
          });
        },
        kBatch, 0, {kNormalEnd}},
+      // a gap filled beside a trend of 0 (through the zero ring of a two-ring
+      // series), and the logarithm of a series with no ring left
+      {"a zero ring on a trend of 0 in the gap filling, series saved",
+       [](FiniteRuns& r) { r.data_file("zero.rwl", zero_ring_site(false), [](ICommands& t) { t.save_layout() = 5; }); },
+       kBatch, 1, {kNegative}},
+      {"a single ring of 0, log(rt+1/6), series saved",
+       [](FiniteRuns& r) {
+         r.data_file("zero.rwl", zero_ring_site(true), [](ICommands& t) { t.transform() = 2, t.save_layout() = 5; });
+       },
+       kBatch, 1, {kNegative}},
       // log values no run can use
       {"running-rbar window of 2147483647 years",
        [](FiniteRuns& r) {
