@@ -1,8 +1,10 @@
 #include "detrend/curves.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "detrend/amoeba.h"
 #include "detrend/smoothers.h"
@@ -108,6 +110,8 @@ void detrend1(float* y, float* curve_out, float* work1, float* work2, int32_t N,
               int32_t& parameter, Console& con) {
   static const Format kShortDiff{
       "(1x,'>> first differences need 5 values or more, not',i3,': horizontal line through mean')"};
+  static const Format kNoRatios{
+      "(1x,'>> first differences without finite ratios to their spline: horizontal line through mean')"};
 
   zero_record(record);
 
@@ -226,7 +230,19 @@ void detrend1(float* y, float* curve_out, float* work1, float* work2, int32_t N,
         option = 6;
         return;
       }
-      first_differences(y, curve_out, work1, work2, n, con);
+      {
+        const std::vector<float> measured(y, y + n);
+        first_differences(y, curve_out, work1, work2, n, con);
+        // differences scaled by ratios to a spline that is not a positive
+        // number (a series of zeros) are no numbers: the mean line instead
+        if (!finite_curve(y + 1, n)) {
+          con.write(kNoRatios, {});
+          std::copy(measured.begin(), measured.end(), y);
+          n = int32_t(measured.size());
+          mean_fit(N, n, y, curve_out, record, con);
+          option = 6;
+        }
+      }
       return;
     default: {
       float p = 0.0f;

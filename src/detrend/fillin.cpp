@@ -157,6 +157,7 @@ int32_t fill_series(Series s, const float* trend, const float* chron, int32_t* m
   for (int32_t i = 0; i < s.n; ++i) {
     mask[i] = s.x[i] != kMissing ? 1 : 0;
     if (!mask[i]) continue;
+    ++present;
     const float r = s.x[i] / trend[i];
     if (!std::isfinite(r)) {
       as_is.emplace_back(i, s.x[i]);
@@ -164,7 +165,7 @@ int32_t fill_series(Series s, const float* trend, const float* chron, int32_t* m
       s.x[i] = kMissing;
       continue;
     }
-    s.x[i] = r, ++present;
+    s.x[i] = r;
   }
   moment1(s.x, mask, s.n, ave, adev, sdev, var, skew, curt, sens, ac1);
   for (const auto& [i, v] : as_is) mask[i] = 1;  // no gap: the value comes back below

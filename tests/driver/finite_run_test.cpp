@@ -196,6 +196,12 @@ TEST_F(FiniteRuns, NoNaNNoSignalNoChangedFile) {
                      [](ICommands& t) { t.ar_method() = 2; });
        },
        kBatch, 1, {kNegative}},
+      {"forty zero ring widths, first differences",
+       [](FiniteRuns& r) {
+         r.data_file("zeros.rwl", "zero site\r\n" + tucson("Z", 1900, std::vector<int>(40, 0)),
+                     [](ICommands& t) { t.curve_option(1) = -1; });
+       },
+       kBatch, 1, {">> first differences without finite ratios to their spline: horizontal line through mean", kNegative}},
       {"nm046, lowess of 3 years, robust autoregression with outliers",
        [](FiniteRuns& r) {
          r.fixture_file("nm046.rwl", [](ICommands& t) {
