@@ -31,8 +31,8 @@ inline constexpr float kFailedFit = -999.0f;
 // and 8 work2 holds the start curve of the simplex fit. option returns the
 // option finally used (after a fallback). Option -1 replaces y by its rescaled
 // first differences (y[0] = -9.99) and returns n - 1; too short a series, or
-// differences whose rescaling is no number, fall back to the mean line (6). `parameter` is the
-// smoother's window or alpha as the caller prepared it.
+// differences whose rescaling is no number, fall back to the mean line (6).
+// `parameter` is the smoother's window or alpha as the caller prepared it.
 void detrend1(float* y, float* curve, float* work1, float* work2, int32_t N, int32_t& n,
               float* record, int32_t& option, int32_t capacity, int32_t series_capacity,
               int32_t& parameter, Console& con);
