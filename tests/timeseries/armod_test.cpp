@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "series/stats.h"
 #include "timeseries/own_folder.h"
 #include "plots/recording.h"
 #include "timeseries/memcof.h"
@@ -224,6 +225,33 @@ TEST(Robar, ZeroScaleCleansNothing) {
       EXPECT_NEAR(x[t], x0[t] - mean, 1e-5) << method << " " << t;
       EXPECT_NEAR(w.r[2][t], 1.0f, 1e-5) << method << " " << t;
     }
+  }
+}
+
+// A series with a value that is not a number (forty rings of 0 over their
+// curve of 0 once made one) is left out of the modelling with a console and
+// a report line naming it: no model, its years missing, its statistics
+// undefined; the other series is modelled as it would be alone.
+TEST(Armod, SeriesWithAValueThatIsNotANumberIsLeftOut) {
+  for (int32_t method : {1, 2, 3}) {
+    Site alone, s;
+    for (Site* site : {&alone, &s}) site->ic.ar_method() = method, site->ic.printout() = 2, site->ic.series_ar_order() = 1;
+    const auto a = ar1(80, 9, 0.5);
+    alone.add(1800, a);
+    alone.run(1);
+    std::vector<float> bad(40, std::nanf(""));
+    bad[3] = 0.5f;
+    s.add(1800, a);
+    s.add(1820, bad);
+    const std::string report = s.run(1);
+    const std::string line =
+        "\n *** series S2       left out of the autoregressive modelling: a value is not a finite number\n";
+    EXPECT_NE(s.con.output().find(line), std::string::npos) << method;
+    EXPECT_NE(report.find(line), std::string::npos) << method;
+    EXPECT_EQ(s.table.row(2)[11], 0.0f) << method;
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(s.t->at(21 + i, 2), kMissing) << method << " " << i;
+    EXPECT_EQ(s.stats.at(2, 2), kUndefined) << method;  // the mean
+    for (int i = 0; i < 80; ++i) EXPECT_EQ(s.t->at(1 + i, 1), alone.t->at(1 + i, 1)) << method << " " << i;
   }
 }
 
