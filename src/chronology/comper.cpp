@@ -25,7 +25,6 @@ void select_series(Tsi1& t, int32_t nc, int32_t y0, int level, CommonPeriod& cp,
   static const Format kGap("(t2,'series ',a8,' left out: missing values in the common period')");
   static const Format kFlat("(t2,'series ',a8,' left out: no variance over the common period')");
   const int32_t W = cp.years;
-  const int32_t r0 = cp.first - y0;
   cp.m = 0;
   cp.used.clear();
   cp.idents.clear();
@@ -34,9 +33,10 @@ void select_series(Tsi1& t, int32_t nc, int32_t y0, int level, CommonPeriod& cp,
   std::vector<float> row;
   std::vector<std::array<float, kStatCols>> rows;
   for (int32_t k = 1; k <= nc; ++k) {
-    const int32_t n = std::min(t.d(k, ily), cp.last) - std::max(t.d(k, ify), cp.first) + 1;
+    const int64_t n = std::min<int64_t>(t.d(k, ily), cp.last) - std::max<int64_t>(t.d(k, ify), cp.first) + 1;
     if (n < W) continue;
-    const float* x = t.series(k) + r0;
+    // the series covers the period: it lies within the span
+    const float* x = t.series(k) + (cp.first - y0);
     if (std::find(x, x + W, kMissing) != x + W) {
       units.write(unit, kGap, {t.ident(k)});
       t.d(k, cpa) = 0;
@@ -150,8 +150,11 @@ ComperResult comper(Tsi1& t, int32_t nc, const ICommands& o, int stage, const st
   }
   cp.first = o.common_first();
   cp.last = o.common_last();
-  cp.years = cp.last - cp.first + 1;
-  if (cp.years < 3) {
+  // in 64 bits: the years of the option may lie anywhere; a period longer
+  // than the span has no series that covers it
+  const int64_t years = int64_t(cp.last) - cp.first + 1;
+  cp.years = int32_t(std::min<int64_t>(years, kMaxYears + 1));
+  if (years < 3) {
     units.write(unit, kBadPeriod, {cp.first, cp.last});
     units.console().write(kBadConsole, {cp.first, cp.last});
     return res;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "chronology/paircorr.h"
+#include "series/stats.h"
 
 namespace tovrin {
 
@@ -36,6 +37,8 @@ RbarResult rbar_pairs(const Tsi1& t, int32_t nc) {
 
 float rbar(const Tsi1& t, int32_t nc, Units& units, int report_unit) {
   static const Format kConsole("(/1x,'all possible series rbar: ',f7.4,2x,'+/-',f9.4,' 1sd')");
+  // an undefined rbar (no pair correlated) as the report shows it: -99.000
+  static const Format kConsoleUndefined("(/1x,'all possible series rbar: ',f7.3,2x,'+/-',f9.4,' 1sd')");
   static const Format kHeading("(/t2,'|-------------------- all possible series rbar statistics ','---------------------|')");
   static const Format kPctCorrs("(1x,'percent of all possible cross-correlations:',t49,f6.2)");
   static const Format kPctYears("(1x,'percent of all possible tree-ring years used:',t49,f6.2)");
@@ -44,7 +47,7 @@ float rbar(const Tsi1& t, int32_t nc, Units& units, int report_unit) {
   static const Format kConstant("(t8,'pairs left out, a series constant over ','their common years: ',t68,i6)");
   const RbarResult res = rbar_pairs(t, nc);
   Console& con = units.console();
-  con.write(kConsole, {res.stats.rbar, res.stats.sdev});
+  con.write(res.stats.rbar == kUndefined ? kConsoleUndefined : kConsole, {res.stats.rbar, res.stats.sdev});
   units.write(report_unit, kHeading, {});
   write_corr_columns(units, report_unit);
   write_corr_row(units, report_unit, res.sums, res.stats);

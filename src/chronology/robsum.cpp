@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "chronology/biwgt.h"
@@ -27,6 +28,9 @@ std::size_t first_not_below(const float* x, int k, float v) {
   return k > 0 && x[at] < v ? at + 1 : at;
 }
 
+// A value that belongs to a year's sample: present and a finite number.
+bool in_sample(float v) { return v != kMissing && std::isfinite(v); }
+
 }  // namespace
 
 YearMean robyear(const Tsi1& tsi1, int row, int32_t year, float* values, float* sample,
@@ -45,7 +49,7 @@ YearMean robyear(const Tsi1& tsi1, const float* row_values, int32_t year, float*
     weight_row[j - 1] = kMissing;
     bw[j - 1] = 1.0f;
     const float v = row_values[j - 1];
-    if (v == kMissing) continue;
+    if (!in_sample(v)) continue;
     values[k] = v;
     sample[k] = v;
     ++k;
@@ -64,9 +68,9 @@ YearMean robyear(const Tsi1& tsi1, const float* row_values, int32_t year, float*
   // one weight, so the first match stands for all of them.
   int c = 0;
   for (int j = 1; j <= tsi1.nc; ++j) {
-    if (row_values[j - 1] == kMissing) continue;
+    if (!in_sample(row_values[j - 1])) continue;
     float w = 1.0f;
-    if (y.iter > 0) w = bw[first_not_below(sample, k, values[c])];
+    if (y.iter > 0) w = bw[std::min(first_not_below(sample, k, values[c]), std::size_t(k - 1))];
     weight_row[j - 1] = w;
     ++c;
   }

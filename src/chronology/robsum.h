@@ -63,7 +63,8 @@ struct YearMean {
 // year's values in series order, sample and work are handed to biwgt, bw
 // holds biwgt's weights (nc values), and weight_row gets each series' weight
 // (-9.99 for a series without a value; 1.0 unless the biweight iterated).
-// With no series present only k = 0 is set.
+// A value that is not a finite number is no part of the year's sample, as a
+// missing one. With no series present only k = 0 is set.
 YearMean robyear(const Tsi1& tsi1, int row, int32_t year, float* values, float* sample,
                  float* work, float* bw, float* weight_row, const ICommands& ic, Console& con);
 // The same with the row's values given: row_values[j-1] of series j.

@@ -1,8 +1,10 @@
 #include "detrend/curves.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "detrend/amoeba.h"
 #include "detrend/smoothers.h"
@@ -58,6 +60,13 @@ void simplex_fit(const float* start, int32_t ndim, int32_t mode, int32_t N, int3
   for (int32_t j = 0; j < kSimplexCols; ++j) fitted[j] = simplex[j * kSimplexRows];
 }
 
+// True when curve[0..n-1] holds no NaN or infinity.
+bool finite_curve(const float* curve, int32_t n) {
+  for (int32_t i = 0; i < n; ++i)
+    if (!std::isfinite(curve[i])) return false;
+  return true;
+}
+
 // Friedman's super smoother of y on the abscissae 1..n with unit weights.
 void super_smooth(int32_t n, const float* y, float* curve, float span, float alpha) {
   std::array<float, kMaxYears> x, w, copy;
@@ -101,6 +110,8 @@ void detrend1(float* y, float* curve_out, float* work1, float* work2, int32_t N,
               int32_t& parameter, Console& con) {
   static const Format kShortDiff{
       "(1x,'>> first differences need 5 values or more, not',i3,': horizontal line through mean')"};
+  static const Format kNoRatios{
+      "(1x,'>> first differences without finite ratios to their spline: horizontal line through mean')"};
 
   zero_record(record);
 
@@ -108,7 +119,9 @@ void detrend1(float* y, float* curve_out, float* work1, float* work2, int32_t N,
     case 1:
     case 2: {
       curve(N, n, y, curve_out, record, con);
-      if (record[1] <= 0.0f || record[4] < 0.0f) {
+      // a fit whose curve is not finite (flat ends leave the normal
+      // equations singular) has failed as well
+      if (record[1] <= 0.0f || record[4] < 0.0f || !finite_curve(curve_out, N)) {
         line_fit(N, n, y, curve_out, record);
         if (option == 1) {
           option = 4;
@@ -141,8 +154,8 @@ void detrend1(float* y, float* curve_out, float* work1, float* work2, int32_t N,
       record[0] = v[0];
       record[1] = std::fabs(v[1]);
       record[4] = v[2];
-      if (v[1] >= 0.0f) {
-        // No decline: a straight line instead.
+      if (v[1] >= 0.0f || !finite_curve(curve_out, N)) {
+        // No decline, or no finite fit: a straight line instead.
         line_fit(N, n, y, curve_out, record);
         option = 4;
       }
@@ -218,7 +231,19 @@ void detrend1(float* y, float* curve_out, float* work1, float* work2, int32_t N,
         option = 6;
         return;
       }
-      first_differences(y, curve_out, work1, work2, n, con);
+      {
+        const std::vector<float> measured(y, y + n);
+        first_differences(y, curve_out, work1, work2, n, con);
+        // differences scaled by ratios to a spline that is not a positive
+        // number (a series of zeros) are no numbers: the mean line instead
+        if (!finite_curve(y + 1, n)) {
+          con.write(kNoRatios, {});
+          std::copy(measured.begin(), measured.end(), y);
+          n = int32_t(measured.size());
+          mean_fit(N, n, y, curve_out, record, con);
+          option = 6;
+        }
+      }
       return;
     default: {
       float p = 0.0f;
@@ -473,6 +498,12 @@ void xmean(const float* x, int32_t n, float& mean, Console& con) {
   float sum = 0.0f;
   for (int32_t i = 0; i < n; ++i) sum += x[i];
   mean = sum / float(n);
+}
+
+int32_t first_unusable(const float* crv, int32_t n) {
+  for (int32_t i = 0; i < n; ++i)
+    if (!(crv[i] > 0.0f) || !std::isfinite(crv[i])) return i;
+  return -1;
 }
 
 void calind(float* series, const float* crv, int32_t n, int32_t mode) {

@@ -7,7 +7,7 @@
 //   6     horizontal line through the mean
 //   7     Hugershoff curve a*(t+p)^b*exp(-c*(t+p)) + d, by the simplex
 //   8     general exponential (Hugershoff with b = 1), by the simplex
-//   -1    first differences
+//   -1    first differences (fallback: mean, 6)
 //   >= 10 cubic smoothing spline of that period; <= -10 of that percent of n
 //   -3    repeated running median of an odd window (clamped to 1..n)
 //   -4    robust lowess, span fraction window / n
@@ -30,8 +30,9 @@ inline constexpr float kFailedFit = -999.0f;
 // into curve. work1 and work2 hold kMaxYears values; on return from options 7
 // and 8 work2 holds the start curve of the simplex fit. option returns the
 // option finally used (after a fallback). Option -1 replaces y by its rescaled
-// first differences (y[0] = -9.99) and returns n - 1. `parameter` is the
-// smoother's window or alpha as the caller prepared it.
+// first differences (y[0] = -9.99) and returns n - 1; too short a series, or
+// differences whose rescaling is no number, fall back to the mean line (6).
+// `parameter` is the smoother's window or alpha as the caller prepared it.
 void detrend1(float* y, float* curve, float* work1, float* work2, int32_t N, int32_t& n,
               float* record, int32_t& option, int32_t capacity, int32_t series_capacity,
               int32_t& parameter, Console& con);
@@ -63,5 +64,11 @@ void xmean(const float* x, int32_t n, float& mean, Console& con);
 // Indices: ratios series/curve, or (mode 2) differences series - curve
 // rescaled to the mean and standard deviation of the ratios.
 void calind(float* series, const float* curve, int32_t n, int32_t mode);
+
+// The first of curve[0..n-1] that cannot make indices: a value at or below
+// zero, or one that is not a finite number (a NaN from a failed fit
+// included); -1 when every value can. Every curve is checked here before its
+// indices are formed.
+int32_t first_unusable(const float* curve, int32_t n);
 
 }  // namespace tovrin

@@ -212,17 +212,16 @@ void fit_once(SeriesFit& s, const DetrendWork& work, Tsi1& t, Console& con) {
     s.r0 += 1;
     return;
   }
-  for (int32_t i = 1; i <= s.n; ++i) {
-    if (work.curve[i - 1] <= 0.0f) {
-      con.write(kNegative, {t.ident(s.j), t.d(s.j, ify) + i - 1, work.curve[i - 1]});
-      s.continued = true;
-      s.keep_asking = true;
-      s.negative = true;
-      work.record[6] = float(s.option);
-      con.pause(" hit <ret> to display the dirty dog!");
-      return;
-    }
-  }
+  // a curve value at or below zero, or one that is not a number, makes no
+  // indices: the series goes to the refit dialogue
+  const int32_t i = first_unusable(work.curve, s.n);
+  if (i < 0) return;
+  con.write(kNegative, {t.ident(s.j), t.d(s.j, ify) + i, work.curve[i]});
+  s.continued = true;
+  s.keep_asking = true;
+  s.negative = true;
+  work.record[6] = float(s.option);
+  con.pause(" hit <ret> to display the dirty dog!");
 }
 
 // The series' row of the curve table: the smoother and its window, or the
@@ -314,14 +313,9 @@ SeriesFit fit_series(Pass& pass, int32_t j, const DetrendWork& work, Tsi1& t, Un
       pass.answer = ' ';
       return s;
     }
-    if (refit_dialogue(state, s.values(), work.fit, s.n, units) == Refit::accept) {
-      // a curve kept at end of input although it reaches zero or below
-      if (s.negative) {
-        report_row(pass, s, work.record, t, units);
-        make_indices(pass, s, work, t, units);
-      }
-      return s;
-    }
+    // a curve that cannot make indices is never accepted: the dialogue
+    // ends the run instead
+    if (refit_dialogue(state, s.values(), work.fit, s.n, units) == Refit::accept) return s;
 
     // a new curve: the series as measured goes back into the matrix (a
     // differenced series gets its first year back) and is fitted again

@@ -28,10 +28,11 @@ struct DetrendWork {
 // (columns 1-7 of stats).
 // With interactive detrending (2 or 3) or the pass's plot flag every fit goes
 // to the refit dialogue on the console, where the user keeps it or chooses
-// another curve; a curve with a value of zero or below always does, and there
-// only "y" to the termination question ends the run (status 1): the data
-// file's chronology files deleted, the run-wide ones cut back to the earlier
-// data files. End of input keeps the curve.
+// another curve; a curve with a value of zero or below, or one that is not a
+// finite number, always does, and its indices are never formed: "y" to the
+// termination question, or end of input in the dialogue, ends the run
+// (status 1): the data file's chronology files deleted, the run-wide ones
+// cut back to the earlier data files.
 // First differences shorten every differenced series by its first year; when
 // no series starts in the span's first year any more, the span (detail row
 // nc+1) and the series matrix move up one year.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chronology/biwgt.h"
@@ -150,11 +151,24 @@ int32_t fill_series(Series s, const float* trend, const float* chron, int32_t* m
   moment1(chron, mask, s.n, ave, adev, sdev, var, skew, curt, sens, ac1);
   const float cmean = ave, csd = sdev;
   int32_t present = 0;
+  // a present value whose ratio to the trend is not a number (a trend of 0
+  // through a zero ring) keeps its value and has no part in the ratios
+  std::vector<std::pair<int32_t, float>> as_is;
   for (int32_t i = 0; i < s.n; ++i) {
     mask[i] = s.x[i] != kMissing ? 1 : 0;
-    if (mask[i]) s.x[i] = s.x[i] / trend[i], ++present;
+    if (!mask[i]) continue;
+    ++present;
+    const float r = s.x[i] / trend[i];
+    if (!std::isfinite(r)) {
+      as_is.emplace_back(i, s.x[i]);
+      mask[i] = 0;
+      s.x[i] = kMissing;
+      continue;
+    }
+    s.x[i] = r;
   }
   moment1(s.x, mask, s.n, ave, adev, sdev, var, skew, curt, sens, ac1);
+  for (const auto& [i, v] : as_is) mask[i] = 1;  // no gap: the value comes back below
   const float rmean = ave, rsd = sdev > 0.0f ? sdev : 0.0f;
   int32_t raised = 0;
   for (int32_t i = 0; i < s.n; ++i) {
@@ -165,6 +179,7 @@ int32_t fill_series(Series s, const float* trend, const float* chron, int32_t* m
     s.x[i] = s.x[i] * trend[i];
     if (gap && !(s.x[i] > 0.0f)) s.x[i] = kSmallestWidth, ++raised;
   }
+  for (const auto& [i, v] : as_is) s.x[i] = v;
   return raised;
 }
 

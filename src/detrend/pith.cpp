@@ -35,10 +35,12 @@ void listing(const int32_t* pith, const Tsi1& t, Units& units) {
   }
 }
 
-// Reformat the file open on the work unit: the user's file is renamed to
+// Reformat the file open on the work unit: after the three questions the
+// values are taken from the file, then the user's file is renamed to
 // "<name>_save" (kept as it was, byte for byte), and the file of the user's
 // name is written anew with value j of each record (less 1 for first cambial
 // ages) "(i5)" a line. Records that do not hold k integers are passed over.
+// A dialogue left before the values are written leaves the file as it was.
 void reformat(const std::string& name, Units& units) {
   static const Format kColumns{"(1x,'how many columns in file',t45,'==> ',$)"};
   static const Format kWhich{"(1x,'which column has the pith offset data?',t45,'==> ',$)"};
@@ -58,19 +60,6 @@ void reformat(const std::string& name, Units& units) {
     con.write(kCannot, {n, other});
     return;
   }
-  units.close(kWorkUnit, true);
-  if (std::rename(name.c_str(), save.c_str()) != 0 || !units.open_existing(kDetailUnit, save)) {
-    con.write(kNoRename, {save});
-    units.open_existing(kWorkUnit, name);
-    return;
-  }
-  units.protect(save);
-  if (!units.create_output(kWorkUnit, name)) {
-    units.close(kDetailUnit, true);
-    std::rename(save.c_str(), name.c_str());
-    units.open_existing(kWorkUnit, name);
-    return;
-  }
 
   int32_t k = 0;
   do k = ask_int(con, &kColumns);
@@ -83,18 +72,30 @@ void reformat(const std::string& name, Units& units) {
   do kind = ask_int(con, &kKind);
   while (kind != 1 && kind != 2);
 
-  std::vector<int32_t> values(std::size_t(k), 0);
-  int32_t count = 0;
+  std::vector<int32_t> values(std::size_t(k), 0), offsets;
   std::string line;
-  while (units.read_line(kDetailUnit, line) == ReadOutcome::done) {
+  units.rewind(kWorkUnit);
+  while (units.read_line(kWorkUnit, line) == ReadOutcome::done) {
     if (read_ints(line, values) != ReadOutcome::done) continue;
-    units.write(kWorkUnit, kValue, {values[std::size_t(j - 1)] - (kind - 1)});
-    ++count;
+    offsets.push_back(values[std::size_t(j - 1)] - (kind - 1));
   }
-  con.write(kDone, {count});
+
+  units.close(kWorkUnit, true);
+  if (std::rename(name.c_str(), save.c_str()) != 0) {
+    con.write(kNoRename, {save});
+    units.open_existing(kWorkUnit, name);
+    return;
+  }
+  units.protect(save);
+  if (!units.create_output(kWorkUnit, name)) {
+    std::rename(save.c_str(), name.c_str());
+    units.open_existing(kWorkUnit, name);
+    return;
+  }
+  for (const int32_t v : offsets) units.write(kWorkUnit, kValue, {v});
+  con.write(kDone, {int32_t(offsets.size())});
   con.write(kFree, {});
   units.rewind(kWorkUnit);
-  units.close(kDetailUnit, true);
 }
 
 // The reading format: "*" for free form, else a format text typed by the

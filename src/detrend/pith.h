@@ -13,8 +13,9 @@ namespace tovrin {
 // A batch run takes the yfp column of the detail table; an interactive run
 // asks for a pith offset file on the work unit (14), lists it, can reformat it
 // into one "(i5)" value a line (the user's file kept byte for byte as
-// "<name>_save"), and reads one offset per series, at most one title line
-// anywhere before the values. A file with an offset below 0, or whose series
+// "<name>_save"; it is replaced only once the reformat's questions are
+// answered and its values written), and reads one offset per series, at most
+// one title line anywhere before the values. A file with an offset below 0, or whose series
 // aligned by cambial age would not fit into kMaxYears rows, is refused with
 // the line named, and the file name is asked again. "/" at the file name
 // ends the program (status 0); a blank name or "0" gives every series offset 0.

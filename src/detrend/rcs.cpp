@@ -240,7 +240,8 @@ struct Fit {
 // 10) and produce C values. The mean curve takes the regional curve, work
 // series 1 a copy. A smoother or spline fitted to fewer ages than the curve
 // has is carried on beyond them with its last value. The whole curve is
-// scanned: a value of 0 or below sets the negative state with a message.
+// scanned: a value of 0 or below, or one that is not a finite number, sets
+// the negative state with a message.
 void fit_curve(Fit& f, RcsArrays& a, Tsi1& t, Console& con) {
   static const Format kNegative{"(/t2,'*** rcs growth curve goes negative! ','***'/t2,'year: ',i6,f7.3)"};
   RcsReviewState& s = f.s;
@@ -257,13 +258,11 @@ void fit_curve(Fit& f, RcsArrays& a, Tsi1& t, Console& con) {
   a.record[6] = -2.0f;
   const bool smoothed = s.option == -3 || s.option == -4 || s.option == -5 || s.option > 9 || s.option < -9;
   if (smoothed && s.F < s.C) std::fill(a.curve + s.F, a.curve + s.C, a.curve[s.F - 1]);
-  for (int32_t r = 0; r < s.C; ++r) {
-    if (a.curve[r] > 0.0f) continue;
-    con.write(kNegative, {r + 1 + f.m, a.curve[r]});
-    s.negative = true;
-    con.pause(" hit <ret> to display the dirty dog!");
-    return;
-  }
+  const int32_t r = first_unusable(a.curve, s.C);
+  if (r < 0) return;
+  con.write(kNegative, {r + 1 + f.m, a.curve[r]});
+  s.negative = true;
+  con.pause(" hit <ret> to display the dirty dog!");
 }
 
 // Mean and standard deviation of n values.
@@ -364,11 +363,9 @@ void fit_and_review(Fit& f, RcsArrays& a, Tsi1& t, const RcsOptions& o, Units& u
     fit_curve(f, a, t, con);
     if (!s.negative) finish();
     const bool review = o.opt7 == 2 || s.plot_flag == 1 || s.negative || o.summary == 2 || o.summary == 3;
-    if (!review || rcs_review(s, plot, truncate, units) == ReviewEnd::accept) {
-      // a curve kept at end of input although it reaches zero or below
-      if (s.negative) finish();
-      return;
-    }
+    // a curve that cannot make indices goes to the review, which never
+    // accepts it
+    if (!review || rcs_review(s, plot, truncate, units) == ReviewEnd::accept) return;
   }
 }
 

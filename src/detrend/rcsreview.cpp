@@ -72,8 +72,9 @@ Change change_question(RcsReviewState& s, Units& units) {
     }
     if (c == 'n' || c == 'N') {
       if (!s.negative) return Change::accept;
-      // end of input keeps the curve; any other answer but y shows the review again
-      return ask_termination(units) == kEndOfInput ? Change::accept : Change::review;
+      // y and end of input end the run; any other answer shows the review again
+      ask_termination(units);
+      return Change::review;
     }
     if (c != 'y' && c != 'Y') continue;
     con.write(kNewOption, {});

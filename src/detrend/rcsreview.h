@@ -26,9 +26,10 @@ enum class ReviewEnd { accept, refit };
 // Review one fit: its plot, the question to fit a shorter span of ages
 // (truncate(L) fits the first L ages again and sets `negative`), and the
 // question to change the growth-curve option. Ends with accept, or with
-// refit and the new option and window in s. A negative curve must be
-// changed: only "y" at the termination question ends the run (end of input
-// keeps the curve as it is and accepts it).
+// refit and the new option and window in s. A curve that cannot make
+// indices (a value of 0 or below, or not a finite number) must be changed:
+// "y" at the termination question, or end of input, ends the run; such a
+// curve is never accepted.
 ReviewEnd rcs_review(RcsReviewState& s, const std::function<void()>& plot,
                      const std::function<void(int32_t)>& truncate, Units& units);
 

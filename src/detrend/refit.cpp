@@ -8,6 +8,7 @@
 
 #include "detrend/negative.h"
 #include "detrend/spline.h"
+#include "options/batch.h"
 #include "plots/crnplt1.h"
 #include "series/fmt.h"
 #include "series/window.h"
@@ -58,7 +59,8 @@ int32_t ask_alpha(Console& con) {
 }  // namespace
 
 bool accepted_code(int32_t c) {
-  return c == -5 || c == -4 || c == -3 || (c >= 1 && c <= 8) || c >= 10 || c <= -10;
+  const bool spline = (c >= 10 || c <= -10) && usable_curve_code(c);
+  return c == -5 || c == -4 || c == -3 || (c >= 1 && c <= 8) || spline;
 }
 
 bool ask_window(Console& con, int32_t code, int32_t n, int32_t& window) {
@@ -95,7 +97,8 @@ char ask_termination(Units& units) {
   Console& con = units.console();
   con.write(kTerminate, {});
   const char c = answer_char(con, kEndOfInput);
-  if (c == 'y' || c == 'Y') end_negative_run(units);
+  // end of input cannot change the curve: the run ends as on "y"
+  if (c == 'y' || c == 'Y' || c == kEndOfInput) end_negative_run(units);
   return c;
 }
 
@@ -191,8 +194,8 @@ Refit refit_dialogue(RefitState& s, const float* indices, float* work, int32_t n
     }
 
     if (!s.keep_asking) return Refit::accept;
-    // end of input keeps the curve; any other answer but y shows the fit again
-    if (ask_termination(units) == kEndOfInput) return Refit::accept;
+    // y and end of input end the run; any other answer shows the fit again
+    ask_termination(units);
   }
 }
 

@@ -12,7 +12,9 @@
 namespace tovrin {
 
 // The growth-curve codes a user may choose: -5, -4, -3, 1 to 8, 10 and above,
-// -10 and below (0, -1, -2, 9 and -6 .. -9 are no curve of their own here).
+// -10 and below (0, -1, -2, 9 and -6 .. -9 are no curve of their own here),
+// the splines within the periods and percentages a fit can use
+// (usable_curve_code).
 bool accepted_code(int32_t c);
 
 // The window of a new running median (-3) or lowess (-4) on n years: a fixed
@@ -20,9 +22,8 @@ bool accepted_code(int32_t c);
 // made odd. False at end of input (no window chosen).
 bool ask_window(Console& con, int32_t code, int32_t n, int32_t& window);
 
-// The termination question of a curve that reaches zero or below: "y" ends
-// the run (end_negative_run); otherwise the answer is returned (kEndOfInput at end
-// of input).
+// The termination question of a curve that cannot make indices: "y", or end
+// of input, ends the run (end_negative_run); otherwise the answer is returned.
 char ask_termination(Units& units);
 
 // How the refit dialogue of a series ends (a program stop throws).
@@ -67,9 +68,10 @@ bool refit_wanted(const RefitState& s);
 // fit ("n" at its menu turns the pass's plot flag off; a negative exponential
 // that came out as a line becomes option 4), keep it or choose another curve
 // (Refit::refit with the new option and window in s). A curve with a value of
-// zero or below: the user changes it, or answers "y" to end the run (the
-// current data file's chronology files deleted, the run-wide files cut back to
-// the earlier data files); end of input at that question keeps the curve.
+// zero or below, or one that is not a finite number: the user changes it, or
+// answers "y" to end the run (the current data file's chronology files
+// deleted, the run-wide files cut back to the earlier data files); end of
+// input ends the run the same way. Such a curve is never accepted.
 Refit refit_dialogue(RefitState& s, const float* indices, float* work, int32_t n, Units& units);
 
 }  // namespace tovrin

@@ -137,12 +137,13 @@ void mndf1(const float* x, const int32_t* mask, int32_t n, int32_t& m, float* le
   pairs(x, mask, n, m, level, spread, mode);
 }
 
-// code 1: ln x (x <= 0: ln 0.01); 2: ln(x + 1/6); 3: ln(x + sqrt(x x + 1));
+// code 1: ln x (x <= 0: ln 0.01); 2: ln(x + 1/6) (at least ln 0.01: a value
+// below -1/6, a missing one, has no logarithm); 3: ln(x + sqrt(x x + 1));
 // 4 or more: max(x, 0.01)^p, or for p = 0 ln x (x <= 0: ln 0.05).
 float transform_value(float x, int32_t code, float p) {
   if (code <= 0) return x;
   if (code == 1) return x > 0.0f ? std::log(x) : -4.6051702f;
-  if (code == 2) return std::log(x + 0.16666667f);
+  if (code == 2) return std::log(std::max(x + 0.16666667f, 0.01f));
   if (code == 3) return std::log(x + std::sqrt(x * x + 1.0f));
   if (p > 0.0f) return std::pow(std::max(x, 0.01f), p);
   return x > 0.0f ? std::log(x) : -2.9957323f;

@@ -21,7 +21,8 @@ void mndf1(const float* x, const int32_t* mask, int32_t n, int32_t& m, float* le
            int32_t mode);
 
 // One value transformed by code (1 ln x, 2 ln(x + 1/6), 3 asinh, 4 or more
-// the power p, or ln x when p is 0; 0 or below: unchanged).
+// the power p, or ln x when p is 0; 0 or below: unchanged); a value without a
+// logarithm takes a floor (ln 0.01 for codes 1 and 2, ln 0.05 for p = 0).
 float transform_value(float x, int32_t code, float p);
 
 // The power of the spread-versus-level test: 1 - b, set to 0 below 0.05 and

@@ -172,16 +172,6 @@ void file_loop(Run& run) {
         units.write(kReportUnit, kListFile, {run.list_name});
       }
     }
-    // the run-wide files come with the first data file's outputs
-    for (int k = 0; k < 10 && run.processed == 0; ++k) {
-      const std::string f(kRunWideFiles[std::size_t(k)]);
-      if (!units.create_output(kRunWideFirst + k, f)) con.stop(" *** cannot create the file " + f);
-    }
-
-    // what the run-wide files hold of the earlier data files
-    for (int u = kRunWideFirst; u < kRunWideErrFirst + 5; ++u)
-      if (units.is_open(u)) units.mark(u);
-
     if (!units.open_existing(kDataUnit, data)) {
       const std::string why = Units::refused(data);
       if (why == "not found")
@@ -210,6 +200,17 @@ void file_loop(Run& run) {
       run.failed = true;
       end_of_run(run);
     }
+
+    // the run-wide files come with the first data file that is opened and
+    // whose options are read, so that a run that processes no data file
+    // leaves the files of an earlier run as they are
+    for (int k = 0; k < 10 && run.processed == 0; ++k) {
+      const std::string f(kRunWideFiles[std::size_t(k)]);
+      if (!units.create_output(kRunWideFirst + k, f)) con.stop(" *** cannot create the file " + f);
+    }
+    // what the run-wide files hold of the earlier data files
+    for (int u = kRunWideFirst; u < kRunWideErrFirst + 5; ++u)
+      if (units.is_open(u)) units.mark(u);
 
     // per-file reset of the series store
     std::copy(cmd.mask().begin(), cmd.mask().end(), cmd.mask_copy().begin());

@@ -42,10 +42,11 @@ void number_trees(Run& run) {
   const auto copy = run.cmd.mask_copy();
   std::copy(copy.begin(), copy.end(), run.cmd.mask().begin());
   stc(t, nc, run.cmd.mask_view());
-  const int32_t first = run.snap.common_first(), last = run.snap.common_last();
-  const int32_t years = last - first + 1;
+  // in 64 bits: the years of the option may lie anywhere
+  const int64_t first = run.snap.common_first(), last = run.snap.common_last();
+  const int64_t years = last - first + 1;
   for (int32_t j = 1; j <= nc; ++j)
-    if (std::min(t.d(j, ily), last) - std::max(t.d(j, ify), first) + 1 < years) t.d(j, cpa) = 0;
+    if (std::min<int64_t>(t.d(j, ily), last) - std::max<int64_t>(t.d(j, ify), first) + 1 < years) t.d(j, cpa) = 0;
 }
 
 // The running-rbar table of the stage as a TAB-separated file.
@@ -88,7 +89,7 @@ void group_statistics(Run& run, GroupStage stage) {
   const int32_t window = o.rbar_window();
   if (window <= 0) return;  // no running rbar asked for
   const int32_t years = t.d(nc + 1, ily) - t.d(nc + 1, ify) + 1;
-  if (years <= 2 * window) {
+  if (years <= 2 * int64_t(window)) {
     units.write(kReportUnit, kShortReport, {window});
     units.console().write(kShortConsole, {window});
     return;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "options/batch.h"
 #include "options/help.h"
 #include "series/fmt.h"
 #include "series/text.h"
@@ -187,7 +188,7 @@ void q4(Ask& q) {
       // the regional curve gets the negative exponential 2 unless a second
       // detrending was chosen already
       if (x == -2 && q.t.curve_option(2) == 0) q.t.curve_option(2) = 2;
-      return !no_curve(x);
+      return !no_curve(x) && usable_curve_code(x);
     });
     q.t.curve_option(1) = v;
     std::optional<int32_t> p;
@@ -224,7 +225,7 @@ void q5(Ask& q) {
       q.show(kList);
     }, [&](int32_t x) {
       if (x == -2) q.show(kNoRcs);
-      return x != -2 && !no_curve(x);
+      return x != -2 && !no_curve(x) && usable_curve_code(x);
     });
     q.t.curve_option(2) = v;
     if (v == -4 || v == -3) {
@@ -371,9 +372,9 @@ void q16(Ask& q) {
       "(/1x,'running rbar options (/ to exit, h for help):'/1x,'enter rbar window length, <ret> for none',t45,'==> ',$)");
   static const Format kOverlap("(1x,'enter the running rbar window overlap',t45,'==> ',$)");
   static const Format kPlot("(/1x,'plot running rbar and eps? y/<n>',t45,'==> ',$)");
-  auto any = [](int32_t) { return true; };
-  q.t.rbar_window() = number_question(q.con, 16, "0", [&] { q.show(kLength); }, any);
-  q.t.rbar_overlap() = number_question(q.con, 16, "0", [&] { q.show(kOverlap); }, any);
+  // any number the span can use, as the log file reader takes it
+  q.t.rbar_window() = number_question(q.con, 16, "0", [&] { q.show(kLength); }, usable_rbar_years);
+  q.t.rbar_overlap() = number_question(q.con, 16, "0", [&] { q.show(kOverlap); }, usable_rbar_years);
   plot_question(q.con, kPlot, q.t.plot_running_rbar());
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,21 @@ constexpr float kNoCurve = -999.0f;
 // The truncating remainder of division by 10.
 float rem10(float v) { return std::fmod(v, 10.0f); }
 
+// A value cut to a whole number for an integer field; one that is not a
+// number or lies beyond the 32-bit range gives the largest integer, which
+// every field of the captions shows as asterisks.
+int32_t whole(float v) { return std::fabs(v) < 2147483648.0f ? int32_t(v) : INT32_MAX; }
+
+// The mean of the finite values (0 without any).
 float mean_of(const std::vector<float>& v) {
   float s = 0.0f;
-  for (float a : v) s += a;
-  return v.empty() ? 0.0f : s / float(v.size());
+  std::size_t n = 0;
+  for (float a : v) {
+    if (!std::isfinite(a)) continue;
+    s += a;
+    ++n;
+  }
+  return n == 0 ? 0.0f : s / float(n);
 }
 
 // A panel's place on the page (normalised device coordinates).
@@ -60,7 +72,7 @@ void depth_ticks(DepthAxis& a) {
     int32_t minor;
   };
   static constexpr std::array<Rule, 5> kRules{{{10, 5, 1}, {50, 10, 4}, {100, 25, 1}, {500, 100, 5}, {2000, 500, 4}}};
-  const int32_t d = int32_t(a.max - a.min);
+  const int32_t d = whole(a.max - a.min);
   a.major = 1000;
   a.minor = 2;
   for (const Rule& r : kRules) {
@@ -180,8 +192,19 @@ void YearPlotRoutine::copy() {
 
 // The vertical ranges by kind, the decade limits of the years, the ticks.
 void YearPlotRoutine::ranges(Style& s) {
-  auto lo = [](const std::vector<float>& v) { float m = 9999; for (float a : v) m = std::min(m, a); return m; };
-  auto hi = [](const std::vector<float>& v) { float m = -9999; for (float a : v) m = std::max(m, a); return m; };
+  // the limits of the finite values
+  auto lo = [](const std::vector<float>& v) {
+    float m = 9999;
+    for (float a : v)
+      if (std::isfinite(a)) m = std::min(m, a);
+    return m;
+  };
+  auto hi = [](const std::vector<float>& v) {
+    float m = -9999;
+    for (float a : v)
+      if (std::isfinite(a)) m = std::max(m, a);
+    return m;
+  };
   auto any_nonzero = [](const std::vector<float>& v) {
     return std::any_of(v.begin(), v.end(), [](float a) { return a != 0.0f; });
   };
@@ -275,9 +298,21 @@ void YearPlotRoutine::curve(PlotDevice& dev, const Style& s, const std::vector<f
   dev.wid(float(s.line_style));
 }
 
+// Only finite values are drawn: a value that is not a number breaks the line.
 void YearPlotRoutine::coloured(PlotDevice& dev, int32_t colour, const std::vector<float>& v) const {
   dev.col0(colour);
-  dev.line(n_, x_.data(), v.data());
+  auto finite = [&](int32_t i) { return std::isfinite(v[std::size_t(i)]); };
+  if (std::all_of(v.begin(), v.end(), [](float a) { return std::isfinite(a); })) {
+    dev.line(n_, x_.data(), v.data());
+    return;
+  }
+  for (int32_t a = 0; a < n_;) {
+    while (a < n_ && !finite(a)) ++a;
+    int32_t b = a;
+    while (b < n_ && finite(b)) ++b;
+    if (b > a) dev.line(b - a, x_.data() + a, v.data() + a);
+    a = b;
+  }
 }
 
 void YearPlotRoutine::level(PlotDevice& dev, int32_t colour, float value) {
@@ -310,12 +345,12 @@ void YearPlotRoutine::captions(PlotDevice& dev, const Style& s) {
   if (m >= 1 && m <= 9) {
     dev.mtex("t", -1.8f, 0.6f, 0.0f, "f(i)=a*t(i+p)**b*exp(-c*t(i+p))+k");
     dev.mtex("t", -3.5f, 0.63f, 0.0f, "   a     b     c     k    p   ");
-    const int32_t p = int32_t(par_[5]);
+    const int32_t p = whole(par_[5]);
     std::string values = (p < 10 ? kSmall : kLarge).write({par_[0], par_[1], par_[2], par_[4], p});
     values.pop_back();  // the line end
     dev.mtex("t", -5.2f, 0.6f, 0.0f, values);
   } else if (m != 0) {
-    const int32_t w = int32_t(std::fabs(par_[6]));
+    const int32_t w = whole(std::fabs(par_[6]));
     std::string text;
     if (m < -9 || m > 9)
       text = kLowPass.write({w});
@@ -324,7 +359,7 @@ void YearPlotRoutine::captions(PlotDevice& dev, const Style& s) {
     else if (m == -4)
       text = kLowess.write({w});
     else if (m == -5)
-      text = kAlpha.write({int32_t(par_[4])});
+      text = kAlpha.write({whole(par_[4])});
     if (!text.empty()) text.pop_back();
     dev.mtex("t", -1.8f, 0.7f, 0.0f, text);
   }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace tovrin {
 
@@ -24,7 +25,9 @@ constexpr std::array<TickRule, 6> kYRules{{{2, 0.5f, 4}, {4, 1, 4}, {10, 2, 4}, 
 // also sets its limits when the width is beyond the rules.
 template <std::size_t N>
 void ticks(const std::array<TickRule, N>& rules, float& lo, float& hi, float& major, int32_t& minor) {
-  const int32_t d = int32_t(hi - lo);
+  // a width that is not a number or beyond 32 bits is beyond every rule
+  const float width = hi - lo;
+  const int32_t d = std::fabs(width) < 2147483648.0f ? int32_t(width) : INT32_MAX;
   for (const TickRule& r : rules) {
     if (d <= r.width) {
       major = r.major;
@@ -55,7 +58,9 @@ Scale scale(float min, float max, int32_t n) {
   constexpr float kTolerance = 5.0e-6f;
   constexpr float kBias = 1.0e-4f;
   Scale s;
-  if (max < min || n < 2) {
+  // a limit that is not a finite number, or a range beyond the 32-bit reals,
+  // has no scale
+  if (max < min || n < 2 || !std::isfinite(min) || !std::isfinite(max) || !std::isfinite(max - min)) {
     s.fault = 1;
     return s;
   }
@@ -82,6 +87,11 @@ Scale scale(float min, float max, int32_t n) {
   s.step = raw * u / t;
   const float w = s.step * float(n - 1);
   const float c = ((max + min - w) / s.step + 1.0f) * 0.5f;
+  if (!(std::fabs(c) < 2.0e9f)) {  // steps beyond the 32-bit reals
+    s = Scale{};
+    s.fault = 1;
+    return s;
+  }
   int32_t i = int32_t(c - kBias);
   if (c < 0.0f) i -= 1;
   s.min = float(i) * s.step;

@@ -8,7 +8,8 @@
 namespace tovrin {
 
 // A nice scale of a range: n intervals of a step from the table of interval
-// multipliers. fault is 1 (and nothing else set) when max < min or n < 2.
+// multipliers. fault is 1 (and nothing else set) when max < min or n < 2, or
+// when a limit or the range is not a finite number.
 struct Scale {
   float min = 0.0f;
   float step = 0.0f;

@@ -99,7 +99,7 @@ void coefficient_summary(const ArmodData& d, int32_t option, int32_t largest, bo
 // Residual + 1 (below 0 set to 0) in every series' years, with its
 // statistics in columns 1-7 of the statistics table, listed (option 17
 // above 1) and summarized.
-void prewhitened_statistics(ArmodData& d, bool listing, Units& units) {
+void prewhitened_statistics(ArmodData& d, const std::vector<uint8_t>& left_out, bool listing, Units& units) {
   static const Format kTitle(
       "(/t2,'|------------------- statistics of ','prewhitened tree-ring data -----------------|')");
   static const Format kHead(
@@ -113,9 +113,13 @@ void prewhitened_statistics(ArmodData& d, bool listing, Units& units) {
   for (int32_t j = 1; j <= t.nc; ++j) {
     const int32_t ny = t.d(j, ily) - t.d(j, ify) + 1;
     float* x = t.series(j) + (t.d(j, ify) - y0);
-    for (int32_t i = 0; i < ny; ++i) x[i] = std::max(x[i] + 1.0f, 0.0f);
-    float ave, adev, sdev, var, skew, curt, sens, ac1;
-    moment(x, ny, ave, adev, sdev, var, skew, curt, sens, ac1);
+    float ave = kUndefined, adev, sdev = kUndefined, var, skew = kUndefined, curt = kUndefined,
+          sens = kUndefined, ac1 = kUndefined;
+    // a series left out of the modelling has no residuals and no statistics
+    if (!left_out[std::size_t(j - 1)]) {
+      for (int32_t i = 0; i < ny; ++i) x[i] = std::max(x[i] + 1.0f, 0.0f);
+      moment(x, ny, ave, adev, sdev, var, skew, curt, sens, ac1);
+    }
     const float row[7] = {float(ny), ave, sdev, skew, curt, sens, ac1};
     for (int k = 0; k < 7; ++k) d.stats.at(j, k + 1) = row[k];
     if (!listing) continue;
@@ -144,8 +148,8 @@ struct Kept {
 // After the series loop of a robust method: the ratio series into the series
 // matrix (no mean curve), their plot and save, the residuals back, and the
 // fractions of outliers per year.
-void outlier_series(ArmodData& d, const Kept& kept, const ICommands& ic, const Commands& cmd, Units& units,
-                    const std::function<void()>& save_ratios) {
+void outlier_series(ArmodData& d, const Kept& kept, const std::vector<uint8_t>& left_out, const ICommands& ic,
+                    const Commands& cmd, Units& units, const std::function<void()>& save_ratios) {
   Tsi1& t = d.tsi1;
   const int32_t y0 = t.d(t.nc + 1, ify);
   std::vector<int32_t> present(std::size_t(std::max(d.nyears, 0)), 0);
@@ -163,8 +167,10 @@ void outlier_series(ArmodData& d, const Kept& kept, const ICommands& ic, const C
   if (ic.save_layout() > 0 && save_ratios) save_ratios();
   put(kept.residuals);
 
-  for (int32_t j = 1; j <= t.nc; ++j)
+  for (int32_t j = 1; j <= t.nc; ++j) {
+    if (left_out[std::size_t(j - 1)]) continue;
     for (int32_t r = t.d(j, ify) - y0; r <= t.d(j, ily) - y0 && r < d.nyears; ++r) ++present[std::size_t(r)];
+  }
   outlier_fractions(d.tsi2.column(13), d.tsi2.column(14), present.data(), d.nyears, d.tsi2.column(15),
                     d.tsi2.column(16));
   if (plots) {
@@ -245,6 +251,8 @@ void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Command
       "(/t2,'|---------------- individual series ','autoregressive coefficients ---------------|')");
   static const Format kRobustTitle(
       "(/t2,'|------------ individual series robust ','autoregressive coefficients ------------|')");
+  static const Format kLeftOut(
+      "(/1x,'*** series ',a8,' left out of the autoregressive modelling:',' a value is not a finite number')");
   Console& con = units.console();
   Tsi1& t = d.tsi1;
   const int32_t method = ic.ar_method();
@@ -260,6 +268,7 @@ void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Command
   Kept kept;
   int32_t plot_on = ic.plot_ar_outliers();
   int32_t largest = 0;
+  std::vector<uint8_t> left_out(std::size_t(std::max(t.nc, 0)), 0);
   for (int32_t j = 1; j <= t.nc; ++j) {
     const int32_t option = cmd.batch() ? t.d(j, ips) : ic.series_ar_order();
     const OrderRule rule = order_rule(option, pooled_order);
@@ -267,6 +276,20 @@ void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Command
     float* x = t.series(j) + (t.d(j, ify) - y0);
     float* row = d.table.row(j);
     std::fill_n(row, 12, 0.0f);
+    t.d(j, ips) = option;
+    if (!std::all_of(x, x + std::max(ny, 0), [](float v) { return std::isfinite(v); })) {
+      // no model and no residuals: the series is missing from here on
+      con.write(kLeftOut, {t.ident(j)});
+      units.write(kReportUnit, kLeftOut, {t.ident(j)});
+      left_out[std::size_t(j - 1)] = 1;
+      std::fill_n(x, std::max(ny, 0), kMissing);
+      if (robust) {
+        kept.start.push_back(kept.ratios.size());
+        kept.ratios.insert(kept.ratios.end(), std::size_t(std::max(ny, 0)), 1.0f);
+        kept.residuals.insert(kept.residuals.end(), std::size_t(std::max(ny, 0)), kMissing);
+      }
+      continue;
+    }
     int32_t p = 0;
     float rsq = 0.0f;
     robar(x, ny, w, rule.m, rule.flag, row, p, rsq, method, con);
@@ -285,13 +308,12 @@ void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Command
     row[10] = rsq;
     row[11] = float(p);
     largest = std::max(largest, p);
-    t.d(j, ips) = option;
   }
-  if (robust) outlier_series(d, kept, ic, cmd, units, save_ratios);
+  if (robust) outlier_series(d, kept, left_out, ic, cmd, units, save_ratios);
 
   if (listing) model_table(d, units);
   coefficient_summary(d, ic.series_ar_order(), largest, robust, units);
-  prewhitened_statistics(d, listing, units);
+  prewhitened_statistics(d, left_out, listing, units);
 }
 
 }  // namespace tovrin

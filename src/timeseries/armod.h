@@ -43,7 +43,10 @@ struct ArmodData {
 // Fit every series by option 9 (method) and 11 (order option; in batch mode
 // the series' own ips), record the option used in ips, and write the model
 // table (option 17 above 1), the coefficient summary, the statistics of the
-// prewhitened series (option 17 above 1) and their summary.
+// prewhitened series (option 17 above 1) and their summary. A series with a
+// value that is not a finite number is left out with a console and report
+// line naming it: no model (order 0), its years missing (-9.99) from here on,
+// its statistics undefined (-99).
 //
 // With the robust methods (2 and 3) every series' ar outlier ratios are
 // classified and counted into year columns 13 (minus the series with a

@@ -223,6 +223,10 @@ ArModel pool(Tsi1& t, int32_t nc, int32_t n, const int32_t* flags, const IComman
       con.pause("");
       continue;
     }
+    // a series with a value that is not a finite number has no part in the
+    // model (armod names it)
+    const float* x = t.series(j) + r.first;
+    if (!std::all_of(x, x + std::max(r.last - r.first + 1, 0), [](float v) { return std::isfinite(v); })) continue;
     take[std::size_t(j - 1)] = flags[j - 1] == 1 ? 2 : 1;
     if (take[std::size_t(j - 1)] == 2) centre(t.series(j), r);
   }

@@ -40,7 +40,8 @@ void impulse_response(const ArModel& m, float* psi, int count);
 // the pooled sums over the nc series of the n-year span, fit orders 1 to 10
 // by the Durbin-Levinson recursion, choose the order by option 10 and report
 // the analysis to the main report and the console. A series that starts
-// before the span is left out with a console line. A non-positive c(0) or
+// before the span is left out with a console line; a series with a value
+// that is not a finite number is left out (armod names it). A non-positive c(0) or
 // prediction-error sum gives order 0. When option 19 is 2 or 3 or the plot
 // flag (10,2) is 1 the results are charted under the base name `name`.
 ArModel pool(Tsi1& t, int32_t nc, int32_t n, const int32_t* flags, const ICommands& ic, std::string_view name,

@@ -3,6 +3,7 @@
 // selection among the candidates left.
 #include "timeseries/qn.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@ float small_sample(int n) {
 }  // namespace
 
 float pull(const float* a, int n, int k) {
+  if (n < 1 || k < 1 || k > n) return 0.0f;  // no such value
   std::vector<float> b(a, a + n);
   int l = 0, r = n - 1;
   const int kk = k - 1;
@@ -42,6 +44,7 @@ float pull(const float* a, int n, int k) {
 }
 
 float whimed(float* a, int32_t* iw, int n) {
+  if (n < 1) return 0.0f;  // no values, no median
   int64_t total = 0;
   for (int i = 0; i < n; ++i) total += iw[i];
   int64_t rest = 0;
@@ -64,6 +67,8 @@ float whimed(float* a, int32_t* iw, int n) {
         if (a[i] > trial) a[kept] = a[i], iw[kept] = iw[i], ++kept;
       rest += left + mid;
     }
+    // only values that order with nothing are left: the trial stands
+    if (kept == 0) return trial;
     nn = kept;
   }
 }
@@ -123,7 +128,11 @@ float qn(const float* x, int n) {
       weight[std::size_t(c)] = w;
       ++c;
     }
+    // no candidate distance left (values that are not numbers order with
+    // nothing): no pair to measure, no scale
+    if (c == 0) return 0.0f;
     const float trial = whimed(work.data(), weight.data(), c);
+    if (std::isnan(trial)) return 0.0f;  // a distance that is no number measures no pair
     int j = 0;
     for (int i = n; i >= 1; --i) {
       while (j < n && y[std::size_t(i)] - y[std::size_t(n - j)] < trial) ++j;
@@ -152,7 +161,10 @@ float qn(const float* x, int n) {
     for (int i = 2; i <= n; ++i)
       for (int j = left[std::size_t(i)]; j <= right[std::size_t(i)]; ++j)
         cand.push_back(y[std::size_t(i)] - y[std::size_t(n - j + 1)]);
-    answer = pull(cand.data(), int(cand.size()), int(knew - nl));
+    const int64_t rank = knew - nl;
+    if (rank < 1 || rank > int64_t(cand.size())) return 0.0f;
+    answer = pull(cand.data(), int(cand.size()), int(rank));
+    if (std::isnan(answer)) return 0.0f;
   }
   return small_sample(n) * 2.2219f * answer;
 }

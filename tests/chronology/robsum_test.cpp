@@ -210,6 +210,33 @@ TEST_F(Robsum, PermutedSeriesKeepTheirMeansAndWeights) {
           << "year " << i << " series " << perm[std::size_t(p)];
   }
 
+  // A value that is not a number is no part of its year: each year's count,
+  // mean and weights are those of the same year with the value missing.
+  std::vector<SeriesSpec> holed = base, unnumbered = base;
+  for (int i : {4, 15, 27}) {
+    holed[3].values[std::size_t(i)] = M;
+    unnumbered[3].values[std::size_t(i)] = i == 15 ? INFINITY : std::nanf("");
+  }
+  store(holed, 1900, 1939);
+  run('s');
+  const auto count1 = count;
+  const auto crn1 = crn;
+  std::vector<std::vector<float>> w1;
+  for (int i = 1; i <= nyears; ++i) {
+    robyear(*tsi1_, i, 1899 + i, values.data(), sample.data(), work.data(), bw.data(), row.data(), ic_, con_);
+    w1.push_back(row);
+  }
+  store(unnumbered, 1900, 1939);
+  run('s');
+  for (int i = 0; i < nyears; ++i) {
+    EXPECT_EQ(count[std::size_t(i)], count1[std::size_t(i)]) << i;
+    EXPECT_EQ(crn[std::size_t(i)], crn1[std::size_t(i)]) << i;
+  }
+  for (int i = 1; i <= nyears; ++i) {
+    robyear(*tsi1_, i, 1899 + i, values.data(), sample.data(), work.data(), bw.data(), row.data(), ic_, con_);
+    EXPECT_EQ(row, w1[std::size_t(i - 1)]) << "year " << i;
+  }
+
   // The arithmetic mean does not depend on the order either (up to rounding).
   ic_.mean_type() = 1;
   store(base, 1900, 1939);

@@ -315,16 +315,25 @@ std::string ask(const std::string& question, const std::string& answer) {
   return question + answer + "\n";
 }
 
-TEST_F(DetrendTest, CurveReachingZeroIsKeptAtEndOfInput) {
+TEST_F(DetrendTest, CurveReachingZeroEndsTheRunAtEndOfInput) {
   // line of any slope through 2.05 - 0.1 t: 0.05 at t = 20, -0.05 at t = 21 (1921);
-  // a batch run without answers goes through the dialogue and keeps the line
+  // a batch run without answers goes through the dialogue, which cannot keep
+  // the line: end of input ends the run as "y" to the termination question
   ic_.curve_option(1) = 4;
-  add("NEG01", 1901, saw_line(24, 2.05, -0.1, 0.01));
+  const std::vector<float> neg = saw_line(24, 2.05, -0.1, 0.01);
+  add("NEG01", 1901, neg);
   finish(1901, 1924);
-  EXPECT_NO_THROW(run());
+  try {
+    run();
+    ADD_FAILURE() << "the run goes on";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.status, 1);
+  }
   EXPECT_EQ(con_.output(), "\n first detrending of individual tree-ring series\n\n" + kNegativeNeg01 +
-                               kFitMenu + kChangeQ + kGoOnQ + kTerminateQ);
-  EXPECT_EQ(t_->d(1, idt), 4);
+                               kFitMenu + kChangeQ + kGoOnQ + kTerminateQ +
+                               "\n okay, hasta la vista, baby!\n\n*** negative growth curve value ***\n");
+  // no indices were formed from the line
+  for (int i = 0; i < 24; ++i) EXPECT_EQ(t_->at(i + 1, 1), neg[i]) << i;
 }
 
 TEST_F(DetrendTest, NegativeCurveRefittedWithTheMeanAndThePassGoesOn) {

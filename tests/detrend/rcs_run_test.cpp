@@ -131,23 +131,24 @@ TEST_F(RcsRun, BatchRunWithPithOffsetsFromTheDetailFile) {
 
 // Two data files, the second with a straight line that goes below zero at
 // age 10 (the least-squares line of 5, 3, 2, 1.5, 1, .8, .6, .5, .4, .3 on
-// ages 1-10 is 3.87333 - 0.429697 t, by hand: -0.424 at age 10). An empty answer at the termination question shows the review again,
-// end of input there keeps the curve: the run goes on to its end and the
-// run-wide files keep both data files.
-TEST_F(RcsRun, EmptyAnswerAndEndOfInputAtTheTerminationQuestionKeepTheRun) {
+// ages 1-10 is 3.87333 - 0.429697 t, by hand: -0.424 at age 10). An empty
+// answer at the termination question shows the review again; end of input
+// there cannot change the curve and ends the run as "y" does: the run-wide
+// files keep the first data file only.
+TEST_F(RcsRun, EmptyAnswerShowsTheReviewAgainAndEndOfInputEndsTheRun) {
   two_files();
   std::vector<std::string> answers = kBatch;
   // RETURN at the pause; at each review RETURN at the plot's menu, no
   // truncation, no change, then the termination question
   for (const char* a : {"", "", "", "n", "", "", "", "n"}) answers.push_back(a);
-  EXPECT_EQ(run(answers), 0) << console_;
+  EXPECT_EQ(run(answers), 1) << console_;
   EXPECT_TRUE(shown("\n *** rcs growth curve goes negative! ***\n year:     10 -0.424\n")) << console_;
   EXPECT_EQ(count_shown("is that what you really want? y/n"), 2);
   EXPECT_EQ(count_shown("enter option number >"), 2);  // the review plot, twice
-  EXPECT_FALSE(shown("hasta la vista"));
-  for (const char* f : kRunWide) EXPECT_TRUE(exists(f)) << f;
+  EXPECT_TRUE(shown("\n okay, hasta la vista, baby!\n\n*** negative growth curve value ***"));
+  for (const char* f : {"steep.rwl_crns.txt", "steep.rwl_errs.txt", "steep.rwl_tabs.txt"}) EXPECT_FALSE(exists(f)) << f;
   EXPECT_TRUE(holds("crns_rcs.txt", "nm046."));
-  EXPECT_TRUE(holds("crns_rcs.txt", "steep."));
+  EXPECT_FALSE(holds("crns_rcs.txt", "steep."));
 }
 
 // "y" at the termination question ends the run: the partial chronology files

@@ -55,13 +55,14 @@ TEST_F(RcsReviewTest, TruncationBelowTheCurveLength) {
 }
 
 // A negative curve: an empty answer at the termination question shows the
-// review again; end of input there keeps the curve; neither ends the run.
-TEST_F(RcsReviewTest, OnlyYesAtTheTerminationQuestionEndsTheRun) {
-  EXPECT_EQ(review({"", "n", "", "", "n"}, true), ReviewEnd::accept);
-  EXPECT_EQ(stop_, -1);
+// review again; end of input there cannot change the curve and ends the run
+// as "y" does.
+TEST_F(RcsReviewTest, EmptyAnswerShowsTheReviewAgainAndEndOfInputEndsTheRun) {
+  review({"", "n", "", "", "n"}, true);
+  EXPECT_EQ(stop_, 1);
   EXPECT_EQ(count("is that what you really want? y/n"), 2);
   EXPECT_EQ(plots_, 2);
-  EXPECT_FALSE(con_.output().find("hasta la vista") != std::string::npos);
+  EXPECT_EQ(count("\n okay, hasta la vista, baby!\n\n*** negative growth curve value ***\n"), 1);
 }
 
 // Codes that are no curve of their own show the list and ask again; an

@@ -42,18 +42,20 @@ TEST_F(RefitRun, YesAtTheTerminationQuestionEndsTheRun) {
   EXPECT_TRUE(exists("nm046.rwl_out.txt"));
 }
 
-// End of input at the termination question keeps the line (its report row
-// follows); an empty answer asks about the fit again. Neither ends the run.
-TEST_F(RefitRun, EmptyAnswerAndEndOfInputAtTheTerminationQuestionKeepTheLine) {
+// An empty answer at the termination question asks about the fit again; end
+// of input cannot change the line and ends the run as "y" does: no report
+// row and no indices of the line, the data file's chronology files deleted.
+TEST_F(RefitRun, EmptyAnswerAsksAgainAndEndOfInputEndsTheRun) {
   data_file("nm046.rwl", 5);
   std::vector<std::string> answers = kStart;
   for (const char* a : {"", "c", "n", "", "", "c"}) answers.push_back(a);  // "c" at the plots of the fit
-  EXPECT_EQ(run(answers), 0);
+  EXPECT_EQ(run(answers), 1);
   EXPECT_EQ(count_shown("is that what you really want? y/n"), 2);
-  EXPECT_FALSE(shown("hasta la vista"));
-  EXPECT_TRUE(exists("nm046.rwl_crns.txt"));
+  EXPECT_TRUE(shown("\n okay, hasta la vista, baby!\n\n*** negative growth curve value ***"));
+  for (const char* f : {"nm046.rwl_crns.txt", "nm046.rwl_errs.txt", "nm046.rwl_tabs.txt"})
+    EXPECT_FALSE(exists(f)) << f;
   const auto report = lines("nm046.rwl_out.txt");
-  EXPECT_NE(std::find_if(report.begin(), report.end(),
+  EXPECT_EQ(std::find_if(report.begin(), report.end(),
                          [](const std::string& l) { return l.rfind("     6   644061        5", 0) == 0; }),
             report.end());
 }

@@ -58,6 +58,8 @@ TEST(TransformValue, EveryCode) {
       {0.75f, 3, 0.0f, std::log(2.0f)}, {0.0f, 3, 0.0f, 0.0f},        {4.0f, 4, 0.5f, 2.0f},
       {0.0001f, 5, 0.5f, 0.1f},    {e, 456, 0.0f, 1.0f},             {-1.0f, 4, 0.0f, std::log(0.05f)},
       {2.5f, 0, 0.3f, 2.5f},
+      // -9.99 + 1/6 has no logarithm: the floor of ln 0.01
+      {-9.99f, 2, 0.0f, std::log(0.01f)},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(transform_value(c.x, c.code, c.p), c.want, 1e-6f) << c.x << " code " << c.code;

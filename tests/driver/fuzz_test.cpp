@@ -2,9 +2,11 @@
 // each kind are cut, flipped, padded with long and binary lines and given
 // extreme numbers. Each reader must end with its data or a program stop, and
 // what it keeps must hold: series within the capacity, years within the
-// writable years, finite values. Built with the sanitizers, the same cases
-// look for memory and arithmetic faults. TOVRIN_FUZZ_CASES sets the cases per
-// reader (default 30).
+// writable years, finite values. Every case then goes through a whole batch
+// run of the program, which must end with status 0 or 1, without a signal or
+// a word on the error stream, and write no NaN or Infinity into its tables.
+// Built with the sanitizers, the same cases look for memory and arithmetic
+// faults. TOVRIN_FUZZ_CASES sets the cases per reader (default 30).
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "driver_state.h"
+#include "finite_tables.h"
 #include "options/batch.h"
 #include "options/defaults.h"
 #include "options/wlf.h"
@@ -96,11 +99,54 @@ class Mutator {
   std::mt19937 rng_;
 };
 
+// The whole of a text file.
+std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
 class Fuzz : public DriverState {
  protected:
   std::string path(const std::string& name) const { return (dir / name).string(); }
   void write(const std::string& name, const std::string& text) const {
     std::ofstream(path(name), std::ios::binary) << text;
+  }
+
+  // A log file of the menu defaults for the data file d.txt of this type.
+  std::string default_log(int32_t data_type) {
+    ICommands t;
+    Commands c;
+    menu_defaults(t, c.mask());
+    t.data_type() = data_type;
+    Units u(console);
+    if (!u.create_fresh(kLogUnit, path("default_log.txt"))) return {};
+    u.line(kLogUnit, "data file #  1  --  d.txt");
+    wlf(t, c.mask_view(), u, kLogUnit);
+    u.close(kLogUnit);
+    return slurp(dir / "default_log.txt");
+  }
+
+  // A batch run of the program on the data file d.txt with its log (and its
+  // detail file, when there is one), in a folder of its own: status 0 or 1,
+  // no signal, nothing on the error stream, no NaN or Infinity in its tables.
+  void whole_run(const std::string& data, const std::string& log, const std::string* detail, const char* what,
+                 int round) {
+    const std::filesystem::path w = dir / "whole";
+    std::filesystem::remove_all(w);
+    std::filesystem::create_directories(w);
+    std::ofstream(w / "d.txt", std::ios::binary) << data;
+    std::ofstream(w / "d_log.txt", std::ios::binary) << log;
+    if (detail) std::ofstream(w / "d_detail.txt", std::ios::binary) << *detail;
+    std::ofstream(w / "list.txt") << "d.txt\n";
+    std::ofstream(w / "stdin.txt") << "\nlist.txt\nfuzz title\ny\n\n";
+    const std::string command = "cd '" + w.string() + "' && '" TOVRIN_BINARY "' < stdin.txt > stdout.txt 2> stderr.txt";
+    const int rc = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(rc)) << what << " round " << round;
+    EXPECT_TRUE(WEXITSTATUS(rc) == 0 || WEXITSTATUS(rc) == 1) << what << " round " << round;
+    EXPECT_EQ(slurp(w / "stderr.txt"), "") << what << " round " << round;
+    EXPECT_EQ(non_finite_lines(w, false), std::vector<std::string>{}) << what << " round " << round;
   }
 
   // Read a data file with the reader of `code`; a program stop is an answer,
@@ -138,6 +184,10 @@ class Fuzz : public DriverState {
       const int32_t n = t.d(j, ily) - t.d(j, ify) + 1;
       EXPECT_TRUE(std::all_of(x, x + n, [](float v) { return std::isfinite(v); })) << code << " round " << round;
     }
+    // the data the reader keeps, through the whole program
+    const int32_t type = std::string_view(code) == "cr" ? 2 : std::string_view(code) == "ir" ? 3
+                         : std::string_view(code) == "cd" ? 4 : 1;
+    whole_run(text, default_log(type), nullptr, code, round);
   }
 
   template <class Read>
@@ -225,6 +275,8 @@ TEST_F(Fuzz, LogFile) {
     }
     units.close_all();
     console.clear_output();
+    // the options read, through the whole program
+    if (status == 0) whole_run(tucson_seed(), s, nullptr, "log", round);
   });
 }
 
@@ -243,6 +295,8 @@ TEST_F(Fuzz, DetailFile) {
       EXPECT_LE(tsi1->d(j, ify), tsi1->d(j, ily)) << "round " << round;
     }
     console.clear_output();
+    // the detail file in a batch run of the whole program
+    whole_run(tucson_seed(), default_log(1), &s, "detail", round);
   });
 }
 
@@ -274,6 +328,7 @@ TEST_F(Fuzz, ListFileWholeRuns) {
     std::stringstream ds;
     ds << data.rdbuf();
     EXPECT_EQ(ds.str(), tucson_seed()) << "round " << round;
+    EXPECT_EQ(non_finite_lines(dir, false), std::vector<std::string>{}) << "round " << round;
   }
 }
 

@@ -283,7 +283,9 @@ TEST_F(Loop, OutputOverAnInputIsRefused) {
 TEST_F(Loop, BatchModeReadsTheDetailFile) {
   two_data_files();
   write("list.txt", "nm046.rwl\n");
-  write("nm046.rwl_detail.txt", "legend\n\n\n\n\n\n\n num  ident\n   1  NM046A    1700  1980     0     0     1     0     0     1     1     1\n");
+  // the series keeps the log transformation of the others (untransformed
+  // among their logarithms the regional curve would reach below zero)
+  write("nm046.rwl_detail.txt", "legend\n\n\n\n\n\n\n num  ident\n   1  NM046A    1700  1980     0     1     1     0     0     1     1     1\n");
   EXPECT_EQ(batch_run(), 0);
   const auto report = lines("nm046.rwl_out.txt");
   ASSERT_GT(report.size(), 15u);

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <vector>
 
+#include "series/stats.h"
+#include "timeseries/own_folder.h"
 #include "plots/recording.h"
 #include "timeseries/memcof.h"
 #include "timeseries/robar.h"
@@ -31,6 +33,7 @@ std::vector<float> ar1(int n, unsigned seed, double phi) {
 
 // Series (centred, as pool leaves them) in a store whose span starts at 1800.
 struct Site {
+  OwnFolder folder;  // first in, last out: the report is closed before it goes
   std::unique_ptr<Tsi1> t = std::make_unique<Tsi1>();
   std::unique_ptr<Tsi2> y = std::make_unique<Tsi2>();
   ArTable table;
@@ -39,7 +42,7 @@ struct Site {
   Commands cmd;
   ScriptConsole con;
   Units units{con};
-  std::string report = testing::TempDir() + "armod_report.txt";
+  std::string report = folder.file("armod_report.txt");
 
   void add(int32_t first, const std::vector<float>& v) {
     const int32_t j = ++t->nc;
@@ -222,6 +225,33 @@ TEST(Robar, ZeroScaleCleansNothing) {
       EXPECT_NEAR(x[t], x0[t] - mean, 1e-5) << method << " " << t;
       EXPECT_NEAR(w.r[2][t], 1.0f, 1e-5) << method << " " << t;
     }
+  }
+}
+
+// A series with a value that is not a number (forty rings of 0 over their
+// curve of 0 once made one) is left out of the modelling with a console and
+// a report line naming it: no model, its years missing, its statistics
+// undefined; the other series is modelled as it would be alone.
+TEST(Armod, SeriesWithAValueThatIsNotANumberIsLeftOut) {
+  for (int32_t method : {1, 2, 3}) {
+    Site alone, s;
+    for (Site* site : {&alone, &s}) site->ic.ar_method() = method, site->ic.printout() = 2, site->ic.series_ar_order() = 1;
+    const auto a = ar1(80, 9, 0.5);
+    alone.add(1800, a);
+    alone.run(1);
+    std::vector<float> bad(40, std::nanf(""));
+    bad[3] = 0.5f;
+    s.add(1800, a);
+    s.add(1820, bad);
+    const std::string report = s.run(1);
+    const std::string line =
+        "\n *** series S2       left out of the autoregressive modelling: a value is not a finite number\n";
+    EXPECT_NE(s.con.output().find(line), std::string::npos) << method;
+    EXPECT_NE(report.find(line), std::string::npos) << method;
+    EXPECT_EQ(s.table.row(2)[11], 0.0f) << method;
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(s.t->at(21 + i, 2), kMissing) << method << " " << i;
+    EXPECT_EQ(s.stats.at(2, 2), kUndefined) << method;  // the mean
+    for (int i = 0; i < 80; ++i) EXPECT_EQ(s.t->at(1 + i, 1), alone.t->at(1 + i, 1)) << method << " " << i;
   }
 }
 

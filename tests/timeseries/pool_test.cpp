@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "timeseries/own_folder.h"
+
 namespace tovrin {
 namespace {
 
@@ -86,11 +88,12 @@ TEST(Pool, DisjointSeriesAddNoCrossTerms) {
 // solved here directly from the 3 x 3 Toeplitz system of its
 // autocovariances c(k) = sum x(t+k) x(t), in 64-bit by Cramer's rule.
 TEST(Pool, OneSeriesIsItsYuleWalkerFit) {
+  const OwnFolder folder;
   const auto x = noise(300, 11, 0.6);
   auto t = store(1700, {{1700, x}});
   ScriptConsole con;
   Units units(con);
-  ASSERT_TRUE(units.create_fresh(kReportUnit, testing::TempDir() + "pool_yw_report.txt"));
+  ASSERT_TRUE(units.create_fresh(kReportUnit, folder.file("pool_yw_report.txt")));
   ICommands ic;
   ic.pooled_ar_order() = 3;
   const std::vector<int32_t> flags{1};
@@ -159,12 +162,13 @@ TEST(Pool, ImpulseResponseOfOrderOne) {
 // Constant series (c(0) = 0): order 0 and a report without NaN; a series
 // that starts before the span is left out with its console line.
 TEST(Pool, DegenerateInputs) {
+  const OwnFolder folder;
   ScriptConsole con;
   Units units(con);
   ICommands ic;
   auto t = store(1900, {{1900, std::vector<float>(50, 1.0f)}});
   std::vector<int32_t> flags{1, 1};
-  ASSERT_TRUE(units.create_fresh(kReportUnit, testing::TempDir() + "pool_report.txt"));
+  ASSERT_TRUE(units.create_fresh(kReportUnit, folder.file("pool_report.txt")));
   ArModel m = pool(*t, 1, 50, flags.data(), ic, "site", units);
   EXPECT_EQ(m.order, 0);
   EXPECT_EQ(m.rsq, 0.0f);

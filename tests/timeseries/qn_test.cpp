@@ -22,6 +22,9 @@ TEST(Qn, OneToTen) {
   const std::vector<float> flat{5, 5, 5, 5, 5, 1, 9};
   EXPECT_EQ(qn(flat.data(), 7), 0.0f);
   EXPECT_EQ(qn(flat.data(), 1), 0.0f);  // a one-year series has no distance
+  // values that are not numbers leave no pair to measure: 0
+  const std::vector<float> nans(40, std::nanf(""));
+  EXPECT_EQ(qn(nans.data(), 40), 0.0f);
 }
 
 // Qn against the k-th smallest of all n(n-1)/2 distances, sorted here, for
