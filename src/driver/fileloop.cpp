@@ -162,16 +162,8 @@ void file_loop(Run& run) {
       if (const std::string other = units.clash(o); !other.empty()) refuse(o, other);
     if (const std::string other = units.clash(detail, true); !other.empty()) refuse(detail, other);
 
-    const int units4[4] = {kReportUnit, kTableUnit, kCrnsUnit, kErrsUnit};
-    for (int i = 0; i < 4; ++i) {
-      if (!units.create_output(units4[i], outs[i])) con.stop(" *** cannot create the file " + outs[i]);
-      if (i == 0) {
-        units.write(kReportUnit, kBanner, {});
-        units.write(kReportUnit, kRule, {});
-        units.write(kReportUnit, kTitle, {run.title});
-        units.write(kReportUnit, kListFile, {run.list_name});
-      }
-    }
+    // the data file and its log file are opened before any output is made, so
+    // that a list naming a file that is not there changes nothing in the folder
     if (!units.open_existing(kDataUnit, data)) {
       const std::string why = Units::refused(data);
       if (why == "not found")
@@ -182,16 +174,25 @@ void file_loop(Run& run) {
       run.failed = true;
       end_of_run(run);
     }
-    units.write(kReportUnit, kDataFile, {name40});
-
     const std::string log = log_file_name(name40);
     if (!units.open_existing(kLogUnit, log)) {
       con.write(kNoLog, {shown40(log)});
       con.write(kRerun, {});
-      for (int u : units4) units.close(u, false);
       run.failed = true;
       end_of_run(run);
     }
+
+    const int units4[4] = {kReportUnit, kTableUnit, kCrnsUnit, kErrsUnit};
+    for (int i = 0; i < 4; ++i) {
+      if (!units.create_output(units4[i], outs[i])) con.stop(" *** cannot create the file " + outs[i]);
+      if (i == 0) {
+        units.write(kReportUnit, kBanner, {});
+        units.write(kReportUnit, kRule, {});
+        units.write(kReportUnit, kTitle, {run.title});
+        units.write(kReportUnit, kListFile, {run.list_name});
+      }
+    }
+    units.write(kReportUnit, kDataFile, {name40});
     units.write(kReportUnit, kLogFile, {shown40(log)});
 
     int32_t status = 0;

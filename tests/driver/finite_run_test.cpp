@@ -302,6 +302,10 @@ TEST_F(FiniteRuns, NoNaNNoSignalNoChangedFile) {
       ASSERT_NE(it, after.end()) << name;
       EXPECT_EQ(it->second, content) << name;
     }
+    // a run that opened no data file adds nothing either
+    if (shown("\n data file not found:")) {
+      for (const auto& [name, content] : after) EXPECT_TRUE(before.count(name)) << name << " was made";
+    }
   }
 }
 

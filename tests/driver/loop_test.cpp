@@ -189,7 +189,7 @@ TEST_F(Loop, FailuresEndTheRunWithStatusOne) {
   };
   const std::vector<Case> cases = {
       {"data file missing", [](Loop& t) { fs::remove(t.dir_ / "second.txt"); },
-       {"second_out.txt", "second_tabs.txt", "second_crns.txt", "second_errs.txt"}, 11,
+       {}, 0,
        "\n data file not found:  second.txt                              \n\n check file names in:  list.txt"},
       {"log file missing", [](Loop& t) { fs::remove(t.dir_ / "second_log.txt"); }, {}, 0,
        "\n *** log file not found:  second_log.txt                          \n"
@@ -235,7 +235,8 @@ TEST_F(Loop, FailureAfterTwoProcessedKeepsTheRunWideFiles) {
   EXPECT_EQ(batch_run(), 1);
   EXPECT_TRUE(shown("\n data file not found:  third.rwl"));
   for (const char* f : kRunWide) EXPECT_TRUE(exists(f)) << f;
-  EXPECT_TRUE(exists("third.rwl_out.txt"));
+  // nothing is made for a data file that is not there
+  EXPECT_FALSE(exists("third.rwl_out.txt"));
 }
 
 TEST_F(Loop, ListEndsAndInteractiveModeUsesTheLogFilesOnDisk) {
