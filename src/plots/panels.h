@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "plots/cycle.h"
@@ -44,5 +45,17 @@ struct PanelPlace {
 // text colour.
 void panel_frame(PlotDevice& dev, const Style& s, const PanelPlace& place, float vmin, float vmax, float major,
                  int32_t minor, std::string_view xlabel, std::string_view ylabel, std::string_view title);
+
+// One entry of a legend: its text, its colour and where it starts along the
+// top edge of the panel (0 to 1).
+struct LegendEntry {
+  std::string_view text;
+  int32_t colour;
+  float position;
+};
+
+// A one-line legend just above the top edge of the current panel (below its
+// title): each text left-justified at its position in its colour.
+void legend(PlotDevice& dev, std::initializer_list<LegendEntry> entries);
 
 }  // namespace tovrin
