@@ -376,7 +376,7 @@ void YearPlotRoutine::draw_upper(PlotDevice& dev, const Style& s) {
       curve(dev, s, y2_);
       captions(dev, s);
       if (!p_.line_name.empty() || !p_.curve_name.empty())
-        legend(dev, {{p_.line_name, s.line_colour, 0.6f}, {p_.curve_name, s.curve_colour, 0.8f}});
+        legend(dev, kLegendAbove, {{p_.line_name, s.line_colour, 0.6f}, {p_.curve_name, s.curve_colour, 0.8f}});
       break;
     case 3:
       line_and_curve(dev, s, y1_, y2_);

@@ -145,7 +145,13 @@ struct ReleasePlot : PlotRoutine {
     dev.col0(s.curve_colour);
     dev.line(after, p.years.data(), d.m2);
     bands(dev, d.m2, d.s2, std::size_t(after));
-    legend(dev, {{"mean before", s.fit_colour, 0.62f}, {"mean after", s.curve_colour, 0.8f}});
+    // inside the frame, in the room above the highest band (the caption
+    // stands on the top edge); without a change point there are no later means
+    const LegendEntry before_entry{"mean before", s.fit_colour, 0.58f}, after_entry{"mean after", s.curve_colour, 0.78f};
+    if (after > 0)
+      legend(dev, -1.5f, {before_entry, after_entry});
+    else
+      legend(dev, -1.5f, {before_entry});
     dev.col0(s.text_colour);
     dev.mtex("t", -0.01f, 0.27f, 0.0f, p.caption);
   }

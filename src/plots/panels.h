@@ -54,8 +54,11 @@ struct LegendEntry {
   float position;
 };
 
-// A one-line legend just above the top edge of the current panel (below its
-// title): each text left-justified at its position in its colour.
-void legend(PlotDevice& dev, std::initializer_list<LegendEntry> entries);
+// A one-line legend along the top edge of the current panel, at the
+// displacement given in character heights (outwards above the edge, below
+// the title, at kLegendAbove; negative inside): each text left-justified at
+// its position in its colour.
+inline constexpr float kLegendAbove = 0.5f;
+void legend(PlotDevice& dev, float displacement, std::initializer_list<LegendEntry> entries);
 
 }  // namespace tovrin

@@ -41,7 +41,7 @@ Spectra picture(int32_t nf, const float* table, int32_t count, int32_t log_flag)
 // One drawing on the device chosen before (the screen unless set_device is false).
 void draw(PlotDevice& dev, const Spectra& p, const std::array<std::string_view, 3>& names, bool set_device) {
   static const int32_t kColour[3] = {9, 1, 15};
-  static const float kLegend[3] = {0.76f, 0.84f, 0.92f};  // along the top edge, above the frame
+  static const float kLegend[3] = {0.7f, 0.8f, 0.9f};  // along the top edge, above the frame
   if (set_device) dev.sdev(dev.screen());
   dev.scol0(0, 255, 255, 255);
   dev.scol0(15, 0, 0, 0);

@@ -139,13 +139,14 @@ TEST_F(ReleasePlotDrawn, ReleasesMarkedAndListed) {
   EXPECT_EQ(t[2], "rm:  5yr.  pg:  25%  se:  1 se  bf: Y");
   EXPECT_EQ(t[3], "TREE01A % growth change (blue) and raw data (red)");
   EXPECT_EQ(t[6], " 1908 1918 1928");
-  // the legend of the upper panel on one line above its frame, each name in
-  // the colour of its means: the fit colour (9) before, the curve colour (1) after
+  // the legend of the upper panel on one line inside its frame, above the
+  // bands (the range ends 0.5 above the highest), each name in the colour of
+  // its means: the fit colour (9) before, the curve colour (1) after
   std::vector<std::pair<std::string, int>> legend;
   int colour = -1;
   for (const PlotCall& c : dev->calls()) {
     if (c.name == "col0") colour = int(c.nums[0]);
-    if (c.name == "mtex" && c.nums[0] == 0.5) legend.emplace_back(c.texts[1], colour);
+    if (c.name == "mtex" && c.nums[0] == -1.5) legend.emplace_back(c.texts[1], colour);
   }
   EXPECT_EQ(legend, (std::vector<std::pair<std::string, int>>{{"mean before", 9}, {"mean after", 1}}));
   // one vertical line from the top to the bottom of the panel at each release
@@ -195,6 +196,10 @@ TEST_F(ReleasePlotDrawn, SeriesWithoutChangePointShowsItsRunningMeans) {
   EXPECT_EQ(lines[6].nums[0], 0);
   EXPECT_EQ(dev->of("wind")[0].nums, (std::vector<double>{1700, 1710, 0, 2.0}));
   EXPECT_EQ(dev->of("lab")[1].texts[2], "Unable to display this plot");
+  std::vector<std::string> legend;  // names only what is drawn
+  for (const PlotCall& c : dev->of("mtex"))
+    if (c.nums[0] == -1.5) legend.push_back(c.texts[1]);
+  EXPECT_EQ(legend, std::vector<std::string>{"mean before"});
   // fewer values than the window: nothing to draw
   dev->clear();
   Data shorter;

@@ -47,7 +47,7 @@ TEST_F(Plt6, LinearPowerThenContinue) {
   // one line above the frame (outside the data, below the title)
   const auto mtex = dev_->of("mtex");
   ASSERT_EQ(mtex.size(), 3u);
-  const double pos[3] = {0.76f, 0.84f, 0.92f};
+  const double pos[3] = {0.7f, 0.8f, 0.9f};
   for (int s = 0; s < 3; ++s) {
     EXPECT_EQ(mtex[std::size_t(s)].texts, (std::vector<std::string>{"t", std::string(kNames[std::size_t(s)])}));
     EXPECT_EQ(mtex[std::size_t(s)].nums, (std::vector<double>{0.5f, pos[s], 0.0}));
