@@ -20,14 +20,15 @@ struct WeightsKind {
   std::string_view word;    // kind word of the series save
   std::string_view title;   // of the plot
   int32_t plot_kind;
+  std::string_view x_label;  // of the plot: the regional curve runs along cambial age
 };
 
 const WeightsKind* weights_kind(char code) {
   static const WeightsKind kKinds[4] = {
-      {'n', "_raw_wgts.txt", "raw", " raw biweights (median,lower-hinge,maximum)", 1},
-      {'s', "_ind_wgts.txt", "ind", " index biweights (median,lower-hinge,maximum)", 2},
-      {'r', "_res_wgts.txt", "res", " residual biweights (median,lower-hinge,maximum)", 3},
-      {'b', "_rcs_wgts.txt", "rcs", " rcs biweights (median,lower-hinge,maximum)", 4},
+      {'n', "_raw_wgts.txt", "raw", " raw biweights (median,lower-hinge,maximum)", 1, "years"},
+      {'s', "_ind_wgts.txt", "ind", " index biweights (median,lower-hinge,maximum)", 2, "years"},
+      {'r', "_res_wgts.txt", "res", " residual biweights (median,lower-hinge,maximum)", 3, "years"},
+      {'b', "_rcs_wgts.txt", "rcs", " rcs biweights (median,lower-hinge,maximum)", 4, "cambial age"},
   };
   for (const auto& k : kKinds)
     if (k.code == code) return &k;
@@ -89,7 +90,8 @@ void Biweights::finish(char kind, int32_t n, int32_t first, const Tsi1& tsi1, co
     median[std::size_t(i)] = med, lower[std::size_t(i)] = low, top[std::size_t(i)] = most;
   }
   const std::string base = base_name(cmds.name_view());
-  crnplt7({median.data(), lower.data(), top.data(), n, first, base, k->title, "years", "weights", k->plot_kind}, units);
+  crnplt7({median.data(), lower.data(), top.data(), n, first, base, k->title, k->x_label, "weights", k->plot_kind},
+          units);
 }
 
 }  // namespace tovrin

@@ -27,7 +27,8 @@ namespace tovrin {
 
 namespace {
 
-// A year plot of the regional curve's ages (from 1), named by the base name.
+// A year plot of the regional curve's ages (from 1) against cambial age,
+// named by the base name.
 YearPlot age_plot(int32_t kind, int32_t variant, int32_t n, const int32_t* counts, std::string_view name,
                   const std::array<float, 7>& record) {
   YearPlot p;
@@ -37,7 +38,7 @@ YearPlot age_plot(int32_t kind, int32_t variant, int32_t n, const int32_t* count
   p.first_year = 1;
   p.counts = counts;
   p.name = name;
-  p.upper_xlabel = p.lower_xlabel = "years";
+  p.upper_xlabel = p.lower_xlabel = "cambial age";
   p.record = record.data();
   return p;
 }
@@ -159,7 +160,9 @@ void limits(RcsArrays& a, Tsi1& t, const RcsOptions& o, int32_t N, const std::st
   LimitBand b{1, N, a.tsi2.column(9), t.mean_curve.data(), a.lo, a.hi, a.w1, a.w3, a.w4};
   limit_splines(b, k0, np, no_limit.data(), o.stiffness, units.console());
   if (o.boot_plot > 0) {
-    YearPlot p = age_plot(9, 2, N, a.count, base, a.record);
+    // the reference line at the mean of the regional curve (variant 1): ring
+    // widths do not scatter about 1.0
+    YearPlot p = age_plot(9, 1, N, a.count, base, a.record);
     p.y1 = t.mean_curve.data();
     p.y2 = a.lo;
     p.y3 = a.hi;
@@ -273,11 +276,12 @@ std::pair<float, float> mean_sd(const float* x, int32_t n) {
 }
 
 // Every series' measurements over the growth curve at its ages, and its
-// indices, while the series plot flag (4,3) stays 1. With differences the
+// indices, while the series plot flag (4,3) stays 1; the captions show the
+// curve's option and window (or alpha). With differences the
 // measurements are rebuilt as index + curve, rescaled to the series' mean and
 // standard deviation.
 void series_plots(RcsArrays& a, Tsi1& t, const Alignment& al, const std::vector<std::pair<float, float>>& moments,
-                  int32_t option, const ICommands& ic, Units& units) {
+                  int32_t option, int32_t window, const ICommands& ic, Units& units) {
   int32_t flag = ic.plot_curves(1);
   const bool differences = ic.index_method() == 2;
   for (int32_t j = 1; j <= t.nc && flag == 1; ++j) {
@@ -312,6 +316,7 @@ void series_plots(RcsArrays& a, Tsi1& t, const Alignment& al, const std::vector<
     p.ylabel = "measurements (y)";
     p.zlabel = "rcs indices (z)";
     p.record = a.record.data();
+    p.window = window;
     int32_t method = option;
     crnplt1(p, flag, method, units);
   }
@@ -412,7 +417,7 @@ void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units) {
   robsum(out, a.big_mean, 0.0f, 'b', t, ic, cmd, units, a.boot);
   for (int32_t r = 0; r < N; ++r) a.w1[r] = t.mean_curve[std::size_t(r)] = y.column(10)[r];
   if (o.summary == 1 || o.summary == 3)
-    crnplt3("rcs-aligned data with mean", "years", "measurements", kAgeAlignedSeries, t, ic, cmd, units);
+    crnplt3("rcs-aligned data with mean", "cambial age", "measurements", kAgeAlignedSeries, t, ic, cmd, units);
   for (int32_t r = 1; r <= N; ++r) {
     y.at(r, 8) = float(r);
     y.at(r, 9) = float(a.count[r - 1]);
@@ -467,7 +472,7 @@ void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units) {
   }
   if (o.save > 0) aged_save(base + "_rcs_ind1.txt", " rcs ", "ind", a, t, ic, cmd, units);
   restore(t, saved, al, a.pith, a.w1);
-  series_plots(a, t, al, moments, f.s.option, ic, units);
+  series_plots(a, t, al, moments, f.s.option, f.s.param, ic, units);
   sstat(t, a.stats, nc, units, kReportUnit, o.printout);
 }
 

@@ -132,6 +132,8 @@ void plot_fit(RefitState& s, const float* indices, const float* spline_of_indice
   p.lower_xlabel = "years";
   p.zlabel = "indices (z)";
   p.record = f.record;
+  // the window of a smoother or spline fit, or the super smoother's alpha
+  p.window = s.option >= 10 || s.option <= -10 ? spline_period(s.option, n) : s.window;
   crnplt1(p, s.plot_flag, s.option, units);
 }
 

@@ -56,8 +56,9 @@ const KindInfo& info(CrnKind kind) {
        "_std_95%cl.txt", "  year    nc     std    2.5%   97.5%     spl    2.5%   97.5%", " std ring width bootstrap",
        " splined std bootstrap", "indices (y)", "indices (z)", 2},
       {'r', 6, " res crn", " stab res crn", "  res", "res", kRunWideFirst + 2, kRunWideFirst + 7,
-       "_res_95%cl.txt", "  year    nc     res    2.5%   97.5%     spl    2.5%   97.5%", " res ring width bootstrap",
-       " splined res bootstrap", "indices (y)", "indices (z)", 2},
+       "_res_95%cl.txt", "  year    nc     res    2.5%   97.5%     spl    2.5%   97.5%",
+       " res ring width bootstrap, before rewhitening", " splined res bootstrap, before rewhitening", "indices (y)",
+       "indices (z)", 2},
       {' ', 7, " tov crn", " stab tov crn", "  tov", "tov", kRunWideFirst + 3, kRunWideFirst + 8,
        "_tov_95%cl.txt", "  year    nc     tov    2.5%   97.5%     spl    2.5%   97.5%", " tov ring width bootstrap",
        " splined tov bootstrap", "indices (y)", "indices (z)", 2},
@@ -90,18 +91,34 @@ void build(Run& run, CrnKind kind, const Format& heading) {
 }
 
 // The bootstrap band over its splined version, over the years with limits,
-// drawn when (12,2) is above 0; true when it was drawn.
-bool boot_plot(Run& run, const KindInfo& k) {
+// drawn when (12,2) is above 0; true when it was drawn. In the years flagged
+// in on_line (when given) the band and the splined band are drawn on their
+// lines: those years have no limits.
+bool boot_plot(Run& run, const KindInfo& k, const std::vector<uint8_t>* on_line = nullptr) {
   const int32_t k0 = run.k0;
   const int32_t np = std::min(run.np, run.nyears - k0);
   if (run.snap.plot_bootstrap() <= 0 || np < 1) return false;
+  const float* mean = run.tsi1.mean_curve.data() + k0;
+  const float* spline = run.work1.data() + k0;
+  std::vector<float> lo(run.lo.begin() + k0, run.lo.begin() + k0 + np);
+  std::vector<float> hi(run.hi.begin() + k0, run.hi.begin() + k0 + np);
+  std::vector<float> s_lo(run.work3.begin() + k0, run.work3.begin() + k0 + np);
+  std::vector<float> s_hi(run.work4.begin() + k0, run.work4.begin() + k0 + np);
+  if (on_line) {
+    for (int32_t i = 0; i < np; ++i) {
+      const std::size_t r = std::size_t(i);
+      if (!(*on_line)[std::size_t(k0 + i)]) continue;
+      lo[r] = hi[r] = mean[i];
+      s_lo[r] = s_hi[r] = spline[i];
+    }
+  }
   YearPlot p;
-  p.y1 = run.tsi1.mean_curve.data() + k0;
-  p.y2 = run.lo.data() + k0;
-  p.y3 = run.hi.data() + k0;
-  p.z1 = run.work1.data() + k0;
-  p.z2 = run.work3.data() + k0;
-  p.z3 = run.work4.data() + k0;
+  p.y1 = mean;
+  p.y2 = lo.data();
+  p.y3 = hi.data();
+  p.z1 = spline;
+  p.z2 = s_lo.data();
+  p.z3 = s_hi.data();
   p.counts = run.depth.data() + k0;
   p.n = np;
   p.first_year = run.first_plotted;
@@ -232,8 +249,14 @@ void boot_substep(Run& run, CrnKind kind) {
     run.first_plotted = run.first_year + run.k0;
   }
   // The tov limits: the residual limits moved onto the tov chronology and
-  // widened by f, lo := tov - f (res - lo), hi := tov + f (hi - res).
+  // widened by f, lo := tov - f (res - lo), hi := tov + f (hi - res). The
+  // years the residual bootstrap left without limits (its limits on its
+  // line) have none here either: the plot draws the band on the tov line
+  // there; the limits file keeps the values as computed.
+  std::vector<uint8_t> without;
   if (kind == CrnKind::tov) {
+    without.resize(std::size_t(n));
+    for (int32_t i = 0; i < n; ++i) without[std::size_t(i)] = run.lo[std::size_t(i)] == run.hi[std::size_t(i)];
     const float f = run.tov_factor;
     for (int32_t i = run.k0; i < n; ++i) {
       const std::size_t r = std::size_t(i);
@@ -248,7 +271,7 @@ void boot_substep(Run& run, CrnKind kind) {
 
   for (;;) {
     boot_splines(run, stiffness);
-    const bool drawn = boot_plot(run, k);
+    const bool drawn = boot_plot(run, k, kind == CrnKind::tov ? &without : nullptr);
     if (kind != CrnKind::raw || !drawn) break;
     if (!spline_dialogue(con, stiffness)) break;
     run.snap.bootstrap_stiffness() = stiffness;

@@ -56,7 +56,7 @@ void mark_series(Run& run, int32_t j) {
   yp.n = n, yp.first_year = t.d(j, ify), yp.variant = 2, yp.kind = 8;
   yp.name = t.ident(j).view();
   yp.upper_title = " residuals with mean", yp.lower_title = " endogenous outliers (>3.5 sd) with impulse response";
-  yp.upper_xlabel = yp.lower_xlabel = "years", yp.ylabel = "measurements (y)", yp.zlabel = "indices (z)";
+  yp.upper_xlabel = yp.lower_xlabel = "years", yp.ylabel = "indices (y)", yp.zlabel = "indices (z)";
   int32_t method = 0;
   crnplt1(yp, run.release_plot, method, run.units);
 }

@@ -86,7 +86,7 @@ void depth_ticks(DepthAxis& a) {
 
 // The curve's name on the plot of a fit, by its growth-curve option.
 std::string_view curve_name(int32_t m) {
-  if (m > 9) return "cubic smoothing spline";
+  if (m > 9 || m < -9) return "cubic smoothing spline";  // of a period in years, or in percent of the length
   switch (m) {
     case -2: return "rcs growth curve";
     case -5: return "friedman super smoother";
@@ -130,7 +130,7 @@ class YearPlotRoutine final : public PlotRoutine {
   int32_t& method_;
   int32_t n_ = 0;
   std::vector<float> x_, y1_, y2_, y3_, z1_, z2_, z3_, counts_, ref_;
-  std::array<float, 7> par_{};
+  std::array<float, 7> par_{};  // the curve coefficient record
   Field<70> upper_, lower_;
   Field<60> ylabel_, zlabel_, lower_xlabel_;
   bool special_ = false;       // the plot of the autoregressive outliers, or every outlier at 1.0
@@ -138,7 +138,7 @@ class YearPlotRoutine final : public PlotRoutine {
   DepthAxis depth_;
 };
 
-// The arrays, the curve parameters as the captions show them, the titles.
+// The arrays, the curve coefficient record, the titles.
 void YearPlotRoutine::copy() {
   n_ = p_.n;
   const std::size_t n = std::size_t(std::max(n_, 0));
@@ -160,21 +160,8 @@ void YearPlotRoutine::copy() {
   }
   ref_.assign(n, 1.0f);
 
-  // A negative exponential fitted as a line (option 1-3 with b <= 0 and a
-  // or b zero, or a line option 4, 5) shows as the line c t + k.
   par_.fill(0.0f);
   if (p_.record) std::copy(p_.record, p_.record + 7, par_.begin());
-  const float p7 = par_[6], a = par_[0], b = par_[1];
-  if (p7 > 0 && p7 <= 3 && b > 0) {
-    par_[2] = b;
-    par_[1] = 1;
-  } else if ((p7 > 0 && p7 <= 3 && b <= 0 && (a == 0 || b == 0)) || p7 == 4 || p7 == 5) {
-    par_[0] = par_[2];
-    par_[1] = 1;
-    par_[2] = 0;
-    if (method_ > -3) par_[6] = 4;
-  }
-  if (p7 > 0 && p7 < 7) par_[5] = 0;
 
   // the name (to its last non-blank) in front of both titles
   int32_t len = 0;
@@ -225,7 +212,8 @@ void YearPlotRoutine::ranges(Style& s) {
     case 3:
       a.ymax = hi(y1_);
       a.zmax = hi(z1_);
-      depth_.min = lo(counts_);
+      // from 0, so that years of depth 1 stand above the frame
+      depth_.min = 0.0f;
       depth_.max = hi(counts_);
       depth_ticks(depth_);
       break;
@@ -320,37 +308,83 @@ void YearPlotRoutine::level(PlotDevice& dev, int32_t colour, float value) {
   coloured(dev, colour, ref_);
 }
 
-// The fit's captions above the upper panel of kind 1.
+// A coefficient as the caption shows it: the value with its decimals and no
+// leading blanks (asterisks when it does not fit).
+std::string coefficient(float v, int decimals) {
+  static const Format kThree("(f12.3)");
+  static const Format kFive("(f12.5)");
+  std::string t = (decimals == 5 ? kFive : kThree).write({v});
+  t.pop_back();  // the line end
+  return t.substr(t.find_first_not_of(' '));
+}
+
+// The pith offset as a whole number of years (its integer part, as the
+// report shows it); asterisks for a value no integer field holds.
+std::string pith_offset(float p) {
+  static const Format kYears("(i5)");
+  if (!(std::fabs(p) < 10000.0f)) return "****";
+  std::string t = kYears.write({int32_t(p)});
+  t.pop_back();
+  return t.substr(t.find_first_not_of(' '));
+}
+
+// The formula of the curve fitted (growth-curve option m) and its
+// coefficients from the record (a, b, c, -, k, p), in two lines.
+struct FitCaption {
+  std::string_view formula;
+  std::string first, second;
+};
+
+FitCaption fit_caption(int32_t m, const std::array<float, 7>& r) {
+  const std::string a = "a = " + coefficient(r[0], 3), k = "k = " + coefficient(r[4], 3);
+  const std::string p = "p = " + pith_offset(r[5]);
+  switch (m) {
+    case 1: case 2: case 3:  // a, the rate b, the asymptote k
+      return {"f(i)=a*exp(-b*t(i))+k", a + "  b = " + coefficient(r[1], 5), k};
+    case 4: case 5:  // the slope c and the intercept k
+      return {"f(i)=c*t(i)+k", "c = " + coefficient(r[2], 5), k};
+    case 6:
+      return {"f(i)=k", k, ""};
+    case 7:
+      return {"f(i)=a*t(i+p)**b*exp(-c*t(i+p))+k", a + "  b = " + coefficient(r[1], 3),
+              "c = " + coefficient(r[2], 5) + "  " + k + "  " + p};
+    case 8:  // the Hugershoff curve with b = 1
+      return {"f(i)=a*t(i+p)*exp(-c*t(i+p))+k", a + "  c = " + coefficient(r[2], 5), k + "  " + p};
+    default:
+      return {};
+  }
+}
+
+// The fit's captions above the upper panel of kind 1: the curve's name, its
+// formula and coefficients, or the window of a smoother or spline.
 void YearPlotRoutine::captions(PlotDevice& dev, const Style& s) {
-  static const Format kSmall("(3f6.3,f6.2,i3)");
-  static const Format kLarge("(3f6.3,f6.2,i4)");
   static const Format kLowPass("(i4,' yr. low-pass filter')");
   static const Format kMedian("(i4,' yr. median filter')");
   static const Format kLowess("(i4,' yr. lowess smooth')");
   static const Format kAlpha("('       alpha = ',i1)");
-  const int32_t m = method_;
   if (z3_[0] != kNoCurve) {
     dev.col0(9);
     dev.mtex("t", -0.01f, 0.05f, 0.0f, "first linearized fit");
     dev.col0(1);
     dev.mtex("t", -1.35f, 0.05f, 0.0f, "final non-linear fit");
   }
-  std::string_view name = special_ ? "" : curve_name(m);
-  if (!special_ && m >= 1 && m <= 3 && par_[1] == 0.0f) {
+  std::string_view name = special_ ? "" : curve_name(method_);
+  // a negative exponential without a rate is the line through its values
+  if (!special_ && method_ >= 1 && method_ <= 3 && par_[1] == 0.0f) {
     name = "linear regression curve";
     method_ = 4;
   }
+  const int32_t m = method_;
   dev.col0(s.text_colour);
   dev.mtex("t", 0.0f, 0.7f, 0.0f, name);
-  if (m >= 1 && m <= 9) {
-    dev.mtex("t", -1.8f, 0.6f, 0.0f, "f(i)=a*t(i+p)**b*exp(-c*t(i+p))+k");
-    dev.mtex("t", -3.5f, 0.63f, 0.0f, "   a     b     c     k    p   ");
-    const int32_t p = whole(par_[5]);
-    std::string values = (p < 10 ? kSmall : kLarge).write({par_[0], par_[1], par_[2], par_[4], p});
-    values.pop_back();  // the line end
-    dev.mtex("t", -5.2f, 0.6f, 0.0f, values);
+  if (special_) return;
+  if (m >= 1 && m <= 8) {
+    const FitCaption c = fit_caption(m, par_);
+    dev.mtex("t", -1.8f, 0.6f, 0.0f, c.formula);
+    dev.mtex("t", -3.5f, 0.6f, 0.0f, c.first);
+    if (!c.second.empty()) dev.mtex("t", -5.2f, 0.6f, 0.0f, c.second);
   } else if (m != 0) {
-    const int32_t w = whole(std::fabs(par_[6]));
+    const int32_t w = p_.window;
     std::string text;
     if (m < -9 || m > 9)
       text = kLowPass.write({w});
@@ -359,7 +393,7 @@ void YearPlotRoutine::captions(PlotDevice& dev, const Style& s) {
     else if (m == -4)
       text = kLowess.write({w});
     else if (m == -5)
-      text = kAlpha.write({whole(par_[4])});
+      text = kAlpha.write({w});
     if (!text.empty()) text.pop_back();
     dev.mtex("t", -1.8f, 0.7f, 0.0f, text);
   }
@@ -376,6 +410,8 @@ void YearPlotRoutine::draw_upper(PlotDevice& dev, const Style& s) {
       }
       curve(dev, s, y2_);
       captions(dev, s);
+      if (!p_.line_name.empty() || !p_.curve_name.empty())
+        legend(dev, kLegendAbove, {{p_.line_name, s.line_colour, 0.6f}, {p_.curve_name, s.curve_colour, 0.8f}});
       break;
     case 3:
       line_and_curve(dev, s, y1_, y2_);

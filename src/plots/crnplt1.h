@@ -16,7 +16,9 @@ namespace tovrin {
 // Plot kinds:
 //   1 a series (y1) and its growth curve (y2), with the first linearised
 //     fit (z3, not drawn when z3[0] is -999), over its indices (z1) and their
-//     spline (z2; neither drawn when z2[0] is 0), with the fit's captions
+//     spline (z2; neither drawn when z2[0] is 0), with the fit's captions:
+//     the formula of the curve fitted and its coefficients from the record,
+//     or the window of a smoother or spline
 //   2 an untransformed series and its spline (y1, y2) over the transformed
 //     series and its spline (z1, z2)
 //   3 a chronology and its spline over a second one, and the sample depth
@@ -51,6 +53,13 @@ struct YearPlot {
   std::string_view lower_xlabel;
   std::string_view zlabel;
   const float* record = nullptr;  // curve coefficient record (7 values) for the captions of kind 1
+  // the window of a running median or lowess, the period of a spline, or the
+  // alpha of the super smoother, for the captions of kind 1
+  int32_t window = 0;
+  // kind 1: the names of the series (y1) and of its curve (y2) in a legend
+  // above the upper panel, each in its colour; none when both are empty
+  std::string_view line_name;
+  std::string_view curve_name;
 };
 
 // Draw the year plot in a plot cycle on the plot device of the unit table.

@@ -60,8 +60,21 @@ ReleasePicture release_picture(const ReleasePlotData& d) {
   p.caption = written(kCaption, {w, st.percent, st.se_limit, std::string_view(&st.prefilter, 1)});
   p.caption.resize(70, ' ');
 
-  for (int32_t i = 0; i < d.c; ++i) p.years.push_back(float(d.first + w - 1 + i));
+  // without a change point the means of all windows are drawn
+  p.changes = std::max(d.c, 0);
+  const int32_t means = p.changes > 0 ? p.changes : d.n - w + 1;
+  for (int32_t i = 0; i < means; ++i) p.years.push_back(float(d.first + w - 1 + i));
   for (int32_t t = 0; t < d.n; ++t) p.series_years.push_back(float(d.first + t));
+  decades(p, d.first, d.first + d.n - 1);
+  p.ymin = 0.0f;
+  if (p.changes == 0) {
+    float top = -999.9f;
+    for (int32_t i = 0; i < means; ++i) top = std::max(top, d.m[i] + k * d.s[i]);
+    p.ymax = 0.5f + top;
+    p.unable = true;
+    p.zmin = 0.0f, p.zmax = p.ymax;
+    return p;
+  }
 
   // the series on the scale of the changes; an undefined spread leaves it at the changes' mean
   float xave, xadev, xsd, xvar, xskew, xcurt, xsens, xac;
@@ -71,8 +84,6 @@ ReleasePicture release_picture(const ReleasePlotData& d) {
   const bool spread = xsd > 0.0f && gsd > 0.0f;
   for (int32_t t = 0; t < d.n; ++t) p.rescaled.push_back(spread ? (d.x[t] - xave) / xsd * gsd + gave : gave);
 
-  decades(p, d.first, d.first + d.n - 1);
-  p.ymin = 0.0f;
   float top = -999.9f, zlo = 999.9f, zhi = -999.9f;
   for (int32_t i = 0; i < d.c; ++i) {
     top = std::max({top, d.m[i] + k * d.s[i], d.m2[i] + k * d.s2[i]});
@@ -110,35 +121,44 @@ struct ReleasePlot : PlotRoutine {
     ticit(s.axes);
   }
 
-  // Vertical segments mean - k error .. mean + k error at each change point.
-  void bands(PlotDevice& dev, const float* m, const float* e) const {
+  // Vertical segments mean - k error .. mean + k error at the first count years.
+  void bands(PlotDevice& dev, const float* m, const float* e, std::size_t count) const {
     const float k = float(d.settings.se_limit);
-    for (std::size_t i = 0; i < p.years.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
       const float xs[2] = {p.years[i], p.years[i]};
       const float ys[2] = {m[i] - k * e[i], m[i] + k * e[i]};
       dev.line(2, xs, ys);
     }
   }
 
+  // The means of the w years up to each change point in the fit colour, of
+  // the w years after it in the curve colour, with their bands and a legend.
   void upper(PlotDevice& dev, const Style& s) const {
     const Axes& a = s.axes;
-    const int32_t c = int32_t(p.years.size());
+    const int32_t before = int32_t(p.years.size()), after = p.changes;
     panel_frame(dev, s, {0.1f, 0.9f, 0.15f, 0.86f}, a.ymin, a.ymax, a.major_y, a.minor_y, "    ", "running growth",
                 p.upper_title);
     dev.lsty(s.line_style);
     dev.col0(s.fit_colour);
-    dev.line(c, p.years.data(), d.m);
-    bands(dev, d.m, d.s);
+    dev.line(before, p.years.data(), d.m);
+    bands(dev, d.m, d.s, std::size_t(before));
     dev.col0(s.curve_colour);
-    dev.line(c, p.years.data(), d.m2);
-    bands(dev, d.m2, d.s2);
+    dev.line(after, p.years.data(), d.m2);
+    bands(dev, d.m2, d.s2, std::size_t(after));
+    // inside the frame, in the room above the highest band (the caption
+    // stands on the top edge); without a change point there are no later means
+    const LegendEntry before_entry{"mean before", s.fit_colour, 0.58f}, after_entry{"mean after", s.curve_colour, 0.78f};
+    if (after > 0)
+      legend(dev, -1.5f, {before_entry, after_entry});
+    else
+      legend(dev, -1.5f, {before_entry});
     dev.col0(s.text_colour);
     dev.mtex("t", -0.01f, 0.27f, 0.0f, p.caption);
   }
 
   void lower(PlotDevice& dev, const Style& s) const {
     const Axes& a = s.axes;
-    const int32_t c = int32_t(p.years.size());
+    const int32_t c = p.changes;
     const int32_t n = int32_t(p.series_years.size());
     dev.lsty(s.line_style);
     panel_frame(dev, s, {0.1f, 0.9f, 0.2f, 0.75f}, a.zmin, a.zmax, a.major_z, a.minor_z, "years", "relative growth",
@@ -184,7 +204,7 @@ void crnplt11(const ReleasePlotData& d, int32_t& plot_on, Units& units) {
   static const Format kUnknown("(/13x,'unknown option re-enter a valid number')");
   static const std::array<const Format*, 17> kLines = style_box(k7, k9, k10);
   static const MenuBox kBox{kLines, 19, NAnswer::no_more, &kUnknown};
-  if (d.c <= 0 || d.n <= 0) return;  // no change point: nothing to draw
+  if (d.settings.window < 1 || d.n < d.settings.window) return;  // no window: nothing to draw
   ReleasePlot plot(d);
   if (plot_cycle(units, plot, kBox) == CycleEnd::no_more) plot_on = 0;
 }

@@ -41,7 +41,10 @@ struct ListLine {
 
 // Everything the plot draws, derived once from its data.
 struct ReleasePicture {
-  std::vector<float> years;         // change-point years first + w - 1 + i, i = 0..c-1
+  // years of the means drawn, first + w - 1 + i: the c change points, or
+  // for a series without one (w <= n < 2w) every window, i = 0..n-w
+  std::vector<float> years;
+  int32_t changes = 0;              // change points: the later means and G drawn over the first years
   std::vector<float> series_years;  // first + t, t = 0..n-1
   // series rescaled to the changes: (x - mean x) / sd x * sd G + mean G
   std::vector<float> rescaled;
@@ -56,11 +59,13 @@ struct ReleasePicture {
 // above the last, the upper range from 0 to 0.5 above the highest band, the
 // lower range over G and the rescaled series (all n years of it, so that
 // nothing drawn leaves the panel), the releases (none in the unable state)
-// and their list in lines of ten.
+// and their list in lines of ten. A series without a change point (w <= n <
+// 2w) shows the means of all its windows above and the lower panel in the
+// unable state.
 ReleasePicture release_picture(const ReleasePlotData& d);
 
 // Draw the picture in two panels with the plot-options menu; the flag
-// becomes 0 when the user wants no more plots. Data without a change point
+// becomes 0 when the user wants no more plots. Data without a window (n < w)
 // draw nothing.
 void crnplt11(const ReleasePlotData& d, int32_t& plot_on, Units& units);
 

@@ -61,15 +61,20 @@ AllSeriesRoutine::AllSeriesRoutine(std::string_view title, std::string_view xlab
   lalign(ylabel_.span());
 }
 
+// Series j from its first to its last row: the rows of its years counted
+// from the span's first year (row 1). Against years the x values are the
+// years; against ring age they are the rows, the cambial ages counted from
+// the first age of the span, where the regional curve has its element 1.
 int32_t AllSeriesRoutine::points(int32_t j, int32_t& row0) {
   const int32_t a = t_.d(j, ify), b = t_.d(j, ily);
   int32_t n = std::max(b - a + 1, 0);
-  row0 = ring_age_ ? 1 : a - span_first_ + 1;
+  row0 = a - span_first_ + 1;
   if (row0 < 1 || row0 - 1 + n > kMaxYears) {  // outside the matrix: not drawn
     n = 0;
     row0 = 1;
   }
-  for (int32_t k = 0; k < n; ++k) x_[std::size_t(k)] = float(ring_age_ ? k + 1 : a + k);
+  const int32_t x0 = ring_age_ ? row0 : a;
+  for (int32_t k = 0; k < n; ++k) x_[std::size_t(k)] = float(x0 + k);
   return n;
 }
 
@@ -77,9 +82,10 @@ void AllSeriesRoutine::reset(Style& s) {
   const int32_t nc = t_.nc;
   span_first_ = t_.d(nc + 1, ify);
   if (ring_age_) {
+    // the rows of the span, and of any series that ends beyond it
     first_ = 1;
-    last_ = t_.d(nc + 1, ily) - t_.d(nc + 1, ify) + 1;
-    for (int32_t j = 1; j <= nc; ++j) last_ = std::max(last_, t_.d(j, ily) - t_.d(j, ify) + 1);
+    last_ = t_.d(nc + 1, ily) - span_first_ + 1;
+    for (int32_t j = 1; j <= nc; ++j) last_ = std::max(last_, t_.d(j, ily) - span_first_ + 1);
   } else {
     first_ = t_.d(1, ify);
     last_ = t_.d(1, ily);

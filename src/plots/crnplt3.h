@@ -26,9 +26,10 @@ enum SeriesKind : int32_t {
   kEndogenousOutlierSeries = 13,
 };
 
-// Draw every series of the store (each over its own years) and, when the
-// first value of the mean curve is 0 or more, the mean curve over them, in a
-// plot cycle on the plot device of the unit table. The base name of the data
+// Draw every series of the store (each from its first to its last row, over
+// its own years or, for the age-aligned data of the regional curve, its
+// cambial ages) and, when the first value of the mean curve is 0 or more, the
+// mean curve over them, in a plot cycle on the plot device of the unit table. The base name of the data
 // file names the plot. Its menu's "n" ends the cycle like "c": the caller
 // goes on with its plots.
 void crnplt3(std::string_view title, std::string_view xlabel, std::string_view ylabel, int32_t kind, const Tsi1& t,

@@ -9,6 +9,7 @@
 #include "plots/frame.h"
 #include "plots/labels.h"
 #include "plots/ticit.h"
+#include "series/blocks.h"
 
 namespace tovrin {
 
@@ -74,12 +75,24 @@ struct GapPlotRoutine : PlotRoutine {
     ticit(s.axes);
   }
 
+  // The series over m values from element k, in pieces between its missing
+  // values: a year still missing is a gap in the line.
+  void series(PlotDevice& dev, std::size_t k, int32_t m) const {
+    std::size_t start = k;
+    const std::size_t end = k + std::size_t(m);
+    for (std::size_t i = k; i <= end; ++i) {
+      if (i < end && y[i] != kMissing) continue;
+      if (i > start) dev.line(int32_t(i - start), x.data() + start, y.data() + start);
+      start = i + 1;
+    }
+  }
+
   void draw(PlotDevice& dev, const Style& s) override {
     const Axes& a = s.axes;
     year_frame(dev, s, xlab, ylab, title);
     dev.lsty(s.line_style);
     dev.col0(s.line_colour);
-    dev.line(p.n, x.data(), y.data());
+    series(dev, 0, p.n);
     dev.wid(float(s.curve_width));
     dev.line(p.n, x.data(), t.data());
     dev.wid(float(s.line_style));
@@ -91,7 +104,7 @@ struct GapPlotRoutine : PlotRoutine {
       const int32_t m = hi - lo + 1;
       dev.wid(float(s.curve_width));
       dev.col0(s.curve_colour);
-      dev.line(m, x.data() + k, y.data() + k);
+      series(dev, k, m);
       dev.col0(s.fit_colour);
       dev.line(m, x.data() + k, t.data() + k);
       dev.col0(s.line_colour);

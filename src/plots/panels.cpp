@@ -70,4 +70,11 @@ void panel_frame(PlotDevice& dev, const Style& s, const PanelPlace& place, float
   dev.lab(xlabel, ylabel, title);
 }
 
+void legend(PlotDevice& dev, float displacement, std::initializer_list<LegendEntry> entries) {
+  for (const LegendEntry& e : entries) {
+    dev.col0(e.colour);
+    dev.mtex("t", displacement, e.position, 0.0f, e.text);
+  }
+}
+
 }  // namespace tovrin

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "plots/cycle.h"
@@ -44,5 +45,20 @@ struct PanelPlace {
 // text colour.
 void panel_frame(PlotDevice& dev, const Style& s, const PanelPlace& place, float vmin, float vmax, float major,
                  int32_t minor, std::string_view xlabel, std::string_view ylabel, std::string_view title);
+
+// One entry of a legend: its text, its colour and where it starts along the
+// top edge of the panel (0 to 1).
+struct LegendEntry {
+  std::string_view text;
+  int32_t colour;
+  float position;
+};
+
+// A one-line legend along the top edge of the current panel, at the
+// displacement given in character heights (outwards above the edge, below
+// the title, at kLegendAbove; negative inside): each text left-justified at
+// its position in its colour.
+inline constexpr float kLegendAbove = 0.5f;
+void legend(PlotDevice& dev, float displacement, std::initializer_list<LegendEntry> entries);
 
 }  // namespace tovrin

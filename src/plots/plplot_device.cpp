@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "series/fmt.h"
 
@@ -53,6 +54,26 @@ bool library_has(std::string_view keyword) {
   return false;
 }
 
+// Advance widths of the characters 32 to 126 in the library's stroke font 1
+// (the font of every plot), in its grid units; a character of height h
+// millimetres advances its width times h / 20 millimetres.
+constexpr std::array<int8_t, 95> kStrokeWidths{
+    16, 10, 16, 21, 20, 24, 26, 8,  14, 14, 16, 26, 10, 26, 10, 22, 20, 20, 20, 20, 20, 20, 20, 20,
+    20, 20, 10, 10, 24, 26, 24, 18, 27, 18, 21, 21, 21, 19, 18, 21, 22, 8,  16, 21, 17, 24, 22, 22,
+    21, 22, 21, 20, 16, 22, 18, 24, 20, 18, 20, 14, 14, 14, 16, 19, 12, 19, 19, 18, 19, 18, 12, 19,
+    19, 8,  10, 17, 8,  30, 19, 19, 19, 19, 13, 17, 12, 19, 16, 22, 17, 16, 17, 15, 8,  15, 24};
+
+// The length of a text in the stroke font at the character height h (mm);
+// a character outside the table counts as the widest.
+double stroke_length(std::string_view text, double h) {
+  int sum = 0;
+  for (char c : text) {
+    const int k = static_cast<unsigned char>(c) - 32;
+    sum += k >= 0 && k < int(kStrokeWidths.size()) ? kStrokeWidths[std::size_t(k)] : 30;
+  }
+  return double(sum) * 0.05 * h;
+}
+
 }  // namespace
 
 DeviceInfo device_info(std::string_view keyword) {
@@ -84,10 +105,18 @@ void PlplotDevice::refuse(std::string_view why) {
 }
 
 bool PlplotDevice::name_plot_file(std::string_view extension) {
-  static const Format kName("('tovrin_plot_',i3.3,a)");
+  // three digits, more once the number needs them (a number written in too
+  // few columns would give one name of asterisks, taken after its first use)
+  static const std::array<Format, 8> kNames{
+      Format("('tovrin_plot_',i3.3,a)"), Format("('tovrin_plot_',i4,a)"), Format("('tovrin_plot_',i5,a)"),
+      Format("('tovrin_plot_',i6,a)"),   Format("('tovrin_plot_',i7,a)"), Format("('tovrin_plot_',i8,a)"),
+      Format("('tovrin_plot_',i9,a)"),   Format("('tovrin_plot_',i10,a)")};
   std::string name;
   do {
-    name = kName.write({++plot_files_, extension});
+    if (plot_files_ == std::numeric_limits<int>::max()) return false;
+    const int number = ++plot_files_;
+    const std::size_t digits = std::to_string(number).size();
+    name = kNames[digits <= 3 ? 0 : digits - 3].write({number, extension});
     name.pop_back();  // the line end
   } while (std::filesystem::exists(name));
   if (!units_.create_output(kPlotUnit, name)) return false;
@@ -130,6 +159,7 @@ void PlplotDevice::init() {
   if (info.kind == DeviceKind::file) plsfnam(file_name_.c_str());
   plinit();
   drawing_ = true;
+  across_ = 1;
 }
 
 void PlplotDevice::end() {
@@ -145,7 +175,9 @@ const double* PlplotDevice::wide(std::vector<double>& buffer, int32_t n, const f
 }
 
 void PlplotDevice::ssub(int32_t across, int32_t down) {
-  if (drawing_) plssub(across, down);
+  if (!drawing_) return;
+  plssub(across, down);
+  across_ = std::max(across, 1);
 }
 void PlplotDevice::fontld(int32_t set) {
   if (drawing_) plfontld(set);
@@ -174,15 +206,49 @@ void PlplotDevice::axes(float x0, float y0, std::string_view xopt, float xtick, 
   const std::string xo(trimmed(xopt)), yo(trimmed(yopt));
   plaxes(x0, y0, xo.c_str(), xtick, nxsub, yo.c_str(), ytick, nysub);
 }
+// The labels, and the title above the viewport as the library places it
+// (centred, two character heights above the top edge), fitted to the page.
 void PlplotDevice::lab(std::string_view xlabel, std::string_view ylabel, std::string_view title) {
   if (!drawing_) return;
-  const std::string x(trimmed(xlabel)), y(trimmed(ylabel)), t(trimmed(title));
-  pllab(x.c_str(), y.c_str(), t.c_str());
+  const std::string x(trimmed(xlabel)), y(trimmed(ylabel));
+  pllab(x.c_str(), y.c_str(), "");
+  mtex("t", 2.0f, 0.5f, 0.5f, title);
 }
+
+// A text along the top or bottom edge that would run beyond its subpage is
+// written in characters just small enough to fit. The length is that of the
+// stroke font, which the screen draws and which is wider than the fonts of
+// the file devices, so a text fits on every device.
 void PlplotDevice::mtex(std::string_view side, float disp, float pos, float just, std::string_view text) {
   if (!drawing_) return;
   const std::string s(trimmed(side)), t(trimmed(text));
+  const bool along = !s.empty() && (s[0] == 't' || s[0] == 'b' || s[0] == 'T' || s[0] == 'B');
+  const double fit = along && !t.empty() ? fitting_scale(t, pos, just) : 1.0;
+  PLFLT standard = 0.0, height = 0.0;
+  if (fit < 1.0) {
+    plgchr(&standard, &height);
+    plschr(0.0, fit * height / standard);
+  }
   plmtex(s.c_str(), disp, pos, just, t.c_str());
+  if (fit < 1.0) plschr(0.0, height / standard);
+}
+
+double PlplotDevice::fitting_scale(const std::string& text, double pos, double just) const {
+  PLFLT vx0 = 0, vx1 = 0, vy0 = 0, vy1 = 0, sx0 = 0, sx1 = 0, sy0 = 0, sy1 = 0;
+  plgvpd(&vx0, &vx1, &vy0, &vy1);  // the viewport, as fractions of the page
+  plgspa(&sx0, &sx1, &sy0, &sy1);  // the subpage, in millimetres from the page's left edge
+  PLFLT standard = 0.0, height = 0.0;
+  plgchr(&standard, &height);  // millimetres
+  const double page = (sx1 - sx0) * double(across_);
+  const double length = stroke_length(text, height);
+  if (!(page > 0.0) || !(length > 0.0)) return 1.0;
+  const double anchor = (vx0 + pos * (vx1 - vx0)) * page;
+  double fit = 1.0;
+  if (just > 0.0) fit = std::min(fit, (anchor - sx0) / (just * length));
+  if (just < 1.0) fit = std::min(fit, (sx1 - anchor) / ((1.0 - just) * length));
+  constexpr double kMargin = 0.98;  // a little room at the edge
+  constexpr double kSmallest = 0.3;
+  return fit < 1.0 ? std::max(fit * kMargin, kSmallest) : 1.0;
 }
 void PlplotDevice::lsty(int32_t style) {
   if (drawing_) pllsty(style);

@@ -78,6 +78,10 @@ class PlplotDevice final : public PlotDevice {
   // The next free plot file name for a file device standing as the screen.
   bool name_plot_file(std::string_view extension);
   void refuse(std::string_view why);
+  // The character scale (at most 1) at which a text along the top or bottom
+  // edge of the viewport, at its position and justification, stays inside
+  // its subpage.
+  double fitting_scale(const std::string& text, double pos, double just) const;
   // The data of one call in double precision, in buffers kept between calls.
   const double* wide(std::vector<double>& buffer, int32_t n, const float* v);
 
@@ -88,6 +92,7 @@ class PlplotDevice final : public PlotDevice {
   bool drawing_ = false;   // between an init that passed its checks and its end
   int display_ = -1;       // a display opens: -1 not tried yet, 0 no, 1 yes
   int plot_files_ = 0;     // plot files named so far
+  int32_t across_ = 1;     // subpages across the page
   std::set<std::string> refused_;  // keywords already reported
   std::vector<double> x_, y_, z_;
 };

@@ -41,7 +41,7 @@ Spectra picture(int32_t nf, const float* table, int32_t count, int32_t log_flag)
 // One drawing on the device chosen before (the screen unless set_device is false).
 void draw(PlotDevice& dev, const Spectra& p, const std::array<std::string_view, 3>& names, bool set_device) {
   static const int32_t kColour[3] = {9, 1, 15};
-  static const float kLegend[3] = {-22.0f, -17.0f, -12.0f};
+  static const float kLegend[3] = {0.7f, 0.8f, 0.9f};  // along the top edge, above the frame
   if (set_device) dev.sdev(dev.screen());
   dev.scol0(0, 255, 255, 255);
   dev.scol0(15, 0, 0, 0);
@@ -53,7 +53,7 @@ void draw(PlotDevice& dev, const Spectra& p, const std::array<std::string_view, 
   dev.lab("Frequency (cycles/yr.)", p.log ? "log10 Power" : "Power", "Spectral Power of Chronologies");
   for (int32_t s = 0; s < p.count; ++s) {
     dev.col0(kColour[s]);
-    dev.mtex("rv", kLegend[s], 0.925f, 0.0f, names[std::size_t(s)]);
+    dev.mtex("t", 0.5f, kLegend[s], 0.0f, names[std::size_t(s)]);
     dev.line(int32_t(p.x.size()), p.x.data(), p.y[std::size_t(s)].data());
   }
   dev.end();

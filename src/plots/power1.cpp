@@ -61,9 +61,10 @@ struct TransformCharts : PlotRoutine {
     for (const Panel& panel : kPanels) {
       const float* v = t2.column(panel.column);
       Axes a;
-      // one series: a window one wide on each side of it
-      a.xmin = nc > 1 ? 1.0f : 0.0f;
-      a.xmax = nc > 1 ? float(nc) : 2.0f;
+      // one series place beyond the first and the last series, so that no
+      // bar is cut by the frame (and a single series has a window around it)
+      a.xmin = 0.0f;
+      a.xmax = float(nc + 1);
       a.ymin = 0.0f;
       a.ymax = -9999.0f;
       for (int32_t i = 0; i < nc; ++i) a.ymin = std::min(a.ymin, v[i]), a.ymax = std::max(a.ymax, v[i]);

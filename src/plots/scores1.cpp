@@ -14,9 +14,10 @@ namespace tovrin {
 
 namespace {
 
-// Panel places, top to bottom.
+// Panel places, top to bottom. The first ends low enough for the page title
+// to stand above its frame.
 constexpr PanelPlace kPlaces[4] = {
-    {0.07f, 0.95f, 0.185f, 0.86f},
+    {0.07f, 0.95f, 0.185f, 0.76f},
     {0.07f, 0.95f, 0.25f, 0.92f},
     {0.07f, 0.95f, 0.25f, 0.96f},
     {0.07f, 0.95f, 0.25f, 0.96f},

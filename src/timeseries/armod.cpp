@@ -204,6 +204,8 @@ void outlier_plot(const RobarWork& w, int32_t ny, int32_t first, const Ident& id
   yp.upper_xlabel = yp.lower_xlabel = "years", yp.ylabel = "indices (y)", yp.zlabel = "outliers (z)";
   const float record[7] = {};
   yp.record = record;
+  yp.line_name = "with outliers";  // the ordinary residuals
+  yp.curve_name = "without outliers";  // the robust residuals
   int32_t method = 0;
   crnplt1(yp, plot_on, method, units);
 }

@@ -20,17 +20,18 @@ void prefilter(float* x, int32_t& first, int32_t& n) {
 
 void nowacki(float* x, const Ident& id, int32_t& first, int32_t& n, const ReleaseSettings& s, float* m, float* se,
              float* g, int32_t& plot_on, const ICommands& ic, Units& units) {
-  static const Format kTooShort(
-      "(1x,'*** release detection of ',a,': ',i5,' values, fewer than twice the',i3,'-year window (skipped)')");
+  static const Format kNoWindow(
+      "(1x,'*** release detection of ',a,': a',i3,'-year window has no standard error (skipped)')");
   const int32_t method = ic.stand_dynamics();
   if (s.prefilter == 'y' || s.prefilter == 'Y') prefilter(x, first, n);
   const int32_t w = s.window;
   const int32_t windows = n - w + 1;
   const int32_t c = n - 2 * w + 1;
-  if (w < 2 || c <= 0) {
-    units.console().write(kTooShort, {id, n, w});
+  if (w < 2) {  // only a log file can hold such a window
+    units.console().write(kNoWindow, {id, w});
     return;
   }
+  if (windows < 1) return;  // shorter than one window: nothing to compute or show
   const float fw = float(w);
   const float root_w = std::sqrt(fw);
   for (int32_t i = 0; i < windows; ++i) {
@@ -42,6 +43,7 @@ void nowacki(float* x, const Ident& id, int32_t& first, int32_t& n, const Releas
     m[i] = mean;
     se[i] = std::sqrt(ss / float(w - 1)) / root_w;
   }
+  // no change point (n < 2w): the plot still shows the running means
   for (int32_t i = 0; i < c; ++i) g[i] = (m[i + w] - m[i]) / m[i];
   if (plot_on > 0) {
     const ReleasePlotData d{x, m, se, m + w, se + w, g, first, n, c, s, method, id};

@@ -31,7 +31,9 @@ struct ReleaseSettings {
 // m, se and g receive M, S and G (kMaxYears values each). With the plot-on
 // flag above 0 the release-detection plot shows them with the releases found;
 // it sets the flag to 0 when the user wants no more plots. A series with no
-// change point (fewer than 2w values) is skipped with a console line.
+// change point (w <= n < 2w) has its running means and their plot, and no
+// release; a series shorter than one window has nothing. A window below 2
+// years (no standard error) is refused with a console line.
 void nowacki(float* x, const Ident& id, int32_t& first, int32_t& n, const ReleaseSettings& s, float* m, float* se,
              float* g, int32_t& plot_on, const ICommands& ic, Units& units);
 

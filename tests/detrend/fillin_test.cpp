@@ -174,9 +174,15 @@ TEST_F(FillinTest, InteractiveStiffness) {
   ASSERT_EQ(plots_->pages(), 3);
   for (const PlotCall& lab : plots_->of("lab")) EXPECT_EQ(lab.texts[2], "in-filled growth trend         gappyb");
   const auto lines = plots_->of("line");
-  ASSERT_EQ(lines.size(), 3u * 7u);  // series, trend, and per gap run 2 stretches and 3 frame lines
-  EXPECT_EQ(lines[2].arrays[0], (std::vector<float>{1909, 1910, 1911}));
-  EXPECT_EQ(lines[16].arrays[1][1], series(2)[10]);  // the filled value, drawn in the last page's run
+  // the first pass: the series in two pieces around its gap (1900-1909,
+  // 1911-1939), the trend, in the run the series' two present years, the
+  // trend and 3 frame lines; the filled series: one line each
+  ASSERT_EQ(lines.size(), 2u * 9u + 7u);
+  EXPECT_EQ(lines[0].arrays[0].back(), 1909);
+  EXPECT_EQ(lines[1].arrays[0].front(), 1911);
+  EXPECT_EQ(lines[5].arrays[0], (std::vector<float>{1909, 1910, 1911}));
+  EXPECT_EQ(lines[20].arrays[0], (std::vector<float>{1909, 1910, 1911}));
+  EXPECT_EQ(lines[20].arrays[1][1], series(2)[10]);  // the filled value, drawn in the last page's run
 
   t_ = std::make_unique<Tsi1>();
   series_.clear();

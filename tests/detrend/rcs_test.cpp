@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "options/defaults.h"
+#include "plots/recording.h"
 #include "series/test_dir.h"
 
 namespace tovrin {
@@ -130,6 +131,67 @@ TEST_F(RcsTest, ConstantSeriesGiveTheMeanOfTheCoveringSeriesAndRatiosToTheLine) 
   EXPECT_EQ(pith_[0], 2);
   EXPECT_EQ(pith_[1], 5);
   EXPECT_EQ(pith_[2], 3);
+}
+
+// The plots of the regional curve, on the three constant series above: the
+// age-aligned series, the regional curve and its residuals and its bootstrap
+// band run along cambial age; the bootstrap plot has its reference line at
+// the mean of the regional curve (2.1166667 by hand, not 1.0: the curve is
+// in ring widths); each series' plot (in years) names the curve fitted to the
+// regional curve with its formula and coefficient k, the same mean.
+TEST_F(RcsTest, PlotsAlongCambialAgeWithTheirReferenceLines) {
+  auto dev = std::make_shared<RecordingDevice>();
+  units_.attach_plot_device(dev);
+  ic_.bootstrap_limits() = 1, ic_.plot_bootstrap() = 1, ic_.bootstrap_stiffness() = 20;
+  ic_.summary_plots() = 3;  // the aligned series and the curve review
+  ic_.plot_curves(1) = 1;   // each series with the curve
+  add(1.0f, 1001, 10, 2);
+  add(2.0f, 1003, 5, 5);
+  add(4.0f, 1005, 8, 3);
+  finish(1001, 1012);
+  for (int k = 0; k < 40; ++k) con_.add("");
+  run();
+  // the pages by their first title: the lines and labels drawn on each
+  std::vector<std::vector<PlotCall>> pages;
+  for (const PlotCall& c : dev->calls()) {
+    if (c.name == "init") pages.emplace_back();
+    if (!pages.empty()) pages.back().push_back(c);
+  }
+  auto of = [](const std::vector<PlotCall>& page, const std::string& name) {
+    std::vector<PlotCall> v;
+    for (const PlotCall& c : page)
+      if (c.name == name) v.push_back(c);
+    return v;
+  };
+  int aligned = 0, boot = 0, trend = 0, series = 0;
+  for (const auto& page : pages) {
+    const auto lab = of(page, "lab");
+    ASSERT_FALSE(lab.empty());
+    const std::string& title = lab[0].texts[2];
+    if (title == "rcs-aligned data with mean") {
+      ++aligned;
+      EXPECT_EQ(lab[0].texts[0], "cambial age");
+    } else if (title == "site rcs ring width bootstrap") {
+      ++boot;
+      EXPECT_EQ(lab[1].texts[0], "cambial age");
+      const auto lines = of(page, "line");
+      ASSERT_EQ(lines.size(), 8u);
+      for (float v : lines[3].arrays[1]) EXPECT_NEAR(v, 2.1166667f, 1e-5);
+    } else if (title == "site rcs growth trend") {
+      ++trend;
+      EXPECT_EQ(lab[1].texts[0], "cambial age");
+    } else {
+      ++series;
+      EXPECT_EQ(lab[1].texts[0], "years") << title;
+      std::vector<std::string> captions;
+      for (const PlotCall& c : of(page, "mtex")) captions.push_back(c.texts[1]);
+      EXPECT_EQ(captions, (std::vector<std::string>{"horizontal mean curve", "f(i)=k", "k = 2.117"})) << title;
+    }
+  }
+  EXPECT_EQ(aligned, 1);
+  EXPECT_EQ(boot, 1);
+  EXPECT_GE(trend, 1);
+  EXPECT_EQ(series, 3);
 }
 
 // The regional curve goes to the chronology files as 10 values from "year" 1,

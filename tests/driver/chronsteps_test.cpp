@@ -8,6 +8,7 @@
 #include "driver/chronsteps.h"
 #include "driver/detrending.h"
 #include "options/defaults.h"
+#include "plots/recording.h"
 #include "series/test_dir.h"
 
 namespace tovrin {
@@ -188,6 +189,70 @@ TEST_F(ChronSteps, YearsWithoutLimitsAtTheEnds) {
     EXPECT_EQ(lines[std::size_t(i)].substr(12, 24), fmt_row(0, 0, {a, a, a}).substr(12)) << i;
     EXPECT_EQ(lines[std::size_t(i)].substr(44), fmt_row(0, 0, {a, a}).substr(12)) << i;
   }
+}
+
+// The residual band and then the tov band of eight years, the first three
+// without limits. The residual plot says that it shows the chronology before
+// rewhitening. The rewhitening moves the residual chronology (r = 0.9 +
+// 0.02 i) away from the one the limits were computed on (r + 0.05); the tov
+// limits t - f (r - lo) and t + f (hi - r) of those three years are then
+// t + 0.075 both (f = 1.5), as the limits file keeps them, but the plot
+// draws no band there: its band and splined band lie on their lines, as in
+// the other bootstrap plots. Years 4-8 keep the band t -+ f 0.1.
+TEST_F(ChronSteps, TovBandOnItsLineInYearsWithoutLimits) {
+  auto dev = std::make_shared<RecordingDevice>();
+  units_.attach_plot_device(dev);
+  icom_->bootstrap_limits() = 1, icom_->bootstrap_stiffness() = 20, icom_->plot_bootstrap() = 1;
+  options_taken();
+  const int n = 8;
+  run_.first_year = 1901, run_.last_year = 1908, run_.nyears = n;
+  run_.k0 = 0, run_.np = n, run_.first_plotted = 1901;
+  auto r = [](int i) { return 0.9f + 0.02f * float(i); };  // i = 1..8
+  auto t = [](int i) { return 1.0f + 0.01f * float(i); };
+  for (int i = 1; i <= n; ++i) {
+    const std::size_t k = std::size_t(i - 1);
+    tsi2_->at(i, 1) = 4.0f;
+    const float before = i <= 3 ? r(i) + 0.05f : r(i);
+    tsi1_->mean_curve[k] = before;
+    run_.lo[k] = i <= 3 ? 0.0f : before - 0.1f;  // 0: no limit
+    run_.hi[k] = i <= 3 ? 0.0f : before + 0.1f;
+  }
+  con_.add("c");
+  boot_substep(run_, CrnKind::residual);
+  ASSERT_EQ(dev->pages(), 1);
+  EXPECT_EQ(dev->of("lab")[0].texts[2], "site.txt res ring width bootstrap, before rewhitening");
+  EXPECT_EQ(dev->of("lab")[1].texts[2], "site.txt splined res bootstrap, before rewhitening");
+
+  dev->clear();
+  for (int i = 1; i <= n; ++i) {
+    tsi2_->at(i, 6) = r(i);
+    tsi1_->mean_curve[std::size_t(i - 1)] = t(i);
+  }
+  run_.tov_factor = 1.5f;
+  con_.add("c");
+  boot_substep(run_, CrnKind::tov);
+  const auto lines = dev->of("line");
+  // upper: lower limits, upper limits, chronology, reference line; lower the same, splined
+  ASSERT_EQ(lines.size(), 8u);
+  for (int i = 1; i <= n; ++i) {
+    SCOPED_TRACE(i);
+    const std::size_t k = std::size_t(i - 1);
+    const float tov = lines[2].arrays[1][k], spline = lines[6].arrays[1][k];
+    EXPECT_EQ(tov, t(i));
+    if (i <= 3) {
+      EXPECT_EQ(lines[0].arrays[1][k], tov);
+      EXPECT_EQ(lines[1].arrays[1][k], tov);
+      EXPECT_EQ(lines[4].arrays[1][k], spline);
+      EXPECT_EQ(lines[5].arrays[1][k], spline);
+    } else {
+      EXPECT_NEAR(lines[0].arrays[1][k], t(i) - 0.15, 1e-5);
+      EXPECT_NEAR(lines[1].arrays[1][k], t(i) + 0.15, 1e-5);
+    }
+  }
+  const auto file_lines = file("site_tov_95%cl.txt");
+  ASSERT_EQ(file_lines.size(), 9u);
+  // year 1902: tov 1.020, its limits as computed 1.095
+  EXPECT_EQ(file_lines[2].substr(0, 36), fmt_row(1902, 4, {1.02, 1.095, 1.095}));
 }
 
 // No year with limits (every raw value 0): np is not positive, the limit

@@ -135,10 +135,20 @@ TEST_F(ReleasePlotDrawn, ReleasesMarkedAndListed) {
   EXPECT_EQ(lab[0].texts, (std::vector<std::string>{"", "running growth", "TREE01A running mean growth series"}));
   EXPECT_EQ(lab[1].texts[2], "");  // the lower title goes above the list instead
   const auto t = top_texts();
-  ASSERT_EQ(t.size(), 5u);  // caption, lower title, three list lines
-  EXPECT_EQ(t[0], "rm:  5yr.  pg:  25%  se:  1 se  bf: Y");
-  EXPECT_EQ(t[1], "TREE01A % growth change (blue) and raw data (red)");
-  EXPECT_EQ(t[4], " 1908 1918 1928");
+  ASSERT_EQ(t.size(), 7u);  // the legend, caption, lower title, three list lines
+  EXPECT_EQ(t[2], "rm:  5yr.  pg:  25%  se:  1 se  bf: Y");
+  EXPECT_EQ(t[3], "TREE01A % growth change (blue) and raw data (red)");
+  EXPECT_EQ(t[6], " 1908 1918 1928");
+  // the legend of the upper panel on one line inside its frame, above the
+  // bands (the range ends 0.5 above the highest), each name in the colour of
+  // its means: the fit colour (9) before, the curve colour (1) after
+  std::vector<std::pair<std::string, int>> legend;
+  int colour = -1;
+  for (const PlotCall& c : dev->calls()) {
+    if (c.name == "col0") colour = int(c.nums[0]);
+    if (c.name == "mtex" && c.nums[0] == -1.5) legend.emplace_back(c.texts[1], colour);
+  }
+  EXPECT_EQ(legend, (std::vector<std::pair<std::string, int>>{{"mean before", 9}, {"mean after", 1}}));
   // one vertical line from the top to the bottom of the panel at each release
   int verticals = 0;
   for (const auto& c : dev->of("line"))
@@ -159,15 +169,45 @@ TEST_F(ReleasePlotDrawn, UnableStateAndNoMorePlots) {
   const auto lab = dev->of("lab");
   ASSERT_EQ(lab.size(), 2u);
   EXPECT_EQ(lab[1].texts[2], "Unable to display this plot");
-  EXPECT_EQ(top_texts().size(), 1u);  // the caption alone: no release list
+  EXPECT_EQ(top_texts().size(), 3u);  // the legend and the caption: no release list
   // the lower panel draws nothing after its labels
   EXPECT_EQ(dev->calls()[dev->calls().size() - 2].name, "lab");
-  // no change point: nothing is drawn
+}
+
+// A series without a change point (w <= n < 2w, here w = 5, n = 9): the plot
+// still shows the means of its n - w + 1 = 5 windows, each at the last year
+// of its window (1704 .. 1708) with its band, and no later means; the upper
+// range reaches 0.5 above the highest band (1 + 0.1 -> 1.6, rounded to 2.0);
+// the lower panel has nothing to show. Shorter than one window: no plot.
+TEST_F(ReleasePlotDrawn, SeriesWithoutChangePointShowsItsRunningMeans) {
+  Data d;
+  d.g = {};
+  con.add("c");
+  int32_t plot_on = 1;
+  const ReleasePlotData data = d.get();
+  ASSERT_EQ(data.n, 9);
+  crnplt11(data, plot_on, units);
+  EXPECT_EQ(dev->pages(), 1);
+  const auto lines = dev->of("line");
+  // the means, their five bands, the later means (no point)
+  ASSERT_EQ(lines.size(), 1u + 5u + 1u);
+  EXPECT_EQ(lines[0].arrays[0], (std::vector<float>{1704, 1705, 1706, 1707, 1708}));
+  EXPECT_EQ(lines[0].arrays[1], (std::vector<float>{1.0f, 1.0f, 1.0f, 1.0f, 1.0f}));
+  EXPECT_EQ(lines[6].nums[0], 0);
+  EXPECT_EQ(dev->of("wind")[0].nums, (std::vector<double>{1700, 1710, 0, 2.0}));
+  EXPECT_EQ(dev->of("lab")[1].texts[2], "Unable to display this plot");
+  std::vector<std::string> legend;  // names only what is drawn
+  for (const PlotCall& c : dev->of("mtex"))
+    if (c.nums[0] == -1.5) legend.push_back(c.texts[1]);
+  EXPECT_EQ(legend, std::vector<std::string>{"mean before"});
+  // fewer values than the window: nothing to draw
   dev->clear();
-  Data none;
-  none.g = {};
+  Data shorter;
+  shorter.g = {};
+  ReleasePlotData s = shorter.get();
+  s.n = 4;
   plot_on = 1;
-  crnplt11(none.get(), plot_on, units);
+  crnplt11(s, plot_on, units);
   EXPECT_EQ(dev->pages(), 0);
 }
 

@@ -100,7 +100,7 @@ TEST_F(Crnplt1Test, EveryKind) {
   const Case cases[] = {
       {1, 1, 2, {15, 9, 1, 15, 1, 15}, {{0, 1.0}, {0, 1.5}}},
       {2, 1, 2, {15, 1, 15, 1}, {{0, 1.0}, {0, 1.5}}},
-      {3, 1, 3, {15, 1, 15, 15, 1, 15, 15}, {{0, 1.0}, {0, 1.5}, {1, 40}}},
+      {3, 1, 3, {15, 1, 15, 15, 1, 15, 15}, {{0, 1.0}, {0, 1.5}, {0, 40}}},
       {4, 1, 2, {15, 1, 15, 1}, {{0, 1.0}, {0, 1.5}}},
       {5, 3, 2, {15, 15, 1}, {{0, 1.0}, {0, 1.0}}},
       // y 0.5 .. 0.845 -> 1.0; z 0.9 .. 1.0725 -> 1.5
@@ -133,14 +133,17 @@ TEST_F(Crnplt1Test, EveryKind) {
   }
 }
 
-// Kind 3: the sample-depth panel runs 1 .. 40 with major step 10 and minor
-// count 4 (depth 37: remainder 7 > 5 rounds up to 40; width 39), labelled
-// "samples (z2)"; its menu shows the items 22 and 23, which change its limits.
+// Kind 3: the sample-depth panel runs 0 .. 40 with major step 10 and minor
+// count 4 (depth 37: remainder 7 > 5 rounds up to 40; width 40), labelled
+// "samples (z2)"; it starts at 0 so that the years of depth 1 (1642 ..) stand
+// above its frame. Its menu shows the items 22 and 23, which change its limits.
 TEST_F(Crnplt1Test, SampleDepthPanel) {
   draw(in_.plot(3), 0, {"22", "60", "0", "c"});
   const auto ax = dev_->of("axes");
   ASSERT_EQ(ax.size(), 6u);
-  EXPECT_EQ(ax[2].nums, (std::vector<double>{1640, 1, 50, 5, 10, 4}));
+  EXPECT_EQ(ax[2].nums, (std::vector<double>{1640, 0, 50, 5, 10, 4}));
+  EXPECT_EQ(windows()[2][2], 0);
+  EXPECT_EQ(dev_->of("line")[5].arrays[1][0], 1.0f);  // depth 1 in 1642, above the axis
   EXPECT_EQ(ax[5].nums[5], 4);  // the ticks stay after the change
   EXPECT_EQ(windows()[5][3], 60);
   const auto labs = dev_->of("lab");
@@ -154,36 +157,95 @@ TEST_F(Crnplt1Test, SampleDepthPanel) {
   EXPECT_NEAR(lines[2].arrays[1][0], 0.6725, 1e-4);
 }
 
-// Kind 1: the fit's captions by the growth-curve option; a first value of
-// -999 in the third lower series draws neither it nor its captions, and a
-// spline of the indices starting at 0 leaves only the 1.0 line below.
+// Kind 1: the fit's captions by the growth-curve option the fit used: the
+// curve's name, its formula and its coefficients from the record (a, b, c,
+// -, k, p, and a seventh value that the captions do not read), p only where
+// it is the pith offset of the curve; for a smoother or spline its window.
+// The values are the record's, written with 3 decimals and the rates and
+// slopes with 5 (worked by hand).
 TEST_F(Crnplt1Test, FitCaptions) {
-  // negative exponential a = 2, b = 0.01 shows as a = 2, b = 1, c = 0.01, k = 0.3, p = 0
+  struct Case {
+    int32_t method;
+    std::vector<float> record;
+    int32_t window;
+    std::vector<std::string> captions;
+  };
+  const float huge = 3.0e9f;  // a pith offset no integer field holds
+  const Case cases[] = {
+      // the search's 18 steps in the sixth value and the series sum in the seventh are not shown
+      {1, {0.661f, 0.012f, 0, 0, 0.32f, 18, 412.5f}, 0,
+       {"negative exponential curve", "f(i)=a*exp(-b*t(i))+k", "a = 0.661  b = 0.01200", "k = 0.320"}},
+      {3, {2.0f, 0.0004f, 0, 0, -0.5f, 0, 0}, 0,
+       {"negative exponential curve", "f(i)=a*exp(-b*t(i))+k", "a = 2.000  b = 0.00040", "k = -0.500"}},
+      {4, {0, 0, -0.004f, 0, 2.67f, 0, 0}, 0,
+       {"linear regression curve", "f(i)=c*t(i)+k", "c = -0.00400", "k = 2.670"}},
+      {6, {0, 0, 0, 0, 1.234f, 0, 0}, 0, {"horizontal mean curve", "f(i)=k", "k = 1.234"}},
+      {7, {0.5f, 0.8f, 0.012f, 0, 0.25f, 12.7f, 7}, 0,
+       {"hugershoff curve", "f(i)=a*t(i+p)**b*exp(-c*t(i+p))+k", "a = 0.500  b = 0.800",
+        "c = 0.01200  k = 0.250  p = 12"}},
+      {8, {0.5f, 1.0f, 0.02f, 0, 0.1f, -3.2f, 8}, 0,
+       {"general exponential curve", "f(i)=a*t(i+p)*exp(-c*t(i+p))+k", "a = 0.500  c = 0.02000", "k = 0.100  p = -3"}},
+      {7, {0.5f, 0.8f, 0.012f, 0, 0.25f, huge, 7}, 0,
+       {"hugershoff curve", "f(i)=a*t(i+p)**b*exp(-c*t(i+p))+k", "a = 0.500  b = 0.800",
+        "c = 0.01200  k = 0.250  p = ****"}},
+      // smoothers and splines: the window the fit used (the record holds none)
+      {50, {0, 0, 0, 0, 0, 0, 0}, 50, {"cubic smoothing spline", "  50 yr. low-pass filter"}},
+      {-67, {0, 0, 0, 0, 0, 0, 0}, 134, {"cubic smoothing spline", " 134 yr. low-pass filter"}},
+      {-3, {0, 0, 0, 0, 0, 0, 0}, 21, {"median filter sharpener", "  21 yr. median filter"}},
+      {-4, {0, 0, 0, 0, 0, 0, -2}, 35, {"lowess robust smoother", "  35 yr. lowess smooth"}},
+      {-5, {0, 0, 0, 0, 0, 0, 0}, 5, {"friedman super smoother", "       alpha = 5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    Input in;
+    in.z3[0] = -999.0f;  // no first linearised fit
+    in.record = c.record;
+    YearPlot p = in.plot(1);
+    p.window = c.window;
+    draw(p, c.method);
+    EXPECT_EQ(captions(), c.captions);
+    EXPECT_EQ(method_, c.method);
+  }
+  // a first linearised fit: its two captions first
   draw(in_.plot(1), 1);
-  EXPECT_EQ(captions(), (std::vector<std::string>{"first linearized fit", "final non-linear fit",
-                                                   "negative exponential curve",
-                                                   "f(i)=a*t(i+p)**b*exp(-c*t(i+p))+k", "   a     b     c     k    p",
-                                                   " 2.000 1.000 0.010  0.30  0"}));
+  EXPECT_EQ(captions()[0], "first linearized fit");
+  EXPECT_EQ(captions()[1], "final non-linear fit");
   Input in;
   in.z3[0] = -999.0f;
   in.z2[0] = 0.0f;
-  in.record = {0, 0, 0, 0, 0, 0, 35.0f};
-  draw(in.plot(1), -4);
-  EXPECT_EQ(captions(), (std::vector<std::string>{"lowess robust smoother", "  35 yr. lowess smooth"}));
+  draw(in.plot(1), 1);
   EXPECT_EQ(line_colours(), (std::vector<int>{15, 1, 15}));
   EXPECT_EQ(dev_->of("line").back().arrays[1][0], 1.0f);
-  // a negative exponential that came out without b: a line, and the method says so
-  in.record = {0.5f, 0.0f, 0.0f, 0.0f, 0.2f, 0.0f, 0.0f};
+  // a negative exponential that came out without a rate: a line, and the method says so
+  in.record = {0.0f, 0.0f, 0.001f, 0.0f, 0.2f, 0.0f, 0.0f};
   draw(in.plot(1), 2);
-  EXPECT_EQ(captions()[0], "linear regression curve");
+  EXPECT_EQ(captions(), (std::vector<std::string>{"linear regression curve", "f(i)=c*t(i)+k", "c = 0.00100",
+                                                   "k = 0.200"}));
   EXPECT_EQ(method_, 4);
-  // the autoregressive outliers: pen width 1, no curve name, 1.0 line in the curve colour
+}
+
+// The autoregressive outliers: pen width 1, no curve name, the 1.0 line of
+// the lower panel in the curve colour, and a one-line legend above the upper
+// panel naming the series (line colour) and its curve (curve colour).
+TEST_F(Crnplt1Test, AutoregressiveOutliersWithLegend) {
   YearPlot p = in_.plot(1);
   p.lower_title = " autoregressive outliers";
-  draw(p, 1);
-  EXPECT_EQ(captions()[2], "");
+  p.line_name = "with outliers";
+  p.curve_name = "without outliers";
+  draw(p, 0);
   EXPECT_EQ(dev_->of("wid")[0].nums[0], 1);
   EXPECT_EQ(line_colours().back(), 1);
+  std::vector<std::pair<std::string, int>> legend;
+  int colour = -1;
+  for (const PlotCall& c : dev_->calls()) {
+    if (c.name == "col0") colour = int(c.nums[0]);
+    if (c.name == "mtex" && c.nums[0] == 0.5) legend.emplace_back(c.texts[1], colour);
+  }
+  EXPECT_EQ(legend, (std::vector<std::pair<std::string, int>>{{"with outliers", 15}, {"without outliers", 1}}));
+  EXPECT_EQ(captions()[2], "");  // no curve name
+  // a plot without names has no legend
+  draw(in_.plot(1), 1);
+  for (const PlotCall& c : dev_->of("mtex")) EXPECT_NE(c.nums[0], 0.5);
 }
 
 // Kind 8 with every outlier at 1.0: lower limits 0 and 2.5, no 1.0 line there.

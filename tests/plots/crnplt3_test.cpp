@@ -76,25 +76,45 @@ TEST_F(Crnplt3Test, YearModeWithMean) {
   EXPECT_EQ(lines().size(), 2u);
 }
 
-// Ring-age mode (regional curve as first detrending, kind 5): series of 120
-// and 250 rings with a span row of 300 years give an x axis 0-310, every
-// series from x = 1 and row 1.
-TEST_F(Crnplt3Test, RingAgeMode) {
-  series({{1601, 1720}, {1700, 1949}}, 1601, 1900);
+// Ring-age mode (regional curve as first detrending, kind 5), on series
+// aligned by cambial age as the regional curve aligns them: series j of n
+// rings with pith offset p sits in rows p - m + 1 .. p - m + n (m the
+// smallest offset) with first and last age p + 1 and p + n; the span row
+// holds the ages m + 1 .. N + m, N the rows used. Offsets 10 and 50 with
+// 120 and 250 rings: m = 10, rows 1-120 and 41-290, N = 290. Each series is
+// drawn from its first to its last row at x = its rows, so that its rings
+// stand over the elements of the regional curve (the mean, x = 1 .. 290) of
+// the same ages; the x axis runs 0-300.
+TEST_F(Crnplt3Test, RingAgeModeLinesUpWithTheRegionalCurve) {
+  const int offsets[2] = {10, 50}, rings[2] = {120, 250};
+  const int m = 10, N = 290;
+  series({{offsets[0] + 1, offsets[0] + rings[0]}, {offsets[1] + 1, offsets[1] + rings[1]}}, m + 1, N + m);
   ic_.curve_option(1) = -2;
   draw(kAgeAlignedSeries);
   EXPECT_EQ(dev_->of("wind")[0].nums[0], 0);
-  EXPECT_EQ(dev_->of("wind")[0].nums[1], 310);
+  EXPECT_EQ(dev_->of("wind")[0].nums[1], 300);
   const auto l = lines();
-  EXPECT_EQ(l[0].arrays[0][0], 1);
-  EXPECT_EQ(l[1].arrays[0][0], 1);
-  EXPECT_EQ(l[1].nums[0], 250);
-  EXPECT_FLOAT_EQ(l[1].arrays[1][0], 1.2f);
-  EXPECT_EQ(l[2].nums[0], 300);  // the mean over ages 1-300
+  ASSERT_EQ(l.size(), 3u);
+  for (int j = 0; j < 2; ++j) {
+    SCOPED_TRACE(j);
+    const int row0 = offsets[j] - m + 1;
+    ASSERT_EQ(l[std::size_t(j)].nums[0], rings[j]);  // every ring drawn
+    EXPECT_EQ(l[std::size_t(j)].arrays[0].front(), row0);
+    EXPECT_EQ(l[std::size_t(j)].arrays[0].back(), row0 + rings[j] - 1);
+    // the value of x is the one in row x (row + j/10 here)
+    EXPECT_FLOAT_EQ(l[std::size_t(j)].arrays[1].front(), float(row0) + float(j + 1) / 10.0f);
+    EXPECT_FLOAT_EQ(l[std::size_t(j)].arrays[1].back(), float(row0 + rings[j] - 1) + float(j + 1) / 10.0f);
+  }
+  // the regional curve: element r at x = r
+  EXPECT_EQ(l[2].nums[0], N);
+  EXPECT_EQ(l[2].arrays[0].front(), 1);
+  EXPECT_EQ(l[2].arrays[1].front(), 1.0f);
+  EXPECT_EQ(l[2].arrays[0][40], 41);
+  EXPECT_EQ(l[2].arrays[1][40], 41.0f);
   // kind 5 without the regional curve: years
   ic_.curve_option(1) = 1;
   draw(kAgeAlignedSeries);
-  EXPECT_EQ(dev_->of("wind")[0].nums[0], 1600);
+  EXPECT_EQ(dev_->of("wind")[0].nums[0], 10);
 }
 
 // Outlier ratios (kind 12) split at 1.0: above in the curve colour, below in

@@ -1,9 +1,13 @@
 // Plot cycles through the plotting library itself, into a temporary folder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "plots/demo_plot.h"
 #include "plots/plplot_device.h"
@@ -61,6 +65,76 @@ TEST_F(PlplotTest, ScreenDrawingsAsSvgFiles) {
     // the library writes text characters as hexadecimal references
     EXPECT_NE(svg.find("&#x64;&#x65;&#x6d;&#x6f;&#x20;&#x70;&#x6c;&#x6f;&#x74;"), std::string::npos);  // demo plot
   }
+}
+
+// A folder that holds plot files 001 to 999 already: the next drawing goes
+// to plot file 1000 (a number too wide for three columns named no file, and
+// the search for a free name never ended).
+TEST_F(PlplotTest, PlotFilesBeyondNineHundredNinetyNine) {
+  for (int i = 1; i <= 999; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "tovrin_plot_%03d.svg", i);
+    std::ofstream(name) << "";
+  }
+  EXPECT_EQ(run("svg", {"c"}), CycleEnd::go_on);
+  ASSERT_TRUE(fs::exists("tovrin_plot_1000.svg"));
+  EXPECT_NE(slurp("tovrin_plot_1000.svg").find("<svg"), std::string::npos);
+}
+
+// A page with the demo plot's frame, its title and a text along the top
+// edge, each written by the test.
+struct TextPlot : LinePlot {
+  std::string title, top;
+  void draw(PlotDevice& dev, const Style& s) override {
+    LinePlot::draw(dev, s);
+    dev.lab("years", "indices (y)", title);
+    dev.mtex("t", 0.5f, 0.5f, 0.0f, top);
+  }
+};
+
+// The font sizes of the texts of an svg page, in order, with the text's
+// first character ("&#x..;").
+std::vector<std::pair<std::string, double>> text_sizes(const std::string& svg) {
+  std::vector<std::pair<std::string, double>> v;
+  for (std::size_t p = svg.find("<text"); p != std::string::npos; p = svg.find("<text", p + 1)) {
+    const std::size_t f = svg.find("font-size=\"", p);
+    const std::size_t first = svg.find("&#x", p);
+    if (f == std::string::npos || first == std::string::npos) break;
+    v.emplace_back(svg.substr(first, svg.find(';', first) - first + 1), std::stod(svg.substr(f + 11)));
+  }
+  return v;
+}
+
+// A title or a text along the top edge too long for the page is written in
+// smaller characters, the rest at their usual size: a title of 120
+// characters centred over the frame and a text of 80 starting at its middle
+// shrink, the short title of the second page does not.
+TEST_F(PlplotTest, LongTitlesFitThePage) {
+  units_.attach_plot_device(std::make_shared<PlplotDevice>(units_, "svg"));
+  TextPlot plot;
+  plot.title = "Q" + std::string(119, 'w');
+  plot.top = "Z" + std::string(79, 'w');
+  con_.add("c");
+  plot_cycle(units_, plot, kBox);
+  plot.title = "Q short title";
+  plot.top = "Z";
+  con_.add("c");
+  plot_cycle(units_, plot, kBox);
+  const auto first = text_sizes(slurp("tovrin_plot_001.svg")), second = text_sizes(slurp("tovrin_plot_002.svg"));
+  auto size_of = [](const std::vector<std::pair<std::string, double>>& v, const std::string& c) {
+    for (const auto& [k, size] : v)
+      if (k == c) return size;
+    return 0.0;
+  };
+  const std::string q = "&#x51;", z = "&#x5a;", y = "&#x69;";  // Q, Z, i (of "indices (y)")
+  const double usual = size_of(second, y);
+  ASSERT_GT(usual, 0.0);
+  EXPECT_EQ(size_of(second, q), usual);
+  EXPECT_EQ(size_of(second, z), usual);
+  EXPECT_EQ(size_of(first, y), usual);
+  EXPECT_GT(size_of(first, q), 0.0);
+  EXPECT_LT(size_of(first, q), 0.5 * usual);
+  EXPECT_LT(size_of(first, z), 0.5 * usual);
 }
 
 // Devices that cannot draw: one line per device and run, no drawing, and

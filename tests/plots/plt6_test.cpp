@@ -43,13 +43,14 @@ TEST_F(Plt6, LinearPowerThenContinue) {
   EXPECT_EQ(env[0].nums, (std::vector<double>{0.0, 0.5, 0.01f, 4.0, 0.0, 0.0}));
   EXPECT_EQ(dev_->of("lab")[0].texts, (std::vector<std::string>{"Frequency (cycles/yr.)", "Power",
                                                                 "Spectral Power of Chronologies"}));
-  // the legend before each curve: blue STD, red RES, TOV in colour 15
+  // the legend before each curve: blue STD, red RES, TOV in colour 15, on
+  // one line above the frame (outside the data, below the title)
   const auto mtex = dev_->of("mtex");
   ASSERT_EQ(mtex.size(), 3u);
-  const double disp[3] = {-22.0, -17.0, -12.0};
+  const double pos[3] = {0.7f, 0.8f, 0.9f};
   for (int s = 0; s < 3; ++s) {
-    EXPECT_EQ(mtex[std::size_t(s)].texts, (std::vector<std::string>{"rv", std::string(kNames[std::size_t(s)])}));
-    EXPECT_EQ(mtex[std::size_t(s)].nums, (std::vector<double>{disp[s], 0.925f, 0.0}));
+    EXPECT_EQ(mtex[std::size_t(s)].texts, (std::vector<std::string>{"t", std::string(kNames[std::size_t(s)])}));
+    EXPECT_EQ(mtex[std::size_t(s)].nums, (std::vector<double>{0.5f, pos[s], 0.0}));
   }
   std::vector<double> colours;
   for (const auto& c : dev_->of("col0")) colours.push_back(c.nums[0]);

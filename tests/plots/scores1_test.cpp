@@ -61,7 +61,9 @@ TEST_F(Scores1Test, PageCallByCall) {
   EXPECT_EQ(dev_->of("ssub")[1].nums, (std::vector<double>{1, 4}));
   const auto vpor = dev_->of("vpor");
   ASSERT_EQ(vpor.size(), 5u);
-  const float tops[4][2] = {{0.185f, 0.86f}, {0.25f, 0.92f}, {0.25f, 0.96f}, {0.25f, 0.96f}};
+  // the first panel ends at 0.76 of its quarter of the page (0.94 of the
+  // page), below the page title
+  const float tops[4][2] = {{0.185f, 0.76f}, {0.25f, 0.92f}, {0.25f, 0.96f}, {0.25f, 0.96f}};
   for (std::size_t k = 0; k < 4; ++k)
     EXPECT_EQ(vpor[k + 1].nums, (std::vector<double>{0.07f, 0.95f, tops[k][0], tops[k][1]})) << k;
   for (const auto& w : dev_->of("wind")) EXPECT_EQ(w.nums, (std::vector<double>{1901, 1904, -3, 3}));

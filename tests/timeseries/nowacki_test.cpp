@@ -155,17 +155,26 @@ TEST(Nowacki, DoubledGrowthIsFound) {
   EXPECT_NE(r.con.output().find("| gap fill  color    [5]  max. y          [16] |"), std::string::npos);  // its plot's menu
 }
 
-// n = 2w gives one change point and no release; below that the series is
-// skipped with a word and nothing is plotted.
+// n = 2w gives one change point and no release; below that (w <= n < 2w)
+// there is no change point, and the running means are still computed and
+// plotted, without a word on the console; a series shorter than the window
+// has nothing to show. A window below 2 years is refused with a line.
 TEST(Nowacki, ShortSeries) {
-  for (int n : {20, 19, 8}) {
+  for (int n : {20, 19, 10, 8}) {
     Detection r;
     for (int t = 0; t < n; ++t) r.x.push_back(1.0f + float(t % 4));
     r.first = 1900, r.n = n, r.plot_on = 1;
+    r.con.add("c");
     r.go({10, 25, 0, 'N'});
-    const bool skipped = r.con.output().find("fewer than twice the 10-year window (skipped)") != std::string::npos;
-    EXPECT_EQ(skipped, n < 20) << n;
-    EXPECT_EQ(r.con.output().find("plot options menu") != std::string::npos, n == 20) << n;
+    const std::string& out = r.con.output();
+    EXPECT_EQ(out.find("*** release detection"), std::string::npos) << n;
+    EXPECT_EQ(out.find("plot options menu") != std::string::npos, n >= 10) << n;
+    if (n >= 10) {
+      // the last window's mean: values 1 2 3 4 repeating, 10 of them from row n - 10
+      float sum = 0.0f;
+      for (int t = n - 10; t < n; ++t) sum += r.x[std::size_t(t)];
+      EXPECT_FLOAT_EQ(r.m[std::size_t(n - 10)], sum / 10.0f) << n;
+    }
     if (n == 20) {
       // the one change point cannot be a peak: no release
       const ReleasePlotData d{r.x.data(), r.m.data(), r.se.data(), r.m.data() + 10, r.se.data() + 10, r.g.data(),
@@ -173,6 +182,13 @@ TEST(Nowacki, ShortSeries) {
       EXPECT_TRUE(release_picture(d).releases.years.empty());
     }
   }
+  Detection r;
+  r.x.assign(30, 1.0f);
+  r.first = 1900, r.n = 30, r.plot_on = 1;
+  r.go({1, 25, 0, 'N'});
+  EXPECT_NE(r.con.output().find("*** release detection of TREE01A : a  1-year window has no standard error (skipped)"),
+            std::string::npos);
+  EXPECT_EQ(r.con.output().find("plot options menu"), std::string::npos);
 }
 
 }  // namespace
