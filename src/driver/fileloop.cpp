@@ -31,7 +31,7 @@ std::vector<std::string> listed_names(Units& units) {
   while (units.read_line(kListUnit, line) == ReadOutcome::done) {
     Field<40> name;
     name.set(line);
-    if (name.view().substr(0, 10).find_first_not_of(' ') == std::string_view::npos) break;
+    if (list_end(name.view())) break;
     names.push_back(trimmed(name.view()));
   }
   units.rewind(kListUnit);
@@ -144,7 +144,7 @@ void file_loop(Run& run) {
     if (units.read_line(kListUnit, line) != ReadOutcome::done) end_of_run(run);
     cmd.set_name(line);
     const std::string_view name40 = cmd.name_view();
-    if (name40.substr(0, 10).find_first_not_of(' ') == std::string_view::npos) end_of_run(run);
+    if (list_end(name40)) end_of_run(run);
     const std::string data = trimmed(name40);
     const std::string base = base_name(name40);
 

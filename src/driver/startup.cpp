@@ -58,7 +58,6 @@ constexpr std::string_view kTypedList = "tovrin_files.txt";
 bool is_letter5(std::string_view f, char lower) {
   return (f[0] == lower || f[0] == lower - 32) && f.substr(1, 4) == "    ";
 }
-bool blank_cols(std::string_view f, std::size_t n) { return f.substr(0, n).find_first_not_of(' ') == std::string_view::npos; }
 
 // What the steps share: the run, the last answer, the names typed in.
 struct Dialogue {
@@ -124,7 +123,7 @@ bool read_list(Dialogue& d) {
     if (d.units.read_line(kListUnit, line) != ReadOutcome::done) break;
     Field<40> name;
     name.set(line);
-    if (blank_cols(name.view(), 5)) return d.run.listed != 0;
+    if (list_end(name.view())) return d.run.listed != 0;
     ++d.run.listed;
     d.con.write(kEcho, {d.run.listed, name});
   }
@@ -149,7 +148,7 @@ Step list_file(Dialogue& d) {
     helpm(2, d.con);
     return Step::list;
   }
-  if (blank_cols(f, 5)) return Step::typing;
+  if (f.substr(0, 5).find_first_not_of(' ') == std::string_view::npos) return Step::typing;  // <ret>: type them
   if (!d.units.open_existing(kListUnit, trimmed(f))) return Step::list;
   d.con.write(kOpened, {a});
   if (read_list(d)) return Step::title;
@@ -190,7 +189,7 @@ Step typing(Dialogue& d) {
       d.typed.pop_back();
       d.write_typed();
       --run.listed;
-    } else if (blank_cols(name.view(), 5)) {
+    } else if (list_end(name.view())) {
       if (run.listed >= 1) return Step::title;
       d.con.write(kNoneTyped, {});
       d.units.close(kListUnit, false);

@@ -17,7 +17,7 @@ namespace {
 
 
 // The names of the list, from where it stands up to its end or a line whose
-// first 10 characters are blank.
+// first five columns are blank.
 std::vector<Field<40>> list_names(Units& units) {
   static const Format kText("(a)");
   std::vector<Field<40>> names;
@@ -25,7 +25,7 @@ std::vector<Field<40>> list_names(Units& units) {
   for (;;) {
     Field<40> name;
     if (units.read(kListUnit, kText, {name}) != ReadOutcome::done) break;
-    if (name.view().substr(0, 10).find_first_not_of(' ') == std::string_view::npos) break;
+    if (list_end(name.view())) break;
     names.push_back(name);
   }
   return names;

@@ -87,6 +87,10 @@ std::string trimmed(std::string_view text) {
   return e == std::string_view::npos ? std::string() : std::string(text.substr(0, e + 1));
 }
 
+bool list_end(std::string_view line) {
+  return line.substr(0, 5).find_first_not_of(' ') == std::string_view::npos;
+}
+
 void put_at(std::span<char> field, std::size_t first1, std::string_view text) {
   for (std::size_t i = 0; i < text.size() && first1 + i <= field.size(); ++i) field[first1 - 1 + i] = text[i];
 }

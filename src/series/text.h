@@ -15,6 +15,10 @@ void blank(std::span<char> field);
 // takes it).
 std::string trimmed(std::string_view text);
 
+// A line of the list of data files whose first five columns are blank ends
+// the list (start-up, log files and the data-file loop read it alike).
+bool list_end(std::string_view line);
+
 // Put text into a field from column first1 (1-based) on, as far as the field goes.
 void put_at(std::span<char> field, std::size_t first1, std::string_view text);
 

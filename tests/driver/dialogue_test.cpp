@@ -68,7 +68,7 @@ TEST_F(Dialogue, StartPromptsAndTheListQuestion) {
   EXPECT_EQ(count_shown(" open the file listing the data file names\n"), 5);
   EXPECT_TRUE(shown("\n this may seem like a strange query. afterall,\n"));  // help at the list question
   EXPECT_TRUE(shown("\n *** no data file names found ***\n"));
-  // the list ends at a line whose first ten columns are blank
+  // the list ends at a line whose first five columns are blank
   EXPECT_TRUE(shown("\n list.txt                                 opened\n"));
   EXPECT_TRUE(shown("\n     1  one.rwl                                 \n     2  two.rwl"));
   EXPECT_TRUE(shown("\n number of files to be processed:     2\n"));

@@ -229,6 +229,19 @@ TEST_F(Loop, FailuresEndTheRunWithStatusOne) {
   }
 }
 
+// The list ends at a line whose first five columns are blank, for the
+// data-file loop as for the start-up: a name starting in column 6 is no name,
+// and the names behind it are not processed.
+TEST_F(Loop, ListEndsAtFiveBlankColumnsForTheLoopToo) {
+  two_data_files();
+  write("list.txt", "nm046.rwl\n     second.txt\nsecond.txt\n");
+  EXPECT_EQ(batch_run(), 0);
+  EXPECT_TRUE(shown(" |====== tovrin: end of run ======|"));
+  EXPECT_TRUE(exists("nm046.rwl_out.txt"));
+  EXPECT_FALSE(exists("second_out.txt"));
+  EXPECT_FALSE(shown("second.txt"));
+}
+
 TEST_F(Loop, FailureAfterTwoProcessedKeepsTheRunWideFiles) {
   two_data_files();
   write("list.txt", "nm046.rwl\nsecond.txt\nthird.rwl\n");
