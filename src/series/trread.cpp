@@ -9,6 +9,7 @@
 #include <string>
 
 #include "series/compact.h"
+#include "series/counted.h"
 #include "series/lines.h"
 #include "series/rinfrn.h"
 #include "series/stats.h"
@@ -213,9 +214,8 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
     mia(work, id_work, j, iwork, n, missing, first, transformation, units, rep);
     if (missing > 0) ++gap_series;
     std::copy_n(work, n, tsi1.series(j));
-    float ave, adev, sdev, var, skew, curt, sens, ac1;
-    moment1(work, iwork, n, ave, adev, sdev, var, skew, curt, sens, ac1);
-    const float row[7] = {static_cast<float>(n - missing), ave, sdev, skew, curt, sens, ac1};
+    const Moments mo = moment1(counted(work, n), counted(iwork, n));
+    const float row[7] = {static_cast<float>(n - missing), mo.ave, mo.sdev, mo.skew, mo.curt, mo.sens, mo.ac1};
     for (int k = 1; k <= 7; ++k) stats.at(j, k) = row[k - 1];
   }
 
