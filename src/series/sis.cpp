@@ -37,8 +37,7 @@ void sis(const float* x, float* work, int32_t nc, const int32_t* detail, const I
   auto column = [&](int32_t j, int32_t year) { return x + std::size_t(j - 1) * kMaxYears + (year - span_first); };
 
   if (layout >= 1 && layout <= 4) {
-    Field<80> title;
-    std::array<Field<85>, 3> header;
+    TucsonFile file{.units = units, .unit = kWorkUnit};
     for (int32_t j = 1; j <= nc; ++j) {
       if (cell(detail, j, ics) != 1) continue;
       int32_t a = cell(detail, j, ify);
@@ -46,10 +45,10 @@ void sis(const float* x, float* work, int32_t nc, const int32_t* detail, const I
       int32_t n = b - a + 1;
       Ident id = idents[j - 1];
       const float* v = column(j, a);
-      int32_t counter = 0;
+      TucsonSeries s{id, a, n, {work, kMaxYears}, {iwork, kMaxYears}};
       if (layout == 1) {
         std::copy_n(v, std::max(n, 0), work);
-        trrw(id, a, n, work, iwork, counter, units, kWorkUnit, 0, "mw", title.span(), kind, kMaxYears, header);
+        trrw(s, file, "mw", kind);
       } else if (layout == 4) {
         datw(id.view(), v, iwork, n, a, units, kWorkUnit, kind, kMaxYears);
       } else {
@@ -63,8 +62,7 @@ void sis(const float* x, float* work, int32_t nc, const int32_t* detail, const I
           }
         }
         if (missing > 0) units.console().write(kMissingIndex, {id, missing, first_missing});
-        trrw(id, a, n, work, iwork, counter, units, kWorkUnit, 0, layout == 2 ? "iw" : "cr", title.span(), kind,
-             kMaxYears, header);
+        trrw(s, file, layout == 2 ? "iw" : "cr", kind);
       }
     }
     return;

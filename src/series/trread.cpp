@@ -146,10 +146,14 @@ void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<c
     int32_t first = 0, n = 0;
     switch (reader) {
       case Reader::mr:
-      case Reader::ir:
-        trrw(id_work, first, n, work, iwork, counter, units, kDataUnit, 0, reader == Reader::ir ? "ir" : "mr",
-             reader_title.span(), "   ", kMaxYears, cmd.header);
+      case Reader::ir: {
+        TucsonSeries s{id_work, 0, 0, {work, kMaxYears}, {iwork, kMaxYears}};
+        TucsonFile file{
+            .units = units, .unit = kDataUnit, .counter = counter, .title = reader_title.span(), .header = cmd.header};
+        trrw(s, file, reader == Reader::ir ? "ir" : "mr", "   ");
+        id_work = s.id, first = s.first_year, n = s.count, counter = file.counter;
         break;
+      }
       case Reader::cr:
         rinfrn(id_work, first, n, work, iwork, counter, units, kDataUnit, reader_title.span(), kMaxYears);
         break;

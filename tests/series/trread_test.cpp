@@ -259,12 +259,10 @@ TEST_F(Trread, CapacityStops) {
     ASSERT_TRUE(units_.create_fresh(kWorkUnit, "long.rwl"));
     std::vector<float> v(5001, 1.0f);
     std::vector<int32_t> d(1, 0);
-    Ident id;
-    id.set("LONG01");
-    int32_t first = 1000, n = 5001, c = 0;
-    Field<80> tt;
-    std::array<Field<85>, 3> h;
-    trrw(id, first, n, v.data(), d.data(), c, units_, kWorkUnit, 0, "mw", tt.span(), "raw", 5000, h);
+    TucsonSeries s{.first_year = 1000, .count = 5001, .values = v, .depths = d};
+    s.id.set("LONG01");
+    TucsonFile file{.units = units_, .unit = kWorkUnit};
+    trrw(s, file, "mw", "raw");
     units_.close(kWorkUnit);
   }
   con_.clear_output();
