@@ -33,7 +33,11 @@ struct CapacityFile {
   }
 
   // Read every series of the opened file.
-  void read() { trread(*tsi1, work.data(), iwork.data(), id, title.span(), largest, *stats, gaps, units, ic, cmd); }
+  void read() {
+    const DataFileRead got = trread(*tsi1, *stats, title.span(), {work, iwork}, units, ic, cmd);
+    largest = got.largest_mean;
+    gaps = got.gap_series;
+  }
 
   // Every series moved so that row 1 is the first year of the span, as the
   // raw-data stage does.
@@ -55,7 +59,6 @@ struct CapacityFile {
   std::unique_ptr<SeriesStats> stats = std::make_unique<SeriesStats>();
   std::vector<float> work = std::vector<float>(kMaxYears);
   std::vector<int32_t> iwork = std::vector<int32_t>(kMaxYears);
-  Ident id;
   Field<85> title;
   float largest = 0;
   int32_t gaps = 0;

@@ -25,8 +25,7 @@ int main(int argc, char** argv) {
   constexpr int kSpan = 2000;
   std::vector<float> w(kMaxYears);
   std::vector<int32_t> depth(1, 0);
-  Field<80> title;
-  std::array<Field<85>, 3> header;
+  TucsonFile file{.units = units, .unit = kWorkUnit};
   for (int s = 1; s <= kMaxSeries; ++s) {
     const int32_t len = 300 + static_cast<int32_t>(gen() % 401);
     // the first series starts the span, the last one ends it
@@ -38,13 +37,11 @@ int main(int argc, char** argv) {
       double v = level + juvenile * std::exp(-i / decay) + uniform(-0.25, 0.25);
       w[static_cast<std::size_t>(i)] = static_cast<float>(std::round(std::max(v, 0.01) * 1000.0) / 1000.0);
     }
-    Ident id;
+    TucsonSeries series{.first_year = first, .count = len, .values = w, .depths = depth};
     char buf[16];
     std::snprintf(buf, sizeof buf, "SYN%04d", s);
-    id.set(buf);
-    int32_t n = len, counter = 0;
-    trrw(id, first, n, w.data(), depth.data(), counter, units, kWorkUnit, 0, "mw", title.span(), "raw", kMaxYears,
-         header);
+    series.id.set(buf);
+    trrw(series, file, "mw", "raw");
   }
   units.close(kWorkUnit);
   std::printf("%s: %d series within years 1 to %d\n", name.c_str(), kMaxSeries, kSpan);

@@ -42,8 +42,8 @@ void select_series(Tsi1& t, int32_t nc, int32_t y0, int level, CommonPeriod& cp,
       t.d(k, cpa) = 0;
       continue;
     }
-    float ave, adev, sdev, var, skew, curt, sens, ac1;
-    moment(x, W, ave, adev, sdev, var, skew, curt, sens, ac1);
+    const Moments mo = moment(counted(x, W));
+    const float ave = mo.ave, sdev = mo.sdev;
     if (sdev == kUndefined || constant_over(x, nullptr, W)) {
       units.write(unit, kFlat, {t.ident(k)});
       t.d(k, cpa) = 0;
@@ -54,10 +54,11 @@ void select_series(Tsi1& t, int32_t nc, int32_t y0, int level, CommonPeriod& cp,
     cp.used.push_back(k);
     cp.idents.push_back(t.ident(k));
     for (int32_t i = 0; i < W; ++i) cp.z.push_back((x[i] - ave) / sdev);
-    rows.push_back({float(W), ave, sdev, skew, curt, sens, ac1});
+    rows.push_back({float(W), ave, sdev, mo.skew, mo.curt, mo.sens, mo.ac1});
     if (level > 1) {
       if (cp.m == 1 || cp.m % 20 == 0) units.write(unit, kColumns, {});
-      units.write(unit, kRow, {cp.m, " ", t.ident(k), cp.first, cp.last, W, ave, sdev, skew, curt, sens, ac1});
+      units.write(unit, kRow,
+                  {cp.m, " ", t.ident(k), cp.first, cp.last, W, ave, sdev, mo.skew, mo.curt, mo.sens, mo.ac1});
     }
   }
   cp.stats.assign(std::size_t(cp.m) * kStatCols, 0.0f);
@@ -81,10 +82,10 @@ void write_summary(CommonPeriod& cp, Units& units, int unit) {
   float sum[8][kStatCols];
   for (int c = 0; c < kStatCols; ++c) {
     float* col = cp.stats.data() + std::size_t(c) * std::size_t(cp.m);
-    float ave, adev, sdev, var, skew, curt, sens, ac1, med, uh, lh, spread, lo, hi;
-    moment(col, cp.m, ave, adev, sdev, var, skew, curt, sens, ac1);
+    float med, uh, lh, spread, lo, hi;
+    const Moments mo = moment(counted(col, cp.m));
     mfs(col, cp.m, med, uh, lh, spread, lo, hi);
-    const float v[8] = {ave, sdev, med, spread, lo, lh, uh, hi};
+    const float v[8] = {mo.ave, mo.sdev, med, spread, lo, lh, uh, hi};
     for (int r = 0; r < 8; ++r) sum[r][c] = v[r];
   }
   units.write(unit, kHeading, {});

@@ -175,8 +175,7 @@ void robsum_tail(Units& units, const Tsi1& tsi1, int32_t type, char kind, char s
   const int ki = kind_index(kind);
 
   // Statistics of the finished chronology over the years with series.
-  float ave, adev, sdev, var, skew, curt, sens, ac1;
-  moment1(crn, count, n, ave, adev, sdev, var, skew, curt, sens, ac1);
+  const Moments mo = moment1(counted(crn, n), counted(count, n));
   if (ki >= 0) {
     if (type == 1)
       units.write(kReportUnit, kStatGauss[ki], {});
@@ -187,7 +186,7 @@ void robsum_tail(Units& units, const Tsi1& tsi1, int32_t type, char kind, char s
   }
   units.write(kReportUnit, kStatHead, {});
   units.write(kReportUnit, n < 1000 ? kStatRow : kStatRowLong,
-              {first, last, n, ave, sdev, skew, curt, sens, ac1});
+              {first, last, n, mo.ave, mo.sdev, mo.skew, mo.curt, mo.sens, mo.ac1});
 
   // Efficiency of the mean: year means against their scales.
   if (type == 1 || type == 2) {

@@ -144,8 +144,8 @@ bool stabbm(const float* x, const int32_t* count, int32_t first, int32_t last, i
 bool stabit1(float* x, float* curve, float* y, const int32_t* count, int32_t n,
              int32_t& stiffness, int32_t len, Console& con) {
   (void)len;
-  float m, adev, s, var, skew, curt, sens, ac1;
-  moment1(x, count, n, m, adev, s, var, skew, curt, sens, ac1);
+  const Moments xm = moment1(counted(x, n), counted(count, n));
+  const float m = xm.ave, s = xm.sdev;
 
   // The signed deviations wait here until the curve is known to be usable.
   std::vector<float> d(std::size_t(std::max(n, 0)), 0.0f);
@@ -166,8 +166,8 @@ bool stabit1(float* x, float* curve, float* y, const int32_t* count, int32_t n,
       d[i] = d[i] < 0.0f ? -r : r;
     }
   }
-  float my, sdy;
-  moment1(d.data(), count, n, my, adev, sdy, var, skew, curt, sens, ac1);
+  const Moments dm = moment1(counted(d.data(), n), counted(count, n));
+  const float my = dm.ave, sdy = dm.sdev;
   if (!(sdy > 0.0f) || !(s > 0.0f)) {
     no_spread(con);
     return false;
@@ -220,8 +220,8 @@ bool stabit(float* x, float* curve, float* y, const int32_t* count, int32_t n,
     const float r = x[i] / curve[i];
     d[i] = d[i] < 0.0f ? -r : r;
   }
-  float my, adev, sdy, var, skew, curt, sens, ac1;
-  moment(d.data(), n, my, adev, sdy, var, skew, curt, sens, ac1);
+  const Moments dm = moment(counted(d.data(), n));
+  const float my = dm.ave, sdy = dm.sdev;
   if (!(sdy > 0.0f)) {
     no_spread(con);
     return false;

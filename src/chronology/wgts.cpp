@@ -69,8 +69,7 @@ void Biweights::finish(char kind, int32_t n, int32_t first, const Tsi1& tsi1, co
     }
     std::vector<float> work(kMaxYears);
     std::vector<int32_t> iwork(kMaxYears), list(kMaxSeries + 4);
-    sis(w_.data(), work.data(), nc_, tsi1.detail.data(), tsi1.idents.data(), iwork.data(), list.data(), "", k->word,
-        units, ic);
+    sis({w_, nc_, tsi1.detail, tsi1.idents}, {work, iwork, list}, k->word, units, ic);
     units.close(kWorkUnit, true);
   }
 

@@ -28,8 +28,9 @@ void fill(float* curve, int32_t N, float value) {
 
 // Mean and standard deviation by the shared moment routine.
 void mean_sd(const float* x, int32_t n, float& mean, float& sd) {
-  float adev, var, skew, curt, sens, ac1;
-  moment(x, n, mean, adev, sd, var, skew, curt, sens, ac1);
+  const Moments mo = moment(counted(x, n));
+  mean = mo.ave;
+  sd = mo.sdev;
 }
 
 // Straight line of any slope into the record (fields 3 and 5) and the curve.

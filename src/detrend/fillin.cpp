@@ -146,10 +146,9 @@ void gap_chronology(const Tsi1& t, int32_t N, int32_t* count, float* chron, floa
 // spread and mean of its own ratios to the trend, everything times the
 // trend. Returns the number of filled values raised to kSmallestWidth.
 int32_t fill_series(Series s, const float* trend, const float* chron, int32_t* mask) {
-  float ave, adev, sdev, var, skew, curt, sens, ac1;
   for (int32_t i = 0; i < s.n; ++i) mask[i] = chron[i] != kMissing ? 1 : 0;
-  moment1(chron, mask, s.n, ave, adev, sdev, var, skew, curt, sens, ac1);
-  const float cmean = ave, csd = sdev;
+  const Moments cm = moment1(counted(chron, s.n), counted(mask, s.n));
+  const float cmean = cm.ave, csd = cm.sdev;
   int32_t present = 0;
   // a present value whose ratio to the trend is not a number (a trend of 0
   // through a zero ring) keeps its value and has no part in the ratios
@@ -167,9 +166,9 @@ int32_t fill_series(Series s, const float* trend, const float* chron, int32_t* m
     }
     s.x[i] = r;
   }
-  moment1(s.x, mask, s.n, ave, adev, sdev, var, skew, curt, sens, ac1);
+  const Moments rm = moment1(counted(s.x, s.n), counted(mask, s.n));
   for (const auto& [i, v] : as_is) mask[i] = 1;  // no gap: the value comes back below
-  const float rmean = ave, rsd = sdev > 0.0f ? sdev : 0.0f;
+  const float rmean = rm.ave, rsd = rm.sdev > 0.0f ? rm.sdev : 0.0f;
   int32_t raised = 0;
   for (int32_t i = 0; i < s.n; ++i) {
     const bool gap = mask[i] == 0;

@@ -29,19 +29,18 @@ void sstat(const Tsi1& t, SeriesStats& stats, int32_t nc, Units& units, int32_t 
   for (int32_t j = 1; j <= nc; ++j) {
     const int32_t n = t.d(j, ily) - t.d(j, ify) + 1;
     const float* x = t.series(j) + (t.d(j, ify) - first);
-    float ave, adev, sdev, var, skew, curt, sens, ac1;
-    moment(x, n, ave, adev, sdev, var, skew, curt, sens, ac1);
+    const Moments mo = moment(counted(x, n));
     at(j, 1) = float(n);
-    at(j, 2) = ave;
-    at(j, 3) = sdev;
-    at(j, 4) = skew;
-    at(j, 5) = curt;
-    at(j, 6) = sens;
-    at(j, 7) = ac1;
+    at(j, 2) = mo.ave;
+    at(j, 3) = mo.sdev;
+    at(j, 4) = mo.skew;
+    at(j, 5) = mo.curt;
+    at(j, 6) = mo.sens;
+    at(j, 7) = mo.ac1;
     if (printout > 1) {
       if (j == 1 || j % 20 == 0) units.write(unit, kHead, {});
       units.write(unit, kRow,
-                  {j, t.ident(j), t.d(j, ify), t.d(j, ily), n, ave, sdev, skew, curt, sens, ac1});
+                  {j, t.ident(j), t.d(j, ify), t.d(j, ily), n, mo.ave, mo.sdev, mo.skew, mo.curt, mo.sens, mo.ac1});
     }
   }
   if (nc <= 1) return;

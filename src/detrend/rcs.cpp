@@ -270,9 +270,8 @@ void fit_curve(Fit& f, RcsArrays& a, Tsi1& t, Console& con) {
 
 // Mean and standard deviation of n values.
 std::pair<float, float> mean_sd(const float* x, int32_t n) {
-  float ave, adev, sdev, var, skew, curt, sens, ac1;
-  moment(x, n, ave, adev, sdev, var, skew, curt, sens, ac1);
-  return {ave, sdev};
+  const Moments mo = moment(counted(x, n));
+  return {mo.ave, mo.sdev};
 }
 
 // Every series' measurements over the growth curve at its ages, and its

@@ -169,7 +169,6 @@ void trnfrm(Tsi1& t, Tsi2& t2, float* work1, float* work2, float* work4, SeriesS
   const bool plots = ic.plot_transform() == 1;
   int32_t plot_on = ic.plot_transform();
   const int32_t first_year = t.d(nc + 1, ify);
-  float ave, adev, sdev, var, skew, curt, sens, ac1;
 
   con.write(kConsoleHead, {});
   if (listing) units.write(kReportUnit, kHeading, {});
@@ -181,8 +180,7 @@ void trnfrm(Tsi1& t, Tsi2& t2, float* work1, float* work2, float* work4, SeriesS
     std::copy_n(x, n, work1);
     std::copy_n(x, n, work4);
 
-    moment(work1, n, ave, adev, sdev, var, skew, curt, sens, ac1);
-    t2.at(j, 1) = skew;
+    t2.at(j, 1) = moment(counted(work1, n)).skew;
     qcksrt(n, work1);
     const float lo = n > 0 ? work1[0] : 0.0f;  // an empty series has no range
     const float range = n > 0 ? work1[n - 1] - lo : 0.0f;
@@ -201,10 +199,10 @@ void trnfrm(Tsi1& t, Tsi2& t2, float* work1, float* work2, float* work4, SeriesS
     qcksrt(n, work1);
     rescale(x, n, work1, lo, range);
 
-    moment(x, n, ave, adev, sdev, var, skew, curt, sens, ac1);
-    const float after[6] = {ave, sdev, skew, curt, sens, ac1};
+    const Moments mo = moment(counted(x, n));
+    const float after[6] = {mo.ave, mo.sdev, mo.skew, mo.curt, mo.sens, mo.ac1};
     for (int k = 1; k <= 6; ++k) stats.at(j, k) = after[k - 1];
-    t2.at(j, 4) = skew;
+    t2.at(j, 4) = mo.skew;
     spread_level(x, nullptr, n, mode, work1, work2, m, r, b);
     stats.at(j, 9) = r;
     t2.at(j, 5) = r;
@@ -214,7 +212,8 @@ void trnfrm(Tsi1& t, Tsi2& t2, float* work1, float* work2, float* work4, SeriesS
       if (j == 1) units.write(kReportUnit, kTitles, {});
       if (j % 20 == 0) units.write(kReportUnit, kTitlesAgain, {});
       units.write(kReportUnit, kRow,
-                  {j, t.ident(j), ave, sdev, skew, curt, sens, ac1, stats.at(j, 8), stats.at(j, 9), p});
+                  {j, t.ident(j), mo.ave, mo.sdev, mo.skew, mo.curt, mo.sens, mo.ac1, stats.at(j, 8),
+                   stats.at(j, 9), p});
     }
     if (!cmd.batch()) t.d(j, itn) = transform_code(ic.transform(), p);
     if (plot_on == 1 && n >= 1)
@@ -240,12 +239,11 @@ void trnfrm(Tsi1& t, Tsi2& t2, float* work1, float* work2, float* work4, SeriesS
 // becomes max(value, 0)^q. The copy of least |skewness| is kept in w4, then
 // rescaled: (value - mean') / sd' * sd + mean over the masked years.
 void symmetry(float* chron, float* w1, float* w2, float* w3, float* w4, int32_t n, const int32_t* mask) {
-  float ave, adev, sdev, var, skew, curt, sens, ac1;
   std::copy_n(chron, n, w1);
   std::copy_n(chron, n, w4);
-  moment1(chron, mask, n, ave, adev, sdev, var, skew, curt, sens, ac1);
-  const float mean0 = ave, sd0 = sdev;
-  float s = skew;
+  const Moments m0 = moment1(counted(chron, n), counted(mask, n));
+  const float mean0 = m0.ave, sd0 = m0.sdev;
+  float s = m0.skew;
   float best = std::fabs(s);
   int best_pass = 0;
   float q = 1.0f;
@@ -259,8 +257,7 @@ void symmetry(float* chron, float* w1, float* w2, float* w3, float* w4, int32_t 
     if (!(q > 0.0f)) continue;
     for (int32_t i = 0; i < n; ++i)
       if (mask[i] > 0) w1[i] = std::pow(std::max(w1[i], 0.0f), q);
-    moment1(w1, mask, n, ave, adev, sdev, var, skew, curt, sens, ac1);
-    s = skew;
+    s = moment1(counted(w1, n), counted(mask, n)).skew;
     if (std::fabs(s) < best) {
       best = std::fabs(s);
       best_pass = k;
@@ -268,7 +265,8 @@ void symmetry(float* chron, float* w1, float* w2, float* w3, float* w4, int32_t 
     }
   }
   if (best_pass == 0) return;
-  moment1(w4, mask, n, ave, adev, sdev, var, skew, curt, sens, ac1);
+  const Moments best_m = moment1(counted(w4, n), counted(mask, n));
+  const float ave = best_m.ave, sdev = best_m.sdev;
   if (!(sdev > 0.0f)) return;  // the best copy has no spread to rescale
   for (int32_t i = 0; i < n; ++i)
     if (mask[i] > 0) chron[i] = ((w4[i] - ave) / sdev) * sd0 + mean0;

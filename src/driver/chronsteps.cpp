@@ -335,12 +335,11 @@ void final_adjusted(Run& run, int column, int32_t wide_from) {
   const int32_t n = run.nyears;
   float* chron = run.tsi2.column(column);
   adjust_symmetry(run, column);
-  float ave, adev, sdev, var, skew, curt, sens, ac1;
-  moment1(chron, run.depth.data(), n, ave, adev, sdev, var, skew, curt, sens, ac1);
+  const Moments mo = moment1(counted(chron, n), counted(run.depth.data(), n));
   run.units.write(kReportUnit, kHeading, {});
   run.units.write(kReportUnit, kHeads, {});
   run.units.write(kReportUnit, n < wide_from ? kLine : kWideLine,
-                  {run.first_year, run.last_year, n, ave, sdev, skew, curt, sens, ac1});
+                  {run.first_year, run.last_year, n, mo.ave, mo.sdev, mo.skew, mo.curt, mo.sens, mo.ac1});
 }
 
 void raw_chronology(Run& run) {
@@ -428,11 +427,11 @@ void tov_chronology(Run& run) {
   run.tov_factor = 1.0f + std::sqrt(pm.vif - 1.0f);
   if (run.snap.bootstrap_limits() == 1) boot_substep(run, CrnKind::tov);
 
-  float ave, adev, sdev, var, skew, curt, sens, ac1;
-  moment1(tov, run.depth.data(), n, ave, adev, sdev, var, skew, curt, sens, ac1);
+  const Moments mo = moment1(counted(tov, n), counted(run.depth.data(), n));
   run.units.write(kReportUnit, run.snap.mean_type() == 1 ? kGaussian : kRobust, {});
   run.units.write(kReportUnit, kHeads, {});
-  run.units.write(kReportUnit, kLine, {run.first_year, run.first_year + n - 1, n, ave, sdev, skew, curt, sens, ac1});
+  run.units.write(kReportUnit, kLine,
+                  {run.first_year, run.first_year + n - 1, n, mo.ave, mo.sdev, mo.skew, mo.curt, mo.sens, mo.ac1});
   acf_table(run, 7, kAcfTitle, kLags);
   model_table(run, fit_chronology(run, 7, 11, 0), kModelTitle);
   write_substep(run, CrnKind::tov);

@@ -100,9 +100,10 @@ void raw_stage(Run& run) {
   run.runr_windows = 0;
   run.runr_counts.fill(0);
   run.rbar = 0.0f;
-  // the chronology ident serves as the reader's scratch ident
-  trread(t, run.work1.data(), run.iwork2.data(), run.crn_ident, run.data_title.span(), run.largest_mean, run.stats,
-         run.gap_series, units, run.icom, run.cmd);
+  const DataFileRead read =
+      trread(t, run.stats, run.data_title.span(), {run.work1, run.iwork2}, units, run.icom, run.cmd);
+  run.largest_mean = read.largest_mean;
+  run.gap_series = read.gap_series;
   const int32_t nc = t.nc;
   for (int32_t j = 1; j <= nc; ++j) run.first_read[std::size_t(j - 1)] = t.d(j, ify);
 

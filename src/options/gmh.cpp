@@ -7,164 +7,153 @@ namespace tovrin {
 
 namespace {
 
+constexpr int32_t kLowest = std::numeric_limits<int32_t>::min();
+constexpr int32_t kHighest = std::numeric_limits<int32_t>::max();
+
+// One description: the text of option `option` for the display codes lo..hi.
+struct Description {
+  int32_t option;
+  int32_t lo, hi;
+  std::string_view text;
+};
+
+// The descriptions of each option. A code takes the first row of its option
+// whose codes hold it; a code that no row holds has no text. The detrending
+// options 4 and 5 share the rows of option 4. Negative codes are the with-plots
+// forms where an option has them; spline codes run from 10 (a fixed cutoff)
+// and from -10 down (a cutoff in percent of the series length).
+constexpr Description kDescriptions[] = {
+    {1, 1, 1, "!tucson ring-width format"},
+    {1, 2, 2, "!uea cru tree-ring format"},
+    {1, 3, 3, "!tucson tree-ring index format"},
+    {1, 4, 4, "!tree-ring compact data format"},
+    {1, 5, 5, "!user-defined data format"},
+
+    {2, 0, 0, "!missing values estimated (no plots)"},
+    {2, kLowest, kHighest, "!missing values estimated (w/ plots)"},
+
+    {3, 0, 0, "!no data transformation (no plots)"},
+    {3, 1, 1, "!log (rt) transform (no plots)"},
+    {3, 2, 2, "!log (rt+1/6) transform (no plots)"},
+    {3, 3, 3, "!inverse hypersine transform (no plots)"},
+    {3, 4, 4, "!spread/level power transform (no plots)"},
+    {3, 5, 5, "!adaptive power transform (no plots)"},
+    {3, -1, -1, "!log (rt) transform (w/ plots)"},
+    {3, -2, -2, "!log (rt+1/6) transform (w/ plots)"},
+    {3, -3, -3, "!inverse hypersine transform (w/ plots)"},
+    {3, -4, -4, "!spread/level power transform (w/ plots)"},
+    {3, -5, -5, "!adaptive power transform (w/ plots)"},
+
+    {4, 10, kHighest, "!    spline curve (fixed 50% cutoff)"},
+    {4, kLowest, -10, "!    spline curve (pct n 50% cutoff)"},
+    {4, -5, -5, "!    friedman super smoother & alpha"},
+    {4, -4, -4, "!    lowess filter and percent length"},
+    {4, -3, -3, "!    median filter and window length"},
+    {4, -2, -2, "!    regional curve method (gulmet rcs)"},
+    {4, -1, -1, "!    tree-ring first-differences"},
+    {4, 0, 0, "!    no detrending performed"},
+    {4, 1, 1, "!    neg expon curve (k>0), no = opt 4"},
+    {4, 2, 2, "!    neg expon curve (k>0), no = opt 5"},
+    {4, 3, 3, "!    neg expon curve (any k)"},
+    {4, 4, 4, "!    linear regression, any slope curve"},
+    {4, 5, 5, "!    linear regression, neg slope only"},
+    {4, 6, 6, "!    horizontal line through mean"},
+    {4, 7, 7, "!    hugershoff growth curve"},
+    {4, 8, 8, "!    general negative exponential curve"},
+
+    {6, 0, 0, "!no detrending - raw data or differences"},
+    {6, 1, 1, "!non-robust detrending methods used"},
+    {6, 2, 2, "!robust detrending methods used"},
+
+    {7, 0, 0, "!no interactive detrending"},
+    {7, 1, 1, "!interactive filling of gaps"},
+    {7, 2, 2, "!interactive detrending used"},
+    {7, 3, 3, "!interactive gap and detrend"},
+
+    {8, 0, 0, "!no indices - raw data or differences used"},
+    {8, 1, 1, "!tree-ring indices or ratios (rt/gt)"},
+    {8, 2, 2, "!residuals or differences (rt-gt)"},
+
+    {9, 0, 0, "!no autoregressive modeling done"},
+    {9, 1, 1, "!non-robust autoregressive modeling"},
+    {9, 2, 2, "!robust ar modeling (no plots)"},
+    {9, 3, 3, "!robust ar + outliers removed (no plots)"},
+    {9, -2, -2, "!robust ar modeling (w/ plots)"},
+    {9, -3, -3, "!robust ar + outliers removed (w/ plots)"},
+
+    // the with-plots codes of option 10 are -(order + 1)
+    {10, 0, 0, "!minimum aic pooled ar model order fit (no plots)"},
+    {10, 1, kHighest, "!user-supplied pooled ar model order fit (no plots"},
+    {10, -1, -1, "!minimum aic pooled ar model order fit (w/ plots)"},
+    {10, kLowest, -2, "!user-supplied pooled ar model order fit (w/ plots"},
+
+    {11, 0, 0, "!pooled ar order fit to all series"},
+    {11, -1, -1, "!each series order fit by minimum aic"},
+    {11, 1, kHighest, "!supplied ar order fit to all series"},
+
+    {12, 0, 0, "!no mean chronologies computed"},
+    {12, 1, 1, "!non-robust (arithmetic) mean chronology"},
+    {12, 2, 3, "!robust (biweight) mean chronology"},
+    {12, 5, 5, "!jth quantile tree-ring chronology"},
+    {12, 6, 6, "!arithmetic mean with bootstrap limits"},
+    {12, 7, 7, "!robust mean with bootstrap limits"},
+    {12, 8, 8, "!jth quantile with bootstrap limits"},
+
+    {13, 0, 0, "!no variance stabilization performed"},
+    {13, 1, 1, "!rbar weighted stabilization method"},
+    {13, kLowest, -10, "!spline stabilized (pct n 50% cutoff)"},
+    {13, 10, kHighest, "!spline stabilized (fixed 50% cutoff)"},
+
+    {14, 1, kHighest, "!first and last years of common period"},
+    {14, kLowest, 0, "!no common period analysis performed"},
+
+    {15, kLowest, kHighest, "!site-tree-core separation mask"},
+
+    {16, 0, 0, "!no running rbar analysis performed"},
+    {16, 1, kHighest, "!running rbar window/overlap (no plots)"},
+    {16, kLowest, -1, "!running rbar window/overlap (w/ plots)"},
+
+    {17, 1, 1, "!summary statistics of ensemble printed"},
+    {17, 2, 2, "!summary & series statistics printed"},
+    {17, 3, 3, "!summary, series & long list chronology"},
+    {17, 4, 4, "!summary, series, long list, curve plts"},
+    {17, 5, 5, "!full output plus interactive detrending"},
+
+    {18, 0, 0, "!no individual core series saved"},
+    {18, 1, 1, "!series saved in tucson raw data format"},
+    {18, 2, 2, "!series saved in tucson index format"},
+    {18, 3, 3, "!series saved in uea cru index format"},
+    {18, 4, 4, "!series saved in jvk compact data format"},
+    {18, 5, 5, "!series saved in space-delimited columns"},
+    {18, 6, 6, "!series saved in tab-delimited columns"},
+    {18, 7, 7, "!series saved in comma-delimited columns"},
+
+    {19, 0, 0, "!no spaghetti and mean chronology plots"},
+    {19, 1, 1, "!spaghetti plots of all series"},
+    {19, 2, 2, "!mean chronology plots"},
+    {19, 3, 3, "!spaghetti and mean chronology plots"},
+
+    {20, 0, 0, "!no stand dynamics analyses done"},
+    {20, 1, 1, "!endogenous outlier analysis done"},
+    {20, 2, 2, "!nowacki/abrams release detection"},
+    {20, 3, 3, "!nowacki/abrams (modified by dorn)"},
+
+    // the three release-detection settings
+    {21, kLowest, kHighest, "!running mean window width"},
+    {22, kLowest, kHighest, "!percent growth change threshold"},
+    {23, kLowest, kHighest, "!standard error limit threshold"},
+};
+
+constexpr int32_t kLastOption = 23;
+
+// The text of an option and code: blank when the code has none, a text of its
+// own for an option that does not exist.
 std::string_view text_of(int32_t option, int32_t code) {
-  switch (option) {
-    case 1:
-      switch (code) {
-        case 1: return "!tucson ring-width format";
-        case 2: return "!uea cru tree-ring format";
-        case 3: return "!tucson tree-ring index format";
-        case 4: return "!tree-ring compact data format";
-        case 5: return "!user-defined data format";
-      }
-      return {};
-    case 2:
-      return code == 0 ? "!missing values estimated (no plots)" : "!missing values estimated (w/ plots)";
-    case 3:
-      switch (code) {
-        case 0: return "!no data transformation (no plots)";
-        case 1: return "!log (rt) transform (no plots)";
-        case 2: return "!log (rt+1/6) transform (no plots)";
-        case 3: return "!inverse hypersine transform (no plots)";
-        case 4: return "!spread/level power transform (no plots)";
-        case 5: return "!adaptive power transform (no plots)";
-        case -1: return "!log (rt) transform (w/ plots)";
-        case -2: return "!log (rt+1/6) transform (w/ plots)";
-        case -3: return "!inverse hypersine transform (w/ plots)";
-        case -4: return "!spread/level power transform (w/ plots)";
-        case -5: return "!adaptive power transform (w/ plots)";
-      }
-      return {};
-    case 4:
-    case 5:
-      if (code > 9) return "!    spline curve (fixed 50% cutoff)";
-      if (code < -9) return "!    spline curve (pct n 50% cutoff)";
-      switch (code) {
-        case -5: return "!    friedman super smoother & alpha";
-        case -4: return "!    lowess filter and percent length";
-        case -3: return "!    median filter and window length";
-        case -2: return "!    regional curve method (gulmet rcs)";
-        case -1: return "!    tree-ring first-differences";
-        case 0: return "!    no detrending performed";
-        case 1: return "!    neg expon curve (k>0), no = opt 4";
-        case 2: return "!    neg expon curve (k>0), no = opt 5";
-        case 3: return "!    neg expon curve (any k)";
-        case 4: return "!    linear regression, any slope curve";
-        case 5: return "!    linear regression, neg slope only";
-        case 6: return "!    horizontal line through mean";
-        case 7: return "!    hugershoff growth curve";
-        case 8: return "!    general negative exponential curve";
-      }
-      return {};
-    case 6:
-      switch (code) {
-        case 0: return "!no detrending - raw data or differences";
-        case 1: return "!non-robust detrending methods used";
-        case 2: return "!robust detrending methods used";
-      }
-      return {};
-    case 7:
-      switch (code) {
-        case 0: return "!no interactive detrending";
-        case 1: return "!interactive filling of gaps";
-        case 2: return "!interactive detrending used";
-        case 3: return "!interactive gap and detrend";
-      }
-      return {};
-    case 8:
-      switch (code) {
-        case 0: return "!no indices - raw data or differences used";
-        case 1: return "!tree-ring indices or ratios (rt/gt)";
-        case 2: return "!residuals or differences (rt-gt)";
-      }
-      return {};
-    case 9:
-      switch (code) {
-        case 0: return "!no autoregressive modeling done";
-        case 1: return "!non-robust autoregressive modeling";
-        case 2: return "!robust ar modeling (no plots)";
-        case 3: return "!robust ar + outliers removed (no plots)";
-        case -2: return "!robust ar modeling (w/ plots)";
-        case -3: return "!robust ar + outliers removed (w/ plots)";
-      }
-      return {};
-    case 10:
-      if (code == 0) return "!minimum aic pooled ar model order fit (no plots)";
-      if (code > 0) return "!user-supplied pooled ar model order fit (no plots";
-      if (code == -1) return "!minimum aic pooled ar model order fit (w/ plots)";
-      return "!user-supplied pooled ar model order fit (w/ plots";
-    case 11:
-      if (code == 0) return "!pooled ar order fit to all series";
-      if (code == -1) return "!each series order fit by minimum aic";
-      if (code > 0) return "!supplied ar order fit to all series";
-      return {};
-    case 12:
-      switch (code) {
-        case 0: return "!no mean chronologies computed";
-        case 1: return "!non-robust (arithmetic) mean chronology";
-        case 2:
-        case 3: return "!robust (biweight) mean chronology";
-        case 5: return "!jth quantile tree-ring chronology";
-        case 6: return "!arithmetic mean with bootstrap limits";
-        case 7: return "!robust mean with bootstrap limits";
-        case 8: return "!jth quantile with bootstrap limits";
-      }
-      return {};
-    case 13:
-      if (code == 0) return "!no variance stabilization performed";
-      if (code == 1) return "!rbar weighted stabilization method";
-      if (code < -9) return "!spline stabilized (pct n 50% cutoff)";
-      if (code > 9) return "!spline stabilized (fixed 50% cutoff)";
-      return {};
-    case 14:
-      return code > 0 ? "!first and last years of common period" : "!no common period analysis performed";
-    case 15:
-      return "!site-tree-core separation mask";
-    case 16:
-      if (code == 0) return "!no running rbar analysis performed";
-      return code > 0 ? "!running rbar window/overlap (no plots)" : "!running rbar window/overlap (w/ plots)";
-    case 17:
-      switch (code) {
-        case 1: return "!summary statistics of ensemble printed";
-        case 2: return "!summary & series statistics printed";
-        case 3: return "!summary, series & long list chronology";
-        case 4: return "!summary, series, long list, curve plts";
-        case 5: return "!full output plus interactive detrending";
-      }
-      return {};
-    case 18:
-      switch (code) {
-        case 0: return "!no individual core series saved";
-        case 1: return "!series saved in tucson raw data format";
-        case 2: return "!series saved in tucson index format";
-        case 3: return "!series saved in uea cru index format";
-        case 4: return "!series saved in jvk compact data format";
-        case 5: return "!series saved in space-delimited columns";
-        case 6: return "!series saved in tab-delimited columns";
-        case 7: return "!series saved in comma-delimited columns";
-      }
-      return {};
-    case 19:
-      switch (code) {
-        case 0: return "!no spaghetti and mean chronology plots";
-        case 1: return "!spaghetti plots of all series";
-        case 2: return "!mean chronology plots";
-        case 3: return "!spaghetti and mean chronology plots";
-      }
-      return {};
-    case 20:
-      switch (code) {
-        case 0: return "!no stand dynamics analyses done";
-        case 1: return "!endogenous outlier analysis done";
-        case 2: return "!nowacki/abrams release detection";
-        case 3: return "!nowacki/abrams (modified by dorn)";
-      }
-      return {};
-    case 21: return "!running mean window width";
-    case 22: return "!percent growth change threshold";
-    case 23: return "!standard error limit threshold";
-  }
-  return "!bloody hell if i know!";
+  if (option < 1 || option > kLastOption) return "!bloody hell if i know!";
+  const int32_t rows_of = option == 5 ? 4 : option;
+  for (const Description& d : kDescriptions)
+    if (d.option == rows_of && code >= d.lo && code <= d.hi) return d.text;
+  return {};
 }
 
 // The with-plots form of a code: its negative (the most negative value stays negative).

@@ -77,10 +77,8 @@ ReleasePicture release_picture(const ReleasePlotData& d) {
   }
 
   // the series on the scale of the changes; an undefined spread leaves it at the changes' mean
-  float xave, xadev, xsd, xvar, xskew, xcurt, xsens, xac;
-  float gave, gadev, gsd, gvar, gskew, gcurt, gsens, gac;
-  moment(d.x, d.n, xave, xadev, xsd, xvar, xskew, xcurt, xsens, xac);
-  moment(d.g, d.c, gave, gadev, gsd, gvar, gskew, gcurt, gsens, gac);
+  const Moments xm = moment(counted(d.x, d.n)), gm = moment(counted(d.g, d.c));
+  const float xave = xm.ave, xsd = xm.sdev, gave = gm.ave, gsd = gm.sdev;
   const bool spread = xsd > 0.0f && gsd > 0.0f;
   for (int32_t t = 0; t < d.n; ++t) p.rescaled.push_back(spread ? (d.x[t] - xave) / xsd * gsd + gave : gave);
 

@@ -1,6 +1,7 @@
 // Chronology lines on the per-file and run-wide chronology files.
 #include "series/crnwrite.h"
 
+#include "series/counted.h"
 #include "series/text.h"
 #include "series/trrw.h"
 
@@ -18,11 +19,9 @@ void write_chronology(const CrnWrite& c, std::array<Field<85>, 3>& header, std::
   // one series each to the per-file and the run-wide file
   auto put = [&](float* values, std::string_view word, int file_unit, int run_unit) {
     for (int u : {file_unit, run_unit}) {
-      Ident id = c.ident;
-      int32_t first = c.first, count = c.n, counter = 0;
-      Field<85> work;
-      trrw(id, first, count, values, c.depth, counter, units, u, 0, out_code, work.span(), word, kMaxYears,
-           header);
+      TucsonSeries s{c.ident, c.first, c.n, counted(values, c.n), counted(c.depth, c.n)};
+      TucsonFile file{.units = units, .unit = u};
+      trrw(s, file, out_code, word);
     }
   };
   put(c.values, c.word, kCrnsUnit, c.crn_unit);

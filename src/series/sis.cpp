@@ -27,50 +27,53 @@ constexpr float kIndexMissing = -0.999f;
 
 int32_t cell(const int32_t* detail, int row, int col) { return detail[std::size_t(row - 1) * 10 + (col - 1)]; }
 
-}  // namespace
-
-void sis(const float* x, float* work, int32_t nc, const int32_t* detail, const Ident* idents,
-         int32_t* iwork, int32_t* list, std::string_view /*title*/, std::string_view kind, Units& units,
-         const ICommands& ic) {
-  const int layout = ic.save_layout();
-  const int32_t span_first = cell(detail, nc + 1, 1);
-  auto column = [&](int32_t j, int32_t year) { return x + std::size_t(j - 1) * kMaxYears + (year - span_first); };
-
-  if (layout >= 1 && layout <= 4) {
-    Field<80> title;
-    std::array<Field<85>, 3> header;
-    for (int32_t j = 1; j <= nc; ++j) {
-      if (cell(detail, j, ics) != 1) continue;
-      int32_t a = cell(detail, j, ify);
-      const int32_t b = cell(detail, j, ily);
-      int32_t n = b - a + 1;
-      Ident id = idents[j - 1];
-      const float* v = column(j, a);
-      int32_t counter = 0;
-      if (layout == 1) {
-        std::copy_n(v, std::max(n, 0), work);
-        trrw(id, a, n, work, iwork, counter, units, kWorkUnit, 0, "mw", title.span(), kind, kMaxYears, header);
-      } else if (layout == 4) {
-        datw(id.view(), v, iwork, n, a, units, kWorkUnit, kind, kMaxYears);
-      } else {
-        int32_t missing = 0, first_missing = 0;
-        for (int32_t i = 0; i < n; ++i) {
-          work[i] = v[i];
-          iwork[i] = 1;
-          if (v[i] < 0.0f) {
-            if (missing++ == 0) first_missing = a + i;
-            work[i] = kIndexMissing;
-          }
+// Layouts 1-4: every series marked for saving in the line layouts, one after
+// the other.
+void save_lines(const SeriesColumns& s, SaveScratch scratch, std::string_view kind, Units& units, int layout) {
+  const int32_t* detail = s.detail.data();
+  const int32_t span_first = cell(detail, s.nc + 1, 1);
+  float* work = scratch.values.data();
+  int32_t* iwork = scratch.ints.data();
+  TucsonFile file{.units = units, .unit = kWorkUnit};
+  for (int32_t j = 1; j <= s.nc; ++j) {
+    if (cell(detail, j, ics) != 1) continue;
+    const int32_t a = cell(detail, j, ify);
+    const int32_t b = cell(detail, j, ily);
+    const int32_t n = b - a + 1;
+    const Ident& id = s.idents[std::size_t(j - 1)];
+    const float* v = s.x.data() + std::size_t(j - 1) * kMaxYears + (a - span_first);
+    TucsonSeries series{id, a, n, scratch.values.first(kMaxYears), scratch.ints.first(kMaxYears)};
+    if (layout == 1) {
+      std::copy_n(v, std::max(n, 0), work);
+      trrw(series, file, "mw", kind);
+    } else if (layout == 4) {
+      datw(id.view(), v, iwork, n, a, units, kWorkUnit, kind, kMaxYears);
+    } else {
+      int32_t missing = 0, first_missing = 0;
+      for (int32_t i = 0; i < n; ++i) {
+        work[i] = v[i];
+        iwork[i] = 1;
+        if (v[i] < 0.0f) {
+          if (missing++ == 0) first_missing = a + i;
+          work[i] = kIndexMissing;
         }
-        if (missing > 0) units.console().write(kMissingIndex, {id, missing, first_missing});
-        trrw(id, a, n, work, iwork, counter, units, kWorkUnit, 0, layout == 2 ? "iw" : "cr", title.span(), kind,
-             kMaxYears, header);
       }
+      if (missing > 0) units.console().write(kMissingIndex, {id, missing, first_missing});
+      trrw(series, file, layout == 2 ? "iw" : "cr", kind);
     }
-    return;
   }
-  if (layout < 5 || layout > 7) return;
+}
 
+// Layouts 5-7: the series marked for saving side by side, a line per year,
+// with separators of the layout (blank: missing values written as ".").
+void save_columns(const SeriesColumns& s, std::span<int32_t> list, Units& units, int layout) {
+  const int32_t* detail = s.detail.data();
+  const int32_t nc = s.nc;
+  const int32_t span_first = cell(detail, nc + 1, 1);
+  auto column = [&](int32_t j, int32_t year) {
+    return s.x.data() + std::size_t(j - 1) * kMaxYears + (year - span_first);
+  };
+  const Ident* idents = s.idents.data();
   if (nc * 9 + 6 > 9006) {
     units.console().write(kTooManyColumns, {});
     return;
@@ -82,7 +85,7 @@ void sis(const float* x, float* work, int32_t nc, const int32_t* detail, const I
     const int32_t a = cell(detail, j, ify), b = cell(detail, j, ily);
     lo = m == 0 ? a : std::min(lo, a);
     hi = m == 0 ? b : std::max(hi, b);
-    list[m++] = j;
+    list[std::size_t(m++)] = j;
   }
   if (m == 0) return;
 
@@ -124,9 +127,21 @@ void sis(const float* x, float* work, int32_t nc, const int32_t* detail, const I
   }
 }
 
-void sis(const Tsi1& tsi1, float* work, int32_t* iwork, int32_t* list, std::string_view title,
+}  // namespace
+
+void sis(const SeriesColumns& series, SaveScratch scratch, std::string_view kind, Units& units,
+         const ICommands& ic) {
+  const int layout = ic.save_layout();
+  if (layout >= 1 && layout <= 4)
+    save_lines(series, scratch, kind, units, layout);
+  else if (layout >= 5 && layout <= 7)
+    save_columns(series, scratch.list, units, layout);
+}
+
+void sis(const Tsi1& tsi1, float* work, int32_t* iwork, int32_t* list, std::string_view /*title*/,
          std::string_view kind, Units& units, const ICommands& ic) {
-  sis(tsi1.x.data(), work, tsi1.nc, tsi1.detail.data(), tsi1.idents.data(), iwork, list, title, kind, units, ic);
+  sis({tsi1.x, tsi1.nc, tsi1.detail, tsi1.idents},
+      {{work, kMaxYears}, {iwork, kMaxYears}, {list, std::size_t(kMaxSeries) + 4}}, kind, units, ic);
 }
 
 }  // namespace tovrin

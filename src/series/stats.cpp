@@ -26,10 +26,11 @@ inline bool used(const int32_t* mask, int i) { return mask == nullptr || mask[i]
 //   ac1   = sum z(i-1) z(i) / (n or pairs),  z = (x - m) / sp,  sp = sqrt(var (k-1)/k)
 // The powers are built as ((d*d)*d)*d. The caller's x is never written: the
 // standardized values are formed on the fly with the same arithmetic.
-void moments(const float* x, const int32_t* mask, int n, float& ave, float& adev,
-             float& sdev, float& var, float& skew, float& curt, float& sens, float& ac1) {
-  ave = adev = sdev = var = skew = curt = sens = ac1 = kUndefined;
-  if (n <= 0) return;
+Moments moments(std::span<const float> values, const int32_t* mask) {
+  Moments r;
+  const float* x = values.data();
+  const int n = static_cast<int>(values.size());
+  if (n <= 0) return r;
 
   int k = 0;
   float s = 0.0f;
@@ -39,10 +40,10 @@ void moments(const float* x, const int32_t* mask, int n, float& ave, float& adev
       ++k;
     }
   }
-  if (k == 0) return;  // nothing takes part: the mean is undefined too
+  if (k == 0) return r;  // nothing takes part: the mean is undefined too
   const float m = s / static_cast<float>(k);
-  ave = m;
-  if (k == 1) return;
+  r.ave = m;
+  if (k == 1) return r;
 
   float sabs = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f, ssens = 0.0f;
   int pairs = 0;
@@ -64,25 +65,25 @@ void moments(const float* x, const int32_t* mask, int n, float& ave, float& adev
   }
 
   const float fk = static_cast<float>(k);
-  adev = sabs / fk;
+  r.adev = sabs / fk;
   const float v = s2 / static_cast<float>(k - 1);
-  var = v;
-  if (pairs > 0) sens = ssens / static_cast<float>(pairs);
-  if (!(v > 0.0f)) return;  // constant series: sdev, skew, curt, ac1 stay -99
+  r.var = v;
+  if (pairs > 0) r.sens = ssens / static_cast<float>(pairs);
+  if (!(v > 0.0f)) return r;  // constant series: sdev, skew, curt, ac1 stay -99
 
   const float sd = std::sqrt(v);
-  sdev = sd;
-  skew = s3 / (sd * sd * sd * fk);
+  r.sdev = sd;
+  r.skew = s3 / (sd * sd * sd * fk);
   if (k >= 3) {
     const auto kk1 = static_cast<float>(static_cast<int64_t>(k - 1) * k);
-    skew = skew * (std::sqrt(std::fabs(kk1)) / static_cast<float>(k - 2) * (8.5f / fk + 1.0f));
+    r.skew = r.skew * (std::sqrt(std::fabs(kk1)) / static_cast<float>(k - 2) * (8.5f / fk + 1.0f));
   }
-  curt = s4 / (v * v * fk);
+  r.curt = s4 / (v * v * fk);
   if (k >= 4) {
-    curt = curt * (fk * fk * (fk + 1.0f) / ((fk - 2.0f) * (fk - 1.0f) * (fk - 3.0f)));
+    r.curt = r.curt * (fk * fk * (fk + 1.0f) / ((fk - 2.0f) * (fk - 1.0f) * (fk - 3.0f)));
   }
 
-  if (pairs == 0) return;  // no adjacent pair: ac1 stays -99
+  if (pairs == 0) return r;  // no adjacent pair: ac1 stays -99
   const float sp = std::sqrt(v * static_cast<float>(k - 1) / fk);
   float sac = 0.0f;
   for (int i = 1; i < n; ++i) {
@@ -92,7 +93,8 @@ void moments(const float* x, const int32_t* mask, int n, float& ave, float& adev
       sac += z0 * z1;
     }
   }
-  ac1 = sac / static_cast<float>(mask == nullptr ? n : pairs);
+  r.ac1 = sac / static_cast<float>(mask == nullptr ? n : pairs);
+  return r;
 }
 
 // Five-number summary of the ascending x[0..n-1]; n >= 1.
@@ -158,15 +160,9 @@ bool correlate(const float* x, const float* y, const int32_t* mask, int n, float
 
 }  // namespace
 
-void moment(const float* x, int n, float& ave, float& adev, float& sdev, float& var,
-            float& skew, float& curt, float& sens, float& ac1) {
-  moments(x, nullptr, n, ave, adev, sdev, var, skew, curt, sens, ac1);
-}
+Moments moment(std::span<const float> x) { return moments(x, nullptr); }
 
-void moment1(const float* x, const int32_t* mask, int n, float& ave, float& adev,
-             float& sdev, float& var, float& skew, float& curt, float& sens, float& ac1) {
-  moments(x, mask, n, ave, adev, sdev, var, skew, curt, sens, ac1);
-}
+Moments moment1(std::span<const float> x, std::span<const int32_t> mask) { return moments(x, mask.data()); }
 
 void mfs(float* x, int n, float& med, float& uhinge, float& lhinge, float& spread,
          float& xmin, float& xmax) {

@@ -3,23 +3,35 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "series/counted.h"
 
 namespace tovrin {
 
 inline constexpr float kUndefined = -99.0f;
 
-// Mean, mean absolute deviation, standard deviation, variance (divisor n-1),
-// skewness, kurtosis, mean sensitivity and lag-1 autocorrelation of x[0..n-1].
-// n = 0: all -99; n = 1: all but the mean -99; variance 0: sdev, skew, curt
-// and ac1 -99. The lag-1 autocorrelation is sum z(i-1) z(i) / n over the
-// standardized values z = (x - mean) / population sd. x is not written.
-void moment(const float* x, int n, float& ave, float& adev, float& sdev, float& var,
-            float& skew, float& curt, float& sens, float& ac1);
-// The same over the elements whose mask is above 0; the sensitivity and the
-// autocorrelation run over adjacent pairs both masked and are divided by the
-// number of such pairs (-99 when there is none). No element masked: all -99.
-void moment1(const float* x, const int32_t* mask, int n, float& ave, float& adev,
-             float& sdev, float& var, float& skew, float& curt, float& sens, float& ac1);
+// The moments of a series; kUndefined (-99) where a statistic is undefined.
+struct Moments {
+  float ave = kUndefined;   // mean
+  float adev = kUndefined;  // mean absolute deviation
+  float sdev = kUndefined;  // standard deviation
+  float var = kUndefined;   // variance (divisor n-1)
+  float skew = kUndefined;  // skewness
+  float curt = kUndefined;  // kurtosis
+  float sens = kUndefined;  // mean sensitivity
+  float ac1 = kUndefined;   // lag-1 autocorrelation
+};
+
+// The moments of the n values of x. n = 0: all -99; n = 1: all but the mean
+// -99; variance 0: sdev, skew, curt and ac1 -99. The lag-1 autocorrelation is
+// sum z(i-1) z(i) / n over the standardized values z = (x - mean) / population sd.
+Moments moment(std::span<const float> x);
+// The same over the elements whose mask is above 0 (mask holds at least as
+// many elements as x); the sensitivity and the autocorrelation run over
+// adjacent pairs both masked and are divided by the number of such pairs (-99
+// when there is none). No element masked: all -99.
+Moments moment1(std::span<const float> x, std::span<const int32_t> mask);
 
 // Median, upper hinge, lower hinge, hinge spread, minimum, maximum; x is sorted.
 // n must be at least 1 (mfs1: at least one weight above 0).

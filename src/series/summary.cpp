@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "series/counted.h"
 #include "series/stats.h"
 
 namespace tovrin {
@@ -33,12 +34,11 @@ void summarize_column(SeriesStats& stats, int k, int32_t nc, float* work, int32_
     weight[i] = static_cast<float>(mask[i]);
     defined += mask[i];
   }
-  float ave, adev, sdev, var, skew, curt, sens, ac1;
-  moment1(col, mask, nc, ave, adev, sdev, var, skew, curt, sens, ac1);
+  const Moments mo = moment1(counted(col, nc), counted(mask, nc));
   float med = kUndefined, uh = kUndefined, lh = kUndefined, spread = kUndefined, lo = kUndefined,
         hi = kUndefined;
   if (defined > 0) mfs1(col, sorted, weight, nc, med, uh, lh, spread, lo, hi);
-  const float rows[8] = {ave, sdev, med, spread, lo, lh, uh, hi};
+  const float rows[8] = {mo.ave, mo.sdev, med, spread, lo, lh, uh, hi};
   for (int r = 0; r < 8; ++r) col[r] = rows[r];
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "series/compact.h"
+#include "series/counted.h"
 #include "series/lines.h"
 #include "series/rinfrn.h"
 #include "series/stats.h"
@@ -19,7 +20,6 @@
 namespace tovrin {
 
 namespace {
-
 
 const Format kReadHead{"(/t2,'|------------------- tree-ring series read ','in for processing ------------------|')"};
 const Format kHeaderLinesHead{"(/2x,'data header lines:')"};
@@ -80,6 +80,171 @@ void check_years(const Ident& id, int32_t first, int32_t n, bool first_series, i
   last_all = hi;
 }
 
+// A data file being read: where its series go, the series just read, and
+// what carries from one series to the next.
+struct DataFile {
+  Tsi1& tsi1;
+  SeriesStats& stats;
+  std::span<char> title;  // the caller's title of the data
+  Units& units;
+  Commands& cmd;
+  Reader reader;
+  bool batch;
+  int32_t transformation;
+  TucsonSeries series;       // the series just read, in the scratch
+  std::span<int32_t> ints;   // the scratch integers: depths, then the gap mask
+  Field<80> reader_title{};  // the title the reader met in front of a series
+  TucsonFile file;           // the data unit and its series counter
+  // Series that held no values take no file position; the reader's own
+  // counter runs on, so that the header lines read before such a series are
+  // kept. The title met in front of it stands for the series that follows.
+  int32_t empties = 0;
+  Field<80> held_title{};
+  std::set<std::string> seen{};       // identifiers of the series read
+  int32_t first_all = 0, last_all = 0;  // the span: first and last years of the series kept
+  DataFileRead result{};
+};
+
+// The next series of the file with the reader of the input code.
+void read_next(DataFile& f) {
+  TucsonSeries& s = f.series;
+  s.id.set(f.reader == Reader::ir ? "********" : "");
+  s.first_year = 0;
+  s.count = 0;
+  switch (f.reader) {
+    case Reader::mr:
+    case Reader::ir:
+      trrw(s, f.file, f.reader == Reader::ir ? "ir" : "mr", "   ");
+      break;
+    case Reader::cr:
+      rinfrn(s.id, s.first_year, s.count, s.values.data(), f.ints.data(), f.file.counter, f.units, kDataUnit,
+             f.reader_title.span(), kMaxYears);
+      break;
+    case Reader::cd:
+      cdf(s.id, s.values.data(), s.first_year, s.count, f.file.counter, f.units, kDataUnit, kMaxYears,
+          f.reader_title.span());
+      break;
+  }
+  if (f.reader == Reader::mr && f.file.counter == 1) {
+    f.units.write(kReportUnit, kHeaderLinesHead, {});
+    for (const auto& h : f.cmd.header)
+      if (h.view().substr(0, 6) != "      ") f.units.write(kReportUnit, kHeaderLine, {h});
+  }
+}
+
+// A header with no values (or a series cut off by the end of the file): it
+// takes no file position, so detail records stay with their series.
+void empty_series(DataFile& f, int32_t position) {
+  f.units.write(kReportUnit, kEmpty, {position, f.series.id});
+  f.units.console().write(kEmpty, {position, f.series.id});
+  ++f.empties;
+  if (f.tsi1.nc == 0 && !all_blank(f.reader_title.view())) f.held_title = f.reader_title;
+}
+
+// Every series of the file, kept or not: within the capacity, no value beyond
+// the reals, no identifier twice.
+void check_series(DataFile& f, int32_t position) {
+  Units& units = f.units;
+  Console& con = units.console();
+  const TucsonSeries& s = f.series;
+  const int32_t n = s.count;
+  if (n > kMaxYears) {
+    con.fatal(kTooLong, {s.id, n, kMaxYears});
+  }
+  if (position > kMaxSeries) {
+    con.fatal(kTooMany, {kMaxSeries});
+  }
+  const auto stored = std::min(n, kMaxYears);
+  if (!std::all_of(s.values.begin(), s.values.begin() + stored, [](float v) { return std::isfinite(v); })) {
+    con.write(kNotFinite, {units.name(kDataUnit), units.line_number(kDataUnit), s.id});
+    con.pause("");
+    con.stop("");
+  }
+  if (!f.seen.insert(std::string(s.id.view())).second) {
+    units.write(kReportUnit, kAgain, {units.name(kDataUnit), units.line_number(kDataUnit), s.id});
+    con.write(kAgain, {units.name(kDataUnit), units.line_number(kDataUnit), s.id});
+  }
+}
+
+// The first series kept: the title of the data and the heading of the gap report.
+void first_kept(DataFile& f) {
+  if (all_blank(f.reader_title.view())) f.reader_title = f.held_title;
+  blank(f.title);
+  std::copy_n(f.reader_title.c.begin(), std::min<std::size_t>(80, f.title.size()), f.title.begin());
+  f.units.write(kReportUnit, kGapHead, {});
+  if (f.transformation > 0) f.units.write(kReportUnit, kGapTransformed, {});
+  f.units.write(kReportUnit, kGapColumns, {});
+}
+
+// A series kept from its file position: its years, identifier and values into
+// the store, its gaps reported, its statistics into the table.
+void keep_series(DataFile& f, int32_t position) {
+  Tsi1& tsi1 = f.tsi1;
+  const TucsonSeries& s = f.series;
+  const int32_t first = s.first_year, n = s.count;
+  check_years(s.id, first, n, tsi1.nc == 0, f.first_all, f.last_all, f.units.console());
+
+  const int32_t j = ++tsi1.nc;
+  tsi1.d(j, ify) = first;
+  tsi1.d(j, ily) = first + n - 1;
+  tsi1.ident(j) = s.id;
+  if (f.batch && position != j)
+    for (int col = yfp; col <= ics; ++col) tsi1.d(j, col) = tsi1.d(position, col);
+
+  if (j == 1) first_kept(f);
+  const float* work = s.values.data();
+  int32_t* mask = f.ints.data();
+  int32_t missing = 0;
+  mia(work, s.id, j, mask, n, missing, first, f.transformation, f.units, kReportUnit);
+  if (missing > 0) ++f.result.gap_series;
+  std::copy_n(work, n, tsi1.series(j));
+  const Moments mo = moment1(counted(work, n), counted(mask, n));
+  const float row[7] = {static_cast<float>(n - missing), mo.ave, mo.sdev, mo.skew, mo.curt, mo.sens, mo.ac1};
+  for (int k = 1; k <= 7; ++k) f.stats.at(j, k) = row[k - 1];
+}
+
+// After the last series: the span, the statistics of every series (option
+// 17 above 1), the counts, and the summary of the statistics.
+void finish(DataFile& f, const ICommands& ic) {
+  Tsi1& tsi1 = f.tsi1;
+  SeriesStats& stats = f.stats;
+  Units& units = f.units;
+  Console& con = units.console();
+  const int rep = kReportUnit;
+  const int32_t nc = tsi1.nc;
+  if (nc < 1) {
+    con.line(" *** nc .le. 0 after reading tree-ring data");
+    con.fatal();
+  }
+  if (f.result.gap_series == 0) units.write(rep, kNoGaps, {});
+  const int32_t first_all = f.first_all, last_all = f.last_all;
+  const int32_t span = last_all - first_all + 1;
+  tsi1.d(nc + 1, 1) = first_all;
+  tsi1.d(nc + 1, 2) = last_all;
+
+  if (ic.printout() > 1) {
+    units.write(rep, kStatsHead, {});
+    for (int32_t i = 1; i <= nc; ++i) {
+      if (i == 1 || i % 20 == 0) units.write(rep, kStatsColumns, {});
+      const int32_t a = tsi1.d(i, ify), b = tsi1.d(i, ily);
+      units.write(rep, kStatsLine,
+                  {i, tsi1.ident(i), a, b, b - a + 1, stats.at(i, 2), stats.at(i, 3), stats.at(i, 4),
+                   stats.at(i, 5), stats.at(i, 6), stats.at(i, 7)});
+    }
+  }
+  con.write(kCountCon, {nc, first_all, last_all, span});
+  units.write(rep, kCountReport, {nc, first_all, last_all, span});
+
+  if (nc == 1) {
+    f.result.largest_mean = stats.at(1, 2);
+    return;
+  }
+  units.write(rep, kSummaryHead, {});
+  summarize(stats, nc, f.series.values.data(), f.ints.data());
+  f.result.largest_mean = stats.at(8, 2);
+  summary_rows(stats, units, rep);
+}
+
 }  // namespace
 
 void mia(const float* x, const Ident& id, int32_t series, int32_t* mask, int32_t n, int32_t& missing,
@@ -116,140 +281,40 @@ void mia(const float* x, const Ident& id, int32_t series, int32_t* mask, int32_t
   units.write(unit, kMiaRule, {});
 }
 
-void trread(Tsi1& tsi1, float* work, int32_t* iwork, Ident& id_work, std::span<char> title,
-            float& largest_mean, SeriesStats& stats, int32_t& gap_series, Units& units,
-            const ICommands& ic, Commands& cmd) {
-  Console& con = units.console();
-  const int rep = kReportUnit;
-  const Reader reader = reader_of(cmd.in_code_view());
-  const bool batch = cmd.batch();
-  const int32_t transformation = ic.transform();
+DataFileRead trread(Tsi1& tsi1, SeriesStats& stats, std::span<char> title, ReadScratch scratch, Units& units,
+                    const ICommands& ic, Commands& cmd) {
+  const std::span<float> values = scratch.values.first(kMaxYears);
+  const std::span<int32_t> ints = scratch.ints.first(kMaxYears);
+  DataFile f{.tsi1 = tsi1,
+             .stats = stats,
+             .title = title,
+             .units = units,
+             .cmd = cmd,
+             .reader = reader_of(cmd.in_code_view()),
+             .batch = cmd.batch(),
+             .transformation = ic.transform(),
+             .series = {.values = values, .depths = ints},
+             .ints = ints,
+             .file = {.units = units, .unit = kDataUnit, .header = cmd.header}};
+  f.file.title = f.reader_title.span();
 
   std::fill(tsi1.x.begin(), tsi1.x.end(), kMissing);
-  // the span: the first and last years of the series kept
-  int32_t first_all = 0, last_all = 0;
-  gap_series = 0;
   tsi1.nc = 0;
-  int32_t counter = 0;
-  units.write(rep, kReadHead, {});
-
-  Field<80> reader_title;
-  // Series that held no values take no file position; the reader's own
-  // counter runs on, so that the header lines read before such a series are
-  // kept. The title met in front of it stands for the series that follows.
-  int32_t empties = 0;
-  Field<80> held_title;
-  std::set<std::string> seen;  // identifiers of the series read
+  units.write(kReportUnit, kReadHead, {});
   while (true) {
-    id_work.set(reader == Reader::ir ? "********" : "");
-    int32_t first = 0, n = 0;
-    switch (reader) {
-      case Reader::mr:
-      case Reader::ir:
-        trrw(id_work, first, n, work, iwork, counter, units, kDataUnit, 0, reader == Reader::ir ? "ir" : "mr",
-             reader_title.span(), "   ", kMaxYears, cmd.header);
-        break;
-      case Reader::cr:
-        rinfrn(id_work, first, n, work, iwork, counter, units, kDataUnit, reader_title.span(), kMaxYears);
-        break;
-      case Reader::cd:
-        cdf(id_work, work, first, n, counter, units, kDataUnit, kMaxYears, reader_title.span());
-        break;
-    }
-    if (reader == Reader::mr && counter == 1) {
-      units.write(rep, kHeaderLinesHead, {});
-      for (const auto& h : cmd.header)
-        if (h.view().substr(0, 6) != "      ") units.write(rep, kHeaderLine, {h});
-    }
-    if (counter == -999) break;  // end of the file
-    const int32_t position = counter - empties;  // the series' place in the file
-    if (n < 1) {
-      // a header with no values (or a series cut off by the end of the file):
-      // it takes no file position, so detail records stay with their series
-      units.write(rep, kEmpty, {position, id_work});
-      con.write(kEmpty, {position, id_work});
-      ++empties;
-      if (tsi1.nc == 0 && !all_blank(reader_title.view())) held_title = reader_title;
+    read_next(f);
+    if (f.file.counter == -999) break;  // end of the file
+    const int32_t position = f.file.counter - f.empties;  // the series' place in the file
+    if (f.series.count < 1) {
+      empty_series(f, position);
       continue;
     }
-
-    if (n > kMaxYears) {
-      con.fatal(kTooLong, {id_work, n, kMaxYears});
-    }
-    if (position > kMaxSeries) {
-      con.fatal(kTooMany, {kMaxSeries});
-    }
-    // every series of the file, kept or not: no value beyond the reals, no
-    // identifier twice
-    const auto stored = std::min(n, kMaxYears);
-    if (!std::all_of(work, work + stored, [](float v) { return std::isfinite(v); })) {
-      con.write(kNotFinite, {units.name(kDataUnit), units.line_number(kDataUnit), id_work});
-      con.pause("");
-      con.stop("");
-    }
-    if (!seen.insert(std::string(id_work.view())).second) {
-      units.write(rep, kAgain, {units.name(kDataUnit), units.line_number(kDataUnit), id_work});
-      con.write(kAgain, {units.name(kDataUnit), units.line_number(kDataUnit), id_work});
-    }
-    if (batch && tsi1.d(position, icu) != 1) continue;
-    check_years(id_work, first, n, tsi1.nc == 0, first_all, last_all, con);
-
-    const int32_t j = ++tsi1.nc;
-    tsi1.d(j, ify) = first;
-    tsi1.d(j, ily) = first + n - 1;
-    tsi1.ident(j) = id_work;
-    if (batch && position != j)
-      for (int col = yfp; col <= ics; ++col) tsi1.d(j, col) = tsi1.d(position, col);
-
-    if (j == 1) {
-      if (all_blank(reader_title.view())) reader_title = held_title;
-      blank(title);
-      std::copy_n(reader_title.c.begin(), std::min<std::size_t>(80, title.size()), title.begin());
-      units.write(rep, kGapHead, {});
-      if (transformation > 0) units.write(rep, kGapTransformed, {});
-      units.write(rep, kGapColumns, {});
-    }
-    int32_t missing = 0;
-    mia(work, id_work, j, iwork, n, missing, first, transformation, units, rep);
-    if (missing > 0) ++gap_series;
-    std::copy_n(work, n, tsi1.series(j));
-    float ave, adev, sdev, var, skew, curt, sens, ac1;
-    moment1(work, iwork, n, ave, adev, sdev, var, skew, curt, sens, ac1);
-    const float row[7] = {static_cast<float>(n - missing), ave, sdev, skew, curt, sens, ac1};
-    for (int k = 1; k <= 7; ++k) stats.at(j, k) = row[k - 1];
+    check_series(f, position);
+    if (f.batch && tsi1.d(position, icu) != 1) continue;
+    keep_series(f, position);
   }
-
-  const int32_t nc = tsi1.nc;
-  if (nc < 1) {
-    con.line(" *** nc .le. 0 after reading tree-ring data");
-    con.fatal();
-  }
-  if (gap_series == 0) units.write(rep, kNoGaps, {});
-  const int32_t span = last_all - first_all + 1;
-  tsi1.d(nc + 1, 1) = first_all;
-  tsi1.d(nc + 1, 2) = last_all;
-
-  if (ic.printout() > 1) {
-    units.write(rep, kStatsHead, {});
-    for (int32_t i = 1; i <= nc; ++i) {
-      if (i == 1 || i % 20 == 0) units.write(rep, kStatsColumns, {});
-      const int32_t a = tsi1.d(i, ify), b = tsi1.d(i, ily);
-      units.write(rep, kStatsLine,
-                  {i, tsi1.ident(i), a, b, b - a + 1, stats.at(i, 2), stats.at(i, 3), stats.at(i, 4),
-                   stats.at(i, 5), stats.at(i, 6), stats.at(i, 7)});
-    }
-  }
-  con.write(kCountCon, {nc, first_all, last_all, span});
-  units.write(rep, kCountReport, {nc, first_all, last_all, span});
-
-  if (nc == 1) {
-    largest_mean = stats.at(1, 2);
-    return;
-  }
-  units.write(rep, kSummaryHead, {});
-  summarize(stats, nc, work, iwork);
-  largest_mean = stats.at(8, 2);
-  summary_rows(stats, units, rep);
+  finish(f, ic);
+  return f.result;
 }
 
 }  // namespace tovrin

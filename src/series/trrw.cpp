@@ -164,140 +164,203 @@ bool text_after(const std::string& buf, bool index_mode, int k) {
   return from < to && !all_blank(std::string_view(buf).substr(from, to - from));
 }
 
-void read_series(Ident& id, int32_t& first_year, int32_t& count, float* values, int32_t* depths,
-                 int32_t& counter, Units& units, int unit, int listing_unit, bool index_mode,
-                 std::span<char> title, int32_t capacity, std::array<Field<85>, 3>& header) {
-  Console& con = units.console();
-  const bool take_depths = index_mode && id.view().substr(0, 6) != "******";
-  count = 0;
-  counter = std::max(counter, 0) + 1;
-  if (counter == 1)
-    for (auto& h : header) h.set("");
-
-  int text_lines = 0;
-  int data_lines = 0;
-  std::string buf;
-  Ident line_id;
-  int32_t line_year = 0;
+// A series being read: the caller's series and file, and how far the reading
+// has come.
+struct SeriesRead {
+  TucsonSeries& s;
+  TucsonFile& file;
+  bool index_mode;           // index lines ("ir") rather than ring widths ("mr")
+  bool take_depths;
+  int32_t capacity;          // values stored at most
+  int text_lines = 0;        // text lines in front of the series
+  int data_lines = 0;        // lines of the series read
   std::size_t id_width = 8;  // identifier columns of the series' first line
-  std::array<int32_t, 20> f{};  // ring widths: ten values; index lines: value, depth pairs
   // Years that no line gave (a line left out, a year skipped): missing values.
-  std::vector<std::pair<int32_t, int32_t>> holes;
-  auto fill_holes = [&]() {
-    for (auto [a, b] : holes)
-      for (int32_t i = a; i < b && i < capacity; ++i) values[i] = kMissing;
-  };
+  std::vector<std::pair<int32_t, int32_t>> holes{};
+};
+
+// The identifier, year and identifier width a line reads with.
+struct LineHead {
+  Ident id;
+  int32_t year = 0;
+  std::size_t width = 8;
+};
+
+// After a line: read the next one, or the series is complete.
+enum class Next { line, done };
+
+void note(SeriesRead& r, const Format& f, std::initializer_list<Out> items) {
+  note(r.file.units, r.file.unit, r.s.id, f, items);
+}
+
+// A line that belongs to no series read so far ends the series; it is read
+// again as the first line of the next one.
+Next ends_before_line(SeriesRead& r) {
+  note(r, kNoEndMark, {"this line"});
+  r.file.units.backspace(r.file.unit);
+  return Next::done;
+}
+
+// The end of the file: a series begun there has no end mark and is left out.
+void end_of_file(SeriesRead& r) {
+  if (r.data_lines > 0) note(r, kNoEndMark, {"the end of the file: series left out"});
+  r.s.count = -999;
+  r.file.counter = -999;
+}
+
+// A series in the headered layout, whose first line has "#" in column 80.
+void headered_series(SeriesRead& r, std::string& buf) {
+  Units& units = r.file.units;
+  units.backspace(r.file.unit);
+  datar(std::span<char>(buf.data(), 80), r.s.count, r.s.values.data(), r.s.first_year, units, r.file.unit,
+        r.capacity);
+  r.s.id.set(std::string_view(buf).substr(0, 8));
+  if (r.file.listing_unit > 0) units.write(r.file.listing_unit, kHashTitleList, {buf});
+}
+
+// A text line in front of a series: the first is the title, the first ones
+// are the header lines; all go to the console.
+void text_line(SeriesRead& r, const std::string& buf) {
+  Units& units = r.file.units;
+  Console& con = units.console();
+  const std::span<char> title = r.file.title;
+  ++r.text_lines;
+  if (r.text_lines >= 26) con.stop("sbr trrw:  over 25 text lines");
+  if (r.text_lines == 1) {
+    con.write(kTitleCon, {buf});
+    if (r.file.listing_unit > 0) units.write(r.file.listing_unit, kTitleList, {buf});
+    blank(title);
+    std::copy_n(buf.begin(), std::min<std::size_t>(80, title.size()), title.begin());
+  } else {
+    con.write(kTextLine, {buf});
+    if (r.file.listing_unit > 0) units.write(r.file.listing_unit, kTextLine, {buf});
+  }
+  if (static_cast<std::size_t>(r.text_lines) <= r.file.header.size()) {
+    auto& h = r.file.header[static_cast<std::size_t>(r.text_lines - 1)];
+    std::copy_n(buf.begin(), std::min<std::size_t>(80, title.size()), h.c.begin());
+  }
+}
+
+// A line inside a series whose fields do not all read: a line of the series
+// leaves its years missing; any other line ends the series.
+Next unreadable_line(SeriesRead& r, const std::string& buf, LineHead& head) {
+  if (read_line_head(buf, r.index_mode, head.id, head.year, head.width) &&
+      same_series(r.s.id, r.id_width, head.id, head.width, r.index_mode)) {
+    note(r, kUnreadable, {});
+    return Next::line;
+  }
+  return ends_before_line(r);
+}
+
+// The rings of a data line from its field nfields before the end of the
+// decade (index lines) or its first field (ring widths), stored from index
+// pos on. An end mark completes the series: thousandths are scaled, and the
+// years no line gave are made missing.
+Next store_rings(SeriesRead& r, const std::string& buf, std::span<const int32_t> f, int nfields, int32_t pos) {
+  TucsonSeries& s = r.s;
+  const bool index_mode = r.index_mode;
+  const int32_t capacity = r.capacity;
+  const int k0 = index_mode ? 11 - nfields : 1;
+  for (int k = k0; k <= 10; ++k) {
+    if (!index_mode && k > nfields) {
+      // a first line that holds more than the rest of its decade
+      if (text_after(buf, false, nfields)) note(r, kAfterEnd, {});
+      break;
+    }
+    const int32_t v = f[static_cast<std::size_t>(index_mode ? 2 * (k - 1) : k - 1)];
+    const bool ends = index_mode ? v >= 9990 : (v == -9999 || v == 999);
+    if (ends) {
+      if (!index_mode && text_after(buf, false, k)) note(r, kAfterEnd, {});
+      if (v == -9999) {  // thousandths
+        const int32_t stored = std::min(s.count, capacity);
+        for (int32_t i = 0; i < stored; ++i) s.values[i] *= 0.1f;
+      }
+      for (auto [a, b] : r.holes)
+        for (int32_t i = a; i < b && i < capacity; ++i) s.values[i] = kMissing;
+      return Next::done;
+    }
+    if (pos < capacity) {
+      s.values[pos] = index_mode ? static_cast<float>(v) * 0.001f : static_cast<float>(v) * 0.01f;
+      if (r.take_depths) s.depths[pos] = f[static_cast<std::size_t>(2 * (k - 1) + 1)];
+    }
+    ++pos;
+    s.count = std::max(s.count, pos);
+  }
+  return Next::line;
+}
+
+// A data line: the first starts the series, a later one of the same series
+// puts its rings at the years it gives (a line before the first year is left
+// out), a line of another series ends it.
+Next data_line(SeriesRead& r, const std::string& buf, const LineHead& head, std::span<const int32_t> f) {
+  TucsonSeries& s = r.s;
+  int nfields = 10;
+  int32_t pos = s.count;
+  if (r.data_lines == 0) {
+    s.id = head.id;
+    r.id_width = head.width;
+    s.first_year = head.year;
+    nfields = first_line_fields(head.year);
+  } else if (!same_series(s.id, r.id_width, head.id, head.width, r.index_mode)) {
+    return ends_before_line(r);
+  } else if (head.year != s.first_year + s.count) {
+    const bool before = head.year < s.first_year;
+    note(r, kNotContinued,
+         {head.year, s.first_year + s.count, before ? ": line left out" : ": its rings stand at its years"});
+    if (before) return Next::line;
+    pos = head.year - s.first_year;
+    if (pos > s.count) r.holes.emplace_back(s.count, pos);
+    for (int32_t i = s.count; i < pos && i < r.capacity; ++i) s.values[i] = kMissing;
+  }
+  ++r.data_lines;
+  return store_rings(r, buf, f, nfields, pos);
+}
+
+// One series from ring-width or index lines, line by line.
+void read_series(TucsonSeries& s, TucsonFile& file, bool index_mode) {
+  SeriesRead r{s, file, index_mode, index_mode && s.id.view().substr(0, 6) != "******",
+               static_cast<int32_t>(s.values.size())};
+  s.count = 0;
+  file.counter = std::max(file.counter, 0) + 1;
+  if (file.counter == 1)
+    for (auto& h : file.header) h.set("");
+
+  std::string buf;
+  LineHead head;
+  std::array<int32_t, 20> f{};  // ring widths: ten values; index lines: value, depth pairs
   while (true) {
-    if (units.read_line(unit, buf) != ReadOutcome::done) {
-      if (data_lines > 0) note(units, unit, id, kNoEndMark, {"the end of the file: series left out"});
-      count = -999;
-      counter = -999;
+    if (file.units.read_line(file.unit, buf) != ReadOutcome::done) {
+      end_of_file(r);
       return;
     }
     fit80(buf);
-
-    if (count == 0 && buf[79] == '#') {
-      units.backspace(unit);
-      datar(std::span<char>(buf.data(), 80), count, values, first_year, units, unit, capacity);
-      id.set(std::string_view(buf).substr(0, 8));
-      if (listing_unit > 0) units.write(listing_unit, kHashTitleList, {buf});
+    if (s.count == 0 && buf[79] == '#') {
+      headered_series(r, buf);
       return;
     }
-
     // Lines with blank year columns carry nothing.
     if (all_blank(std::string_view(buf).substr(index_mode ? 6 : 8, 4))) continue;
 
     std::span<int32_t> fields(f.data(), index_mode ? 20 : 10);
     ReadOutcome got = ReadOutcome::malformed;
-    std::size_t width = read_data_line(buf, index_mode, line_id, line_year, fields, got);
-
-    if (got != ReadOutcome::done && data_lines > 0) {
-      // inside a series: a line of it that does not read leaves its years
-      // missing; any other line ends the series
-      if (read_line_head(buf, index_mode, line_id, line_year, width) &&
-          same_series(id, id_width, line_id, width, index_mode)) {
-        note(units, unit, id, kUnreadable, {});
-        continue;
-      }
-      note(units, unit, id, kNoEndMark, {"this line"});
-      units.backspace(unit);
-      return;
+    head.width = read_data_line(buf, index_mode, head.id, head.year, fields, got);
+    Next next = Next::line;
+    if (got != ReadOutcome::done && r.data_lines > 0) {
+      next = unreadable_line(r, buf, head);
+    } else if (got != ReadOutcome::done) {
+      text_line(r, buf);
+    } else {
+      next = data_line(r, buf, head, fields);
     }
-
-    if (got != ReadOutcome::done) {  // a text line
-      ++text_lines;
-      if (text_lines >= 26) con.stop("sbr trrw:  over 25 text lines");
-      if (text_lines == 1) {
-        con.write(kTitleCon, {buf});
-        if (listing_unit > 0) units.write(listing_unit, kTitleList, {buf});
-        blank(title);
-        std::copy_n(buf.begin(), std::min<std::size_t>(80, title.size()), title.begin());
-      } else {
-        con.write(kTextLine, {buf});
-        if (listing_unit > 0) units.write(listing_unit, kTextLine, {buf});
-      }
-      if (text_lines <= 3) {
-        auto& h = header[static_cast<std::size_t>(text_lines - 1)];
-        std::copy_n(buf.begin(), std::min<std::size_t>(80, title.size()), h.c.begin());
-      }
-      continue;
-    }
-
-    // the rings of a line stand at the years the line gives
-    int nfields = 10;
-    int32_t pos = count;
-    if (data_lines == 0) {
-      id = line_id;
-      id_width = width;
-      first_year = line_year;
-      nfields = first_line_fields(line_year);
-    } else if (!same_series(id, id_width, line_id, width, index_mode)) {
-      note(units, unit, id, kNoEndMark, {"this line"});
-      units.backspace(unit);
-      return;
-    } else if (line_year != first_year + count) {
-      const bool before = line_year < first_year;
-      note(units, unit, id, kNotContinued,
-           {line_year, first_year + count, before ? ": line left out" : ": its rings stand at its years"});
-      if (before) continue;
-      pos = line_year - first_year;
-      if (pos > count) holes.emplace_back(count, pos);
-      for (int32_t i = count; i < pos && i < capacity; ++i) values[i] = kMissing;
-    }
-    ++data_lines;
-
-    const int k0 = index_mode ? 11 - nfields : 1;
-    for (int k = k0; k <= 10; ++k) {
-      if (!index_mode && k > nfields) {
-        // a first line that holds more than the rest of its decade
-        if (text_after(buf, false, nfields)) note(units, unit, id, kAfterEnd, {});
-        break;
-      }
-      const int32_t v = f[static_cast<std::size_t>(index_mode ? 2 * (k - 1) : k - 1)];
-      const bool ends = index_mode ? v >= 9990 : (v == -9999 || v == 999);
-      if (ends) {
-        if (!index_mode && text_after(buf, false, k)) note(units, unit, id, kAfterEnd, {});
-        if (v == -9999) {  // thousandths
-          const int32_t stored = std::min(count, capacity);
-          for (int32_t i = 0; i < stored; ++i) values[i] *= 0.1f;
-        }
-        fill_holes();
-        return;
-      }
-      if (pos < capacity) {
-        values[pos] = index_mode ? static_cast<float>(v) * 0.001f : static_cast<float>(v) * 0.01f;
-        if (take_depths) depths[pos] = f[static_cast<std::size_t>(2 * (k - 1) + 1)];
-      }
-      ++pos;
-      count = std::max(count, pos);
-    }
+    if (next == Next::done) return;
   }
 }
 
-void write_ring_widths(const Ident& id, int32_t first_year, int32_t count, const float* values,
-                       Units& units, int unit, std::string_view kind) {
-  int32_t year = first_year;
-  int nfields = first_line_fields(first_year);
+void write_ring_widths(const TucsonSeries& s, Units& units, int unit, std::string_view kind) {
+  const Ident& id = s.id;
+  const int32_t count = s.count;
+  int32_t year = s.first_year;
+  int nfields = first_line_fields(s.first_year);
   int32_t k = 0;
   std::array<int32_t, 10> f{};
   while (true) {
@@ -311,7 +374,7 @@ void write_ring_widths(const Ident& id, int32_t first_year, int32_t count, const
         complete = true;
         break;
       }
-      int32_t v = thousandths(values[k - 1]);
+      int32_t v = thousandths(s.values[k - 1]);
       if (v == 999) v = 1000;  // 999 would read as the end mark
       if (!fits(v, 6))
         warn_wide(units, id, year + j - 1, "value", v, 6);
@@ -333,8 +396,9 @@ void write_ring_widths(const Ident& id, int32_t first_year, int32_t count, const
   }
 }
 
-void write_index_lines(const Ident& id, int32_t first_year, int32_t count, const float* values,
-                       const int32_t* depths, Units& units, int unit, bool cr, std::string_view kind) {
+void write_index_lines(const TucsonSeries& s, Units& units, int unit, bool cr, std::string_view kind) {
+  const Ident& id = s.id;
+  const int32_t first_year = s.first_year, count = s.count;
   if (cr) {
     int32_t last = first_year + count - 1;
     units.write(unit, first_year < -999 || last < -999 ? kCrHead5 : kCrHead4, {id, first_year, last});
@@ -356,8 +420,8 @@ void write_index_lines(const Ident& id, int32_t first_year, int32_t count, const
         complete = true;
         break;
       }
-      int32_t v = thousandths(values[k - 1]);
-      int32_t d = depths[0] < 1 ? 1 : depths[k - 1];
+      int32_t v = thousandths(s.values[k - 1]);
+      int32_t d = s.depths[0] < 1 ? 1 : s.depths[k - 1];
       int32_t y = year - first_field + j;
       if (!fits(v, 4))
         warn_wide(units, id, y, "index", v, 4);
@@ -382,21 +446,17 @@ void write_index_lines(const Ident& id, int32_t first_year, int32_t count, const
 
 }  // namespace
 
-void trrw(Ident& id, int32_t& first_year, int32_t& count, float* values, int32_t* depths,
-          int32_t& counter, Units& units, int unit, int listing_unit, std::string_view mode,
-          std::span<char> title, std::string_view kind, int32_t capacity,
-          std::array<Field<85>, 3>& header) {
-  blank(title);
+void trrw(TucsonSeries& series, TucsonFile& file, std::string_view mode, std::string_view kind) {
+  blank(file.title);
   if (mode == "mr" || mode == "ir") {
-    read_series(id, first_year, count, values, depths, counter, units, unit, listing_unit, mode == "ir",
-                title, capacity, header);
+    read_series(series, file, mode == "ir");
     return;
   }
-  if (count < 1) return;
+  if (series.count < 1) return;
   if (mode == "mw")
-    write_ring_widths(id, first_year, count, values, units, unit, kind);
+    write_ring_widths(series, file.units, file.unit, kind);
   else if (mode == "iw" || mode == "cr")
-    write_index_lines(id, first_year, count, values, depths, units, unit, mode == "cr", kind);
+    write_index_lines(series, file.units, file.unit, mode == "cr", kind);
 }
 
 }  // namespace tovrin

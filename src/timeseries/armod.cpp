@@ -26,12 +26,11 @@ constexpr std::array<std::string_view, 8> kSummaryLabels = {
 // standard deviation (0 when undefined), median, hinge spread, minimum,
 // lower hinge, upper hinge, maximum.
 std::array<float, 8> summary8(float* v, int n) {
-  float ave, adev, sdev, var, skew, curt, sens, ac1;
-  moment(v, n, ave, adev, sdev, var, skew, curt, sens, ac1);
-  if (sdev < 0.0f) sdev = 0.0f;
+  const Moments mo = moment(counted(v, n));
+  const float sdev = mo.sdev < 0.0f ? 0.0f : mo.sdev;
   float med, uh, lh, spread, lo, hi;
   mfs(v, n, med, uh, lh, spread, lo, hi);
-  return {ave, sdev, med, spread, lo, lh, uh, hi};
+  return {mo.ave, sdev, med, spread, lo, lh, uh, hi};
 }
 
 // Model table: a header before series 1 and every twentieth series, then
@@ -113,19 +112,17 @@ void prewhitened_statistics(ArmodData& d, const std::vector<uint8_t>& left_out, 
   for (int32_t j = 1; j <= t.nc; ++j) {
     const int32_t ny = t.d(j, ily) - t.d(j, ify) + 1;
     float* x = t.series(j) + (t.d(j, ify) - y0);
-    float ave = kUndefined, adev, sdev = kUndefined, var, skew = kUndefined, curt = kUndefined,
-          sens = kUndefined, ac1 = kUndefined;
-    // a series left out of the modelling has no residuals and no statistics
+    Moments mo;  // a series left out of the modelling has no residuals and no statistics
     if (!left_out[std::size_t(j - 1)]) {
       for (int32_t i = 0; i < ny; ++i) x[i] = std::max(x[i] + 1.0f, 0.0f);
-      moment(x, ny, ave, adev, sdev, var, skew, curt, sens, ac1);
+      mo = moment(counted(x, ny));
     }
-    const float row[7] = {float(ny), ave, sdev, skew, curt, sens, ac1};
+    const float row[7] = {float(ny), mo.ave, mo.sdev, mo.skew, mo.curt, mo.sens, mo.ac1};
     for (int k = 0; k < 7; ++k) d.stats.at(j, k + 1) = row[k];
     if (!listing) continue;
     if (j == 1 || j % 20 == 0) units.write(kReportUnit, kHead, {});
     units.write(kReportUnit, kLine,
-                {j, t.ident(j), t.d(j, ify), t.d(j, ily), ny, ave, sdev, skew, curt, sens, ac1});
+                {j, t.ident(j), t.d(j, ify), t.d(j, ily), ny, mo.ave, mo.sdev, mo.skew, mo.curt, mo.sens, mo.ac1});
   }
   units.write(kReportUnit, kSummaryTitle, {});
   std::vector<float> work(2 * std::size_t(kMaxSeries));

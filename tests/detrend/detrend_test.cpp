@@ -604,11 +604,8 @@ TEST_F(DetrendTest, NegativeExponentialPassOverAWholeSite) {
   ASSERT_TRUE(units_.create_fresh(kReportUnit, "site_out.txt"));
   cmds_.set_in_code("mr");
   cmds_.batch_answer() = 'n';
-  Ident idw;
   Field<85> title;
-  float largest = 0;
-  int32_t gaps = 0;
-  trread(*t_, w1_.data(), iw_.data(), idw, title.span(), largest, stats_, gaps, units_, ic_, cmds_);
+  trread(*t_, stats_, title.span(), {w1_, iw_}, units_, ic_, cmds_);
   ASSERT_EQ(t_->nc, 35);
   const int nc = t_->nc, span_first = t_->d(nc + 1, ify);
   for (int j = 1; j <= nc; ++j) {

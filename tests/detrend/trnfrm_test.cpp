@@ -223,12 +223,12 @@ TEST(Symmetry, KeepsMeanAndSpreadAndLowersSkewness) {
   for (float& v : c) v = std::exp(z(gen));
   mask[50] = 0;
   c[50] = 7.0f;
-  float ave0, adev, sd0, var, skew0, curt, sens, ac1;
-  moment1(c.data(), mask.data(), n, ave0, adev, sd0, var, skew0, curt, sens, ac1);
+  const Moments m0 = moment1(c, mask);
+  const float ave0 = m0.ave, sd0 = m0.sdev, skew0 = m0.skew;
   ASSERT_GT(skew0, 0.5f);
   symmetry(c.data(), w1.data(), w2.data(), w3.data(), w4.data(), n, mask.data());
-  float ave, sd, skew;
-  moment1(c.data(), mask.data(), n, ave, adev, sd, var, skew, curt, sens, ac1);
+  const Moments m1 = moment1(c, mask);
+  const float ave = m1.ave, sd = m1.sdev, skew = m1.skew;
   EXPECT_NEAR(ave, ave0, 1e-4f);
   EXPECT_NEAR(sd, sd0, 1e-4f);
   EXPECT_LT(std::fabs(skew), std::fabs(skew0));

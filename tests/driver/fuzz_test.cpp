@@ -160,8 +160,10 @@ class Fuzz : public DriverState {
     ASSERT_TRUE(units.open_existing(kDataUnit, path("d.txt")));
     ASSERT_TRUE(units.create_fresh(kReportUnit, path("out.txt")));
     try {
-      trread(*tsi1, run.work1.data(), run.iwork2.data(), run.crn_ident, run.data_title.span(), run.largest_mean,
-             run.stats, run.gap_series, units, icom, cmd);
+      const DataFileRead read =
+          trread(*tsi1, run.stats, run.data_title.span(), {run.work1, run.iwork2}, units, icom, cmd);
+      run.largest_mean = read.largest_mean;
+      run.gap_series = read.gap_series;
     } catch (const ProgramStop& stop) {
       EXPECT_EQ(stop.status, 1) << code << " round " << round;
       EXPECT_GE(round, 0) << code << ": the seed itself stops\n" << console.output();

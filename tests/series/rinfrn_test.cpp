@@ -74,12 +74,13 @@ TEST_F(ColumnFormats, CrFirstYearsBeforeZero) {
   for (int32_t first : {-5, -10, 1995}) {
     SCOPED_TRACE(first);
     ASSERT_TRUE(units_.create_fresh(kWorkUnit, "w.cr"));
-    Ident id;
-    id.set("NEG01");
     std::vector<float> v = {0.5f, 0.25f, 1.0f, 0.125f, 2.0f, 0.75f, 1.5f};
-    int32_t depth = 0, count = 7, c = 0;
+    int32_t depth = 0;
+    TucsonSeries w{.first_year = first, .count = 7, .values = v, .depths = {&depth, 1}};
+    w.id.set("NEG01");
     std::array<Field<85>, 3> header;
-    trrw(id, first, count, v.data(), &depth, c, units_, kWorkUnit, 0, "cr", title_.span(), "std", 5000, header);
+    TucsonFile file{.units = units_, .unit = kWorkUnit, .title = title_.span(), .header = header};
+    trrw(w, file, "cr", "std");
     units_.close(kWorkUnit);
     ASSERT_TRUE(units_.open_existing(kDataUnit, "w.cr"));
     counter_ = 0;
@@ -145,11 +146,12 @@ TEST_F(ColumnFormats, HeaderedSeriesInsideATucsonFile) {
   write_file("h.rwl", lines);
   ASSERT_TRUE(units_.open_existing(kDataUnit, "h.rwl"));
   std::array<Field<85>, 3> header;
-  int32_t counter = 0;
+  TucsonFile file{.units = units_, .unit = kDataUnit, .title = title_.span(), .header = header};
   auto next = [&] {
     Series s;
-    trrw(s.id, s.first, s.count, s.v.data(), s.c.data(), counter, units_, kDataUnit, 0, "mr", title_.span(), "   ",
-         5000, header);
+    TucsonSeries read{.values = s.v, .depths = s.c};
+    trrw(read, file, "mr", "   ");
+    s.id = read.id, s.first = read.first_year, s.count = read.count;
     return s;
   };
   EXPECT_EQ(next().count, 2);
@@ -159,7 +161,7 @@ TEST_F(ColumnFormats, HeaderedSeriesInsideATucsonFile) {
   EXPECT_EQ(s.first, 1850);
   ASSERT_EQ(s.count, 120);
   for (int i = 0; i < 120; ++i) EXPECT_FLOAT_EQ(s.v[i], i * 0.01f + 0.5f) << i;  // as written, no scaling
-  EXPECT_EQ(counter, 3);
+  EXPECT_EQ(file.counter, 3);
   s = next();
   EXPECT_EQ(s.id.view(), "AAA04   ");
   EXPECT_EQ(s.count, 1);

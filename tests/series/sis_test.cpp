@@ -131,14 +131,14 @@ TEST_F(Sis, MissingYearsInIndexLayouts) {
   EXPECT_EQ(lines[0], "MISS0119501000  11000  1-999  11000  11000  1" + pad5 + "  ind");
   EXPECT_EQ(con_.output(), " *** series MISS01  :    1 missing years, the first in  1952, written as index -999\n");
   ASSERT_TRUE(units_.open_existing(kDataUnit, "save.txt"));
-  Ident id;
-  int32_t first = 0, n = 0, counter = 0;
   std::vector<float> v(5000);
   std::vector<int32_t> d(5000);
   Field<80> title;
   std::array<Field<85>, 3> header;
-  trrw(id, first, n, v.data(), d.data(), counter, units_, kDataUnit, 0, "ir", title.span(), "   ", 5000, header);
-  ASSERT_EQ(n, 5);
+  TucsonSeries read{.values = v, .depths = d};
+  TucsonFile file{.units = units_, .unit = kDataUnit, .title = title.span(), .header = header};
+  trrw(read, file, "ir", "   ");
+  ASSERT_EQ(read.count, 5);
   EXPECT_LT(v[2], 0.0f);
   EXPECT_EQ(v[3], 1.0f);
   // layout 1 keeps the value: -1 is written as -1000 and reads back as -1.000

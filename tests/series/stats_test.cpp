@@ -11,23 +11,9 @@
 namespace tovrin {
 namespace {
 
-struct Moments {
-  float ave, adev, sdev, var, skew, curt, sens, ac1;
-};
+Moments run_moment(const std::vector<float>& x) { return moment(x); }
 
-Moments run_moment(const std::vector<float>& x) {
-  Moments r{};
-  moment(x.data(), static_cast<int>(x.size()), r.ave, r.adev, r.sdev, r.var, r.skew, r.curt,
-         r.sens, r.ac1);
-  return r;
-}
-
-Moments run_moment1(const std::vector<float>& x, const std::vector<int32_t>& mask) {
-  Moments r{};
-  moment1(x.data(), mask.data(), static_cast<int>(x.size()), r.ave, r.adev, r.sdev, r.var,
-          r.skew, r.curt, r.sens, r.ac1);
-  return r;
-}
+Moments run_moment1(const std::vector<float>& x, const std::vector<int32_t>& mask) { return moment1(x, mask); }
 
 void expect_near_rel(float got, double want, const char* what) {
   EXPECT_NEAR(got, want, 2e-6 * std::max(1.0, std::fabs(want))) << what;

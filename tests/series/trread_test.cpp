@@ -31,7 +31,9 @@ class Trread : public testing::TempDirTest {
     EXPECT_TRUE(units_.open_existing(kDataUnit, data));
     EXPECT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
     try {
-      trread(*t_, work_.data(), iwork_.data(), idw_, title_.span(), largest_, *stats_, gaps_, units_, ic_, cmd_);
+      const DataFileRead read = trread(*t_, *stats_, title_.span(), {work_, iwork_}, units_, ic_, cmd_);
+      largest_ = read.largest_mean;
+      gaps_ = read.gap_series;
     } catch (...) {
       units_.close(kReportUnit);
       throw;
@@ -49,7 +51,6 @@ class Trread : public testing::TempDirTest {
   std::unique_ptr<SeriesStats> stats_ = std::make_unique<SeriesStats>();
   std::vector<float> work_ = std::vector<float>(kMaxYears);
   std::vector<int32_t> iwork_ = std::vector<int32_t>(kMaxYears);
-  Ident idw_;
   Field<85> title_;
   float largest_ = 0;
   int32_t gaps_ = -1;
@@ -259,12 +260,10 @@ TEST_F(Trread, CapacityStops) {
     ASSERT_TRUE(units_.create_fresh(kWorkUnit, "long.rwl"));
     std::vector<float> v(5001, 1.0f);
     std::vector<int32_t> d(1, 0);
-    Ident id;
-    id.set("LONG01");
-    int32_t first = 1000, n = 5001, c = 0;
-    Field<80> tt;
-    std::array<Field<85>, 3> h;
-    trrw(id, first, n, v.data(), d.data(), c, units_, kWorkUnit, 0, "mw", tt.span(), "raw", 5000, h);
+    TucsonSeries s{.first_year = 1000, .count = 5001, .values = v, .depths = d};
+    s.id.set("LONG01");
+    TucsonFile file{.units = units_, .unit = kWorkUnit};
+    trrw(s, file, "mw", "raw");
     units_.close(kWorkUnit);
   }
   con_.clear_output();

@@ -21,12 +21,12 @@ class Trrw : public testing::TempDirTest {
   std::vector<std::string> written(const char* mode, const std::string& name, int32_t first,
                                    std::vector<float> v, std::vector<int32_t> depths = {0}) {
     EXPECT_TRUE(units_.create_fresh(kWorkUnit, "out.txt"));
-    Ident id;
-    id.set(name);
-    int32_t count = static_cast<int32_t>(v.size()), counter = 0;
+    TucsonSeries s{.first_year = first, .count = static_cast<int32_t>(v.size()), .values = v};
+    s.id.set(name);
     depths.resize(std::max<std::size_t>(v.size(), 1));
-    trrw(id, first, count, v.data(), depths.data(), counter, units_, kWorkUnit, 0, mode, title_.span(), "raw",
-         5000, header_);
+    s.depths = depths;
+    TucsonFile file{.units = units_, .unit = kWorkUnit, .title = title_.span(), .header = header_};
+    trrw(s, file, mode, "raw");
     units_.close(kWorkUnit);
     return lines_of("out.txt");
   }
@@ -39,9 +39,13 @@ class Trrw : public testing::TempDirTest {
   // Read the next series of unit 10.
   Series next(const char* mode, const char* id_in = "") {
     Series s;
-    s.id.set(id_in);
-    trrw(s.id, s.first, s.count, s.v.data(), s.depth.data(), counter_, units_, kDataUnit, 0, mode, title_.span(),
-         "   ", 5000, header_);
+    TucsonSeries read{.values = s.v, .depths = s.depth};
+    read.id.set(id_in);
+    TucsonFile file{
+        .units = units_, .unit = kDataUnit, .counter = counter_, .title = title_.span(), .header = header_};
+    trrw(read, file, mode, "   ");
+    counter_ = file.counter;
+    s.id = read.id, s.first = read.first_year, s.count = read.count;
     return s;
   }
   Field<80> title_;
