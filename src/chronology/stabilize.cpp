@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "detrend/fitreports.h"
-#include "detrend/spline.h"
+#include "numerics/spline.h"
 #include "series/ask.h"
 #include "series/blocks.h"
 #include "series/fmt.h"

@@ -9,7 +9,7 @@
 
 #include "chronology/biwgt.h"
 #include "chronology/stabilize.h"
-#include "detrend/spl2w.h"
+#include "numerics/spl2w.h"
 #include "plots/crnplt5.h"
 #include "series/ask.h"
 #include "series/compact.h"

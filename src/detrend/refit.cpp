@@ -7,7 +7,7 @@
 #include <string>
 
 #include "detrend/negative.h"
-#include "detrend/spline.h"
+#include "numerics/spline.h"
 #include "options/batch.h"
 #include "plots/crnplt1.h"
 #include "series/fmt.h"

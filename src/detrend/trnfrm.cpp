@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "detrend/spline.h"
+#include "numerics/spline.h"
 #include "plots/crnplt1.h"
 #include "plots/power1.h"
 #include "series/stats.h"

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "detrend/spline.h"
 #include "driver/groupstats.h"
 #include "driver/stages.h"
+#include "numerics/spline.h"
 #include "plots/crnplt1.h"
 #include "series/text.h"
 #include "timeseries/sfreq.h"
