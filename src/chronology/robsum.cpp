@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "chronology/biwgt.h"
 #include "chronology/robsum_report.h"
 #include "chronology/stabilize.h"
 #include "chronology/wgts.h"
+#include "numerics/biwgt.h"
 #include "series/fmt.h"
 
 namespace tovrin {

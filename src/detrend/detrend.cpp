@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "chronology/biwgt.h"
 #include "detrend/curves.h"
 #include "detrend/fitreports.h"
 #include "detrend/refit.h"
+#include "numerics/biwgt.h"
 #include "options/wlf.h"
 #include "plots/crnplt3.h"
 #include "series/fmt.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "chronology/biwgt.h"
 #include "chronology/stabilize.h"
+#include "numerics/biwgt.h"
 #include "numerics/spl2w.h"
 #include "plots/crnplt5.h"
 #include "series/ask.h"
