@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "options/wlf.h"
 #include "plots/crnplt7.h"
 #include "series/sis.h"
 #include "series/stats.h"
+#include "series/text.h"
 
 namespace tovrin {
 

@@ -10,7 +10,6 @@
 #include "detrend/fitreports.h"
 #include "detrend/refit.h"
 #include "numerics/biwgt.h"
-#include "options/wlf.h"
 #include "plots/crnplt3.h"
 #include "series/fmt.h"
 #include "series/sis.h"

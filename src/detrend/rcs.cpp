@@ -15,13 +15,12 @@
 #include "detrend/rcsreview.h"
 #include "plots/crnplt1.h"
 #include "plots/crnplt3.h"
-#include "options/wlf.h"
 #include "series/crnwrite.h"
 #include "series/fmt.h"
 #include "series/sis.h"
 #include "series/stats.h"
-#include "series/window.h"
 #include "series/text.h"
+#include "series/window.h"
 
 namespace tovrin {
 

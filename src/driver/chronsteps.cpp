@@ -11,10 +11,10 @@
 #include "chronology/robsum.h"
 #include "detrend/trnfrm.h"
 #include "driver/stages.h"
-#include "options/wlf.h"
 #include "plots/crnplt1.h"
 #include "plots/crnplt3.h"
 #include "series/ask.h"
+#include "series/crnwrite.h"
 #include "series/fmt.h"
 #include "series/stats.h"
 #include "series/text.h"
@@ -22,7 +22,6 @@
 #include "timeseries/acf.h"
 #include "timeseries/filters.h"
 #include "timeseries/memcof.h"
-#include "series/crnwrite.h"
 
 namespace tovrin {
 

@@ -7,7 +7,7 @@
 #include "chronology/rbar.h"
 #include "chronology/runr.h"
 #include "chronology/stc.h"
-#include "options/wlf.h"
+#include "series/text.h"
 
 namespace tovrin {
 

@@ -7,7 +7,6 @@
 #include "detrend/fillin.h"
 #include "driver/groupstats.h"
 #include "driver/stages.h"
-#include "options/wlf.h"
 #include "series/ask.h"
 #include "series/text.h"
 #include "series/trread.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "options/wlf.h"
 #include "plots/plt6.h"
+#include "series/text.h"
 #include "timeseries/ftfreq.h"
 
 namespace tovrin {
