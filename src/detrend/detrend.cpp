@@ -12,6 +12,7 @@
 #include "numerics/biwgt.h"
 #include "plots/crnplt3.h"
 #include "series/fmt.h"
+#include "series/pltdec1.h"
 #include "series/sis.h"
 #include "series/text.h"
 #include "series/window.h"

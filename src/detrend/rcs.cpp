@@ -17,6 +17,7 @@
 #include "plots/crnplt3.h"
 #include "series/crnwrite.h"
 #include "series/fmt.h"
+#include "series/pltdec1.h"
 #include "series/sis.h"
 #include "series/stats.h"
 #include "series/text.h"
