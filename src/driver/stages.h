@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "driver/run.h"
+#include "timeseries/sfreq.h"
 
 namespace tovrin {
 
@@ -112,5 +113,8 @@ void year_table(Run& run);
 // stage's table; and the spectra of the standard, residual and tov
 // chronologies (options 4 and 12 not 0) into base name + "_spectra.txt".
 void summary(Run& run);
+// The spectra plot of the chronologies (summary plot option 2 or 3), on a
+// log10 power scale when every power is above 0; none without spectra.
+void spectra_plot(const Spectra& s, int32_t plot_option, Units& units);
 
 }  // namespace tovrin
