@@ -5,11 +5,17 @@
 #include "driver/groupstats.h"
 #include "driver/chronsteps.h"
 #include "driver/stages.h"
+#include "plots/arhist1.h"
 #include "plots/crnplt3.h"
 #include "timeseries/armod.h"
 #include "timeseries/pool.h"
 
 namespace tovrin {
+
+void pooled_chart(const PooledFit& fit, int32_t n, const ICommands& ic, std::string_view name, Units& units) {
+  if (ic.summary_plots() == 2 || ic.summary_plots() == 3 || ic.plot_pooled_ar() == 1)
+    arhist1(fit.chart, fit.model.order, name, n, units);
+}
 
 void autoregression_stage(Run& run) {
   static const Format kPooled(
@@ -21,7 +27,9 @@ void autoregression_stage(Run& run) {
   units.write(kReportUnit, kPooled, {});
   std::fill_n(run.pool_flags.begin(), t.nc, 1);
   run.cmd.diag_switch() = 'n';
-  run.pooled = pool(t, t.nc, run.nyears, run.pool_flags.data(), run.icom, run.cmd.name_view(), units);
+  const PooledFit fit = pool(t, t.nc, run.nyears, run.pool_flags.data(), run.icom, units);
+  run.pooled = fit.model;
+  pooled_chart(fit, run.nyears, run.icom, run.cmd.name_view(), units);
   units.write(kReportUnit, kIndividual, {});
   armod({t, run.tsi2, run.nyears, run.ar_table, run.stats}, run.pooled.order, run.icom, run.cmd, units,
         [&run] { series_save(run, kSaveAutoOuts); });

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "driver/run.h"
+#include "timeseries/pool.h"
 #include "timeseries/sfreq.h"
 
 namespace tovrin {
@@ -83,6 +84,9 @@ void transformation_stage(Run& run);
 // series, the per-series models that turn the indices into residual series,
 // the save of the residuals, their plot and group statistics.
 void autoregression_stage(Run& run);
+// The chart of the pooled model under the data file's name, over the n years
+// of the span, when option 19 is 2 or 3 or the plot flag (10,2) is 1.
+void pooled_chart(const PooledFit& fit, int32_t n, const ICommands& ic, std::string_view name, Units& units);
 
 // Endogenous outliers (option 20 above 0), after the residual chronology:
 // in every series the years departing from the residual chronology by more
