@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "driver/run.h"
+#include "timeseries/nowacki.h"
 #include "timeseries/pool.h"
 #include "timeseries/sfreq.h"
 
@@ -70,6 +71,12 @@ void series_plot_with_mean(Run& run, const PlotStage& stage);
 // series on its first year, name the chronology, complete the title and header
 // lines, save the raw series, fill gaps and run the release detection.
 void raw_stage(Run& run);
+
+// The release-detection plot of one series' running means (when there are
+// any and the plot-on flag is above 0), by the method of option 20; the flag
+// becomes 0 when the user wants no more plots.
+void release_plot(const RunningMeans& r, const ReleaseSettings& s, int32_t method, const Ident& id, int32_t& plot_on,
+                  Units& units);
 
 // The release-detection settings dialogue: window 5-50, percent growth change
 // 5-200, standard-error threshold 0-5, prefilter "Y" or "N". Each question is

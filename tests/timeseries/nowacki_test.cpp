@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "driver/stages.h"
 #include "plots/crnplt11.h"
 
 namespace tovrin {
@@ -104,12 +105,11 @@ struct Detection {
   int32_t first = 0, n = 0, plot_on = 0;
   ScriptConsole con;
   Units units{con};
-  ICommands ic;
   void go(const ReleaseSettings& s, int32_t method = 2) {
-    ic.stand_dynamics() = method;
     Ident id;
     id.set("TREE01A");
-    nowacki(x.data(), id, first, n, s, m.data(), se.data(), g.data(), plot_on, ic, units);
+    const RunningMeans means = nowacki(x.data(), id, first, n, s, m.data(), se.data(), g.data(), units);
+    release_plot(means, s, method, id, plot_on, units);
   }
 };
 
