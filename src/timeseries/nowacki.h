@@ -1,25 +1,14 @@
-// Growth-release detection: running means of a series, the relative growth
-// change between consecutive windows, and the years of release.
+// Growth-release detection: running means of a series and the relative
+// growth change between consecutive windows.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
+#include "numerics/findrl.h"
 #include "series/blocks.h"
 #include "series/io.h"
 
 namespace tovrin {
-
-// The settings of one release search: running-mean window w in years,
-// percent growth change threshold P, standard-error multiplier k, and the
-// prefilter answer ('y' or 'Y' smooths the series first).
-struct ReleaseSettings {
-  int32_t window = 0;
-  int32_t percent = 0;
-  int32_t se_limit = 0;
-  char prefilter = 'N';
-};
 
 // What one release search computed, in the caller's arrays: the series as
 // searched (n values from year `first`, after the prefilter), its window
@@ -50,36 +39,5 @@ struct RunningMeans {
 // error) is refused with a console line.
 RunningMeans nowacki(float* x, const Ident& id, int32_t& first, int32_t& n, const ReleaseSettings& s, float* m,
                      float* se, float* g, Units& units);
-
-// What findrl searches: the window means before and after each change point
-// with their standard errors (m1, s1, m2, s2), the relative changes g, the
-// number of change points c, the year of change point 1, the smallest number
-// of years between releases, the thresholds P and k and the method.
-struct ReleaseSearch {
-  const float* m1;
-  const float* s1;
-  const float* m2;
-  const float* s2;
-  const float* g;
-  int32_t c;
-  int32_t year1;
-  int32_t spacing;
-  int32_t percent;
-  int32_t se_limit;
-  int32_t method;
-};
-
-// The releases found: their years and labels (each year written "(i4)").
-struct Releases {
-  std::vector<int32_t> years;
-  std::vector<std::string> labels;
-};
-
-// Change point i (3 <= i <= C - 2) is a candidate when G(i) > P/100 and
-// G(i-2) < G(i-1) < G(i) >= G(i+1) (a peak reached by two rises); method 3
-// also asks M1(i) + k S1(i) < M2(i) - k S2(i); any other method finds none.
-// A candidate in year Y = year1 + i - 1 becomes a release when it is the
-// first or lies more than `spacing` years after the last release.
-Releases findrl(const ReleaseSearch& s);
 
 }  // namespace tovrin
