@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "driver/run.h"
+#include "timeseries/armod.h"
 #include "timeseries/nowacki.h"
 #include "timeseries/pool.h"
 #include "timeseries/sfreq.h"
@@ -91,6 +93,17 @@ void transformation_stage(Run& run);
 // series, the per-series models that turn the indices into residual series,
 // the save of the residuals, their plot and group statistics.
 void autoregression_stage(Run& run);
+// What the autoregression stage does while armod runs: the plot of each
+// series' outliers, then, with the ratio series in the series matrix, their
+// plot (option (11,2) above 0 or any summary plots) and save_ratios (option
+// 18 above 0).
+ArmodSteps ar_outlier_steps(const Tsi1& t, const ICommands& ic, const Commands& cmd, Units& units,
+                            std::function<void()> save_ratios);
+// After a robust autoregression (option 9 of 2 or 3): the plot of the number
+// and fraction of ar outliers per year (year columns 13 to 16, nyears from
+// year `first`) under the data file's name, when the outlier plots are wanted.
+void ar_outlier_counts(const Tsi2& y, int32_t nyears, int32_t first, const ICommands& ic, std::string_view name,
+                       Units& units);
 // The chart of the pooled model under the data file's name, over the n years
 // of the span, when option 19 is 2 or 3 or the plot flag (10,2) is 1.
 void pooled_chart(const PooledFit& fit, int32_t n, const ICommands& ic, std::string_view name, Units& units);
