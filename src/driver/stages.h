@@ -7,6 +7,7 @@
 #include <functional>
 #include <string_view>
 
+#include "detrend/trnfrm.h"
 #include "driver/run.h"
 #include "timeseries/armod.h"
 #include "timeseries/nowacki.h"
@@ -88,6 +89,14 @@ void release_settings(Console& con, int32_t& window, int32_t& percent, int32_t& 
 // The transformation stage (option 3 above 0): every series transformed, the
 // transformed series saved; the raw chronology then carries the kind word "trn".
 void transformation_stage(Run& run);
+// The plot of one transformed series: the series as measured and as
+// transformed, each with its spline of a tenth of its length (into the work
+// series), in a two-panel year plot; plot_on becomes 0 when the user wants no
+// more plots.
+void transformation_plot(const TransformedSeries& s, int32_t& plot_on, Units& units);
+// The transform statistics charts of the nc series (year columns 1 to 5 of
+// t2), with the plot flag of option 3 or summary plots 2 or 3.
+void transform_charts(const Tsi2& t2, int32_t nc, const ICommands& ic, Units& units);
 
 // The autoregression stage (option 9 above 0): the pooled model of all
 // series, the per-series models that turn the indices into residual series,
