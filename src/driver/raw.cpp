@@ -8,6 +8,7 @@
 #include "driver/groupstats.h"
 #include "driver/stages.h"
 #include "plots/crnplt11.h"
+#include "plots/crnplt5.h"
 #include "series/ask.h"
 #include "series/text.h"
 #include "series/trread.h"
@@ -61,6 +62,14 @@ void release_detection(Run& run) {
 }
 
 }  // namespace
+
+void gap_plot(const GapSeries& s, int32_t& plot_on, Units& units) {
+  std::string name;
+  for (char c : s.id.view())
+    if (c != ' ') name.push_back(c);
+  const GapPlot p{s.y, s.trend, s.n, s.first, name, s.gaps};
+  crnplt5(p, plot_on, units);
+}
 
 void release_plot(const RunningMeans& r, const ReleaseSettings& s, int32_t method, const Ident& id, int32_t& plot_on,
                   Units& units) {
@@ -156,8 +165,9 @@ void raw_stage(Run& run) {
 
   if (run.gap_series > 0) {
     units.console().write(kFillNow, {});
-    const int32_t raised = fillin(t, run.iwork2.data(), run.work1.data(), run.work3.data(), run.work4.data(),
-                                  run.icom, units);
+    const int32_t raised =
+        fillin(t, run.iwork2.data(), run.work1.data(), run.work3.data(), run.work4.data(), run.icom, units,
+               [&units](const GapSeries& s, int32_t& plot_on) { gap_plot(s, plot_on, units); });
     if (raised > 0) units.write(kReportUnit, kRaised, {raised, kSmallestWidth});
     series_save(run, kSaveGap);
   }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string_view>
 
+#include "detrend/fillin.h"
 #include "detrend/trnfrm.h"
 #include "driver/run.h"
 #include "timeseries/armod.h"
@@ -74,6 +75,11 @@ void series_plot_with_mean(Run& run, const PlotStage& stage);
 // series on its first year, name the chronology, complete the title and header
 // lines, save the raw series, fill gaps and run the release detection.
 void raw_stage(Run& run);
+
+// The gap-filling plot of one series: its values and in-filled growth trend
+// with its gap years marked, named by its identifier with the blanks
+// squeezed out; plot_on becomes 0 when the user wants no more plots.
+void gap_plot(const GapSeries& s, int32_t& plot_on, Units& units);
 
 // The release-detection plot of one series' running means (when there are
 // any and the plot-on flag is above 0), by the method of option 20; the flag
