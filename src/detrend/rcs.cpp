@@ -385,7 +385,7 @@ int32_t rcs_window(int32_t option, int32_t param, int32_t F) {
   return param;
 }
 
-void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units) {
+void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units, const RcsPlots& plots) {
   static const Format kRule{"(/t2,80('='))"};
   static const Format kEstimation{"(/1x,'regional curve estimation')"};
   Console& con = units.console();
@@ -414,7 +414,8 @@ void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units) {
                        .tail = a.w3,
                        .sample = a.w5,
                        .work = a.w6};
-  robsum(out, a.big_mean, 0.0f, 'b', t, ic, cmd, units, a.boot);
+  const WeightsSummary weights = robsum(out, a.big_mean, 0.0f, 'b', t, ic, cmd, units, a.boot);
+  if (plots.weights) plots.weights(weights);
   for (int32_t r = 0; r < N; ++r) a.w1[r] = t.mean_curve[std::size_t(r)] = y.column(10)[r];
   if (o.summary == 1 || o.summary == 3)
     crnplt3("rcs-aligned data with mean", "cambial age", "measurements", kAgeAlignedSeries, t, ic, cmd, units);

@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "chronology/bootstrap.h"
+#include "chronology/wgts.h"
 #include "series/blocks.h"
 #include "series/io.h"
 
@@ -35,6 +37,12 @@ struct RcsArrays {
   BootWork& boot;
 };
 
+// What the caller draws for rcs: the biweight weights of the regional curve.
+// A missing function draws nothing.
+struct RcsPlots {
+  std::function<void(const WeightsSummary&)> weights;
+};
+
 // Align every series by cambial age (pith offset + ring number), average them
 // into the regional curve (with its standard errors, bootstrap limits and
 // files), fit the growth curve of option 5 to it (reviewed in a dialogue by
@@ -44,7 +52,7 @@ struct RcsArrays {
 // of cambial ages). Writes "_rcs_raw.txt", "_rcs_ind1.txt" (option 18),
 // "_rcs_95%cl.txt" ((12,3) = 1), the "rcs" chronology on units 13, 17, 34
 // and 39, and its report.
-void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units);
+void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units, const RcsPlots& plots);
 
 // Window of a running median (-3), lowess (-4) or spline (beyond +-9) fitted
 // to F values: a spline's option is its parameter; a parameter above F

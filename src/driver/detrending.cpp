@@ -5,8 +5,9 @@
 #include <algorithm>
 
 #include "detrend/detrend.h"
-#include "driver/groupstats.h"
 #include "detrend/rcs.h"
+#include "driver/chronsteps.h"
+#include "driver/groupstats.h"
 #include "driver/stages.h"
 #include "series/fmt.h"
 
@@ -22,7 +23,7 @@ void rcs_road(Run& run) {
               run.work3.data(), run.work4.data(), run.work5.data(), run.work6.data(), run.iwork2.data(),
               run.save_list.data(), run.largest_mean, run.pith.data(), run.data_title, run.se.data(),
               run.lo.data(),    run.hi.data(),    run.record,       run.boot};
-  rcs(a, run.tsi1, run.icom, run.cmd, run.units);
+  rcs(a, run.tsi1, run.icom, run.cmd, run.units, rcs_plots(run.cmd, run.units));
   for (int32_t i = 1; i <= run.nyears; ++i) run.depth[std::size_t(i - 1)] = int32_t(run.tsi2.at(i, 1));
   series_save(run, kSaveRcsInd2);
 }
@@ -69,6 +70,12 @@ void passes(Run& run) {
 }
 
 }  // namespace
+
+RcsPlots rcs_plots(const Commands& cmd, Units& units) {
+  RcsPlots p;
+  p.weights = [&cmd, &units](const WeightsSummary& w) { weights_plot(w, cmd.name_view(), units); };
+  return p;
+}
 
 void detrending_stage(Run& run) {
   static const Format kHeading{

@@ -2,6 +2,7 @@
 // one or two detrending passes, or by regional curve standardization.
 #pragma once
 
+#include "detrend/rcs.h"
 #include "driver/run.h"
 
 namespace tovrin {
@@ -14,5 +15,8 @@ namespace tovrin {
 // the span's first year when no series keeps it: the span, its detail row and
 // the raw chronology's year column move up one year.
 void detrending_stage(Run& run);
+
+// The plots of regional curve standardization, for the data file of cmd.
+RcsPlots rcs_plots(const Commands& cmd, Units& units);
 
 }  // namespace tovrin
