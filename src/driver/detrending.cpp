@@ -3,12 +3,15 @@
 #include "driver/detrending.h"
 
 #include <algorithm>
+#include <string>
 
 #include "detrend/detrend.h"
 #include "detrend/rcs.h"
 #include "driver/chronsteps.h"
 #include "driver/groupstats.h"
 #include "driver/stages.h"
+#include "plots/crnplt1.h"
+#include "plots/crnplt3.h"
 #include "series/fmt.h"
 
 namespace tovrin {
@@ -48,7 +51,7 @@ void passes(Run& run) {
                            .plot_curve = run.work5.data(),
                            .record = run.record.data(),
                            .ints = run.iwork2.data()};
-    detrend(work, run.stats, t, run.icom, run.cmd, units);
+    detrend(work, run.stats, t, run.icom, run.cmd, units, detrend_plots(run.icom, run.cmd, units));
 
     // the detail file gives the series their first years back
     if (method == -1) run.first_differenced = true;
@@ -70,6 +73,47 @@ void passes(Run& run) {
 }
 
 }  // namespace
+
+void fit_plot(const FitView& v, int32_t& plot_flag, int32_t& option, Units& units) {
+  const FitPlot& f = v.fit;
+  std::string name;
+  for (char c : f.ident.view())
+    if (c != ' ') name += c;
+  YearPlot p;
+  p.y1 = f.measured;
+  p.y2 = f.curve;
+  p.y3 = f.start_curve;
+  p.z1 = v.indices;
+  p.z2 = v.spline;
+  p.z3 = f.plot_curve;
+  p.counts = f.counts;
+  p.n = v.n;
+  p.first_year = f.first_year;
+  p.variant = 1;
+  p.kind = 1;
+  p.name = name;
+  p.upper_title = f.title;
+  p.lower_title = " tree-ring indices";
+  p.upper_xlabel = "years";
+  p.ylabel = "measurements (y)";
+  p.lower_xlabel = "years";
+  p.zlabel = "indices (z)";
+  p.record = f.record;
+  p.window = v.window;
+  crnplt1(p, plot_flag, option, units);
+}
+
+DetrendPlots detrend_plots(const ICommands& ic, const Commands& cmds, Units& units) {
+  DetrendPlots d;
+  d.fit = [&units](const FitView& v, int32_t& plot_flag, int32_t& option) { fit_plot(v, plot_flag, option, units); };
+  d.curves = [&ic, &cmds, &units](const Tsi1& t, int32_t pass) {
+    if (pass == 1)
+      crnplt3("1st-detrending curves with mean", "years", "measurements", kFirstCurves, t, ic, cmds, units);
+    else
+      crnplt3("2nd-detrending curves with mean", "years", "indices", kSecondCurves, t, ic, cmds, units);
+  };
+  return d;
+}
 
 RcsPlots rcs_plots(const Commands& cmd, Units& units) {
   RcsPlots p;
