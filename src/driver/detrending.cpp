@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "detrend/detrend.h"
 #include "detrend/rcs.h"
@@ -26,7 +27,7 @@ void rcs_road(Run& run) {
               run.work3.data(), run.work4.data(), run.work5.data(), run.work6.data(), run.iwork2.data(),
               run.save_list.data(), run.largest_mean, run.pith.data(), run.data_title, run.se.data(),
               run.lo.data(),    run.hi.data(),    run.record,       run.boot};
-  rcs(a, run.tsi1, run.icom, run.cmd, run.units, rcs_plots(run.cmd, run.units));
+  rcs(a, run.tsi1, run.icom, run.cmd, run.units, rcs_plots(run.icom, run.cmd, run.units));
   for (int32_t i = 1; i <= run.nyears; ++i) run.depth[std::size_t(i - 1)] = int32_t(run.tsi2.at(i, 1));
   series_save(run, kSaveRcsInd2);
 }
@@ -115,9 +116,60 @@ DetrendPlots detrend_plots(const ICommands& ic, const Commands& cmds, Units& uni
   return d;
 }
 
-RcsPlots rcs_plots(const Commands& cmd, Units& units) {
+namespace {
+
+// A year plot of the view (kind `kind`, variant 1) with the series above
+// labelled by ylabel and the series below by zlabel.
+YearPlot view_plot(const RcsView& v, int32_t kind, std::string_view ylabel, std::string_view zlabel) {
+  YearPlot p;
+  p.y1 = v.y1, p.y2 = v.y2, p.y3 = v.y3;
+  p.z1 = v.z1, p.z2 = v.z2, p.z3 = v.z3;
+  p.counts = v.counts;
+  p.n = v.n;
+  p.first_year = v.first;
+  p.kind = kind;
+  p.variant = 1;
+  p.name = v.name;
+  p.ylabel = ylabel;
+  p.zlabel = zlabel;
+  p.record = v.record;
+  p.window = v.window;
+  return p;
+}
+
+// The plots of the regional curve by cambial age.
+void age_plot(YearPlot& p, std::string_view upper, std::string_view lower, int32_t& plot_on, int32_t method,
+              Units& units) {
+  p.upper_title = upper;
+  p.lower_title = lower;
+  p.upper_xlabel = p.lower_xlabel = "cambial age";
+  crnplt1(p, plot_on, method, units);
+}
+
+}  // namespace
+
+RcsPlots rcs_plots(const ICommands& ic, const Commands& cmd, Units& units) {
   RcsPlots p;
   p.weights = [&cmd, &units](const WeightsSummary& w) { weights_plot(w, cmd.name_view(), units); };
+  p.aligned = [&ic, &cmd, &units](const Tsi1& t) {
+    crnplt3("rcs-aligned data with mean", "cambial age", "measurements", kAgeAlignedSeries, t, ic, cmd, units);
+  };
+  // the reference line at the mean of the regional curve (variant 1): ring
+  // widths do not scatter about 1.0
+  p.band = [&units](const RcsView& v, int32_t& plot_on) {
+    YearPlot y = view_plot(v, 9, "ring widths (y)", "ring widths (z)");
+    age_plot(y, " rcs ring width bootstrap", " splined rcs bootstrap", plot_on, 0, units);
+  };
+  p.review = [&units](const RcsView& v, int32_t& plot_flag, int32_t option) {
+    YearPlot y = view_plot(v, 6, "measurements (y)", "indices (z)");
+    age_plot(y, " rcs growth trend", " rcs residuals", plot_flag, option, units);
+  };
+  p.series = [&units](const RcsView& v, int32_t& plot_flag, int32_t option) {
+    YearPlot y = view_plot(v, 1, "measurements (y)", "rcs indices (z)");
+    y.upper_title = y.lower_title = "    ";
+    y.upper_xlabel = y.lower_xlabel = "years";
+    crnplt1(y, plot_flag, option, units);
+  };
   return p;
 }
 

@@ -28,6 +28,6 @@ void fit_plot(const FitView& v, int32_t& plot_flag, int32_t& option, Units& unit
 DetrendPlots detrend_plots(const ICommands& ic, const Commands& cmds, Units& units);
 
 // The plots of regional curve standardization, for the data file of cmd.
-RcsPlots rcs_plots(const Commands& cmd, Units& units);
+RcsPlots rcs_plots(const ICommands& ic, const Commands& cmd, Units& units);
 
 }  // namespace tovrin
