@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,11 +74,11 @@ bool ask_stiffness(Console& con, int32_t& stiffness) {
 }
 
 // First pass over one series: mark, bridge, fit the trend (with the
-// stiffness dialogue when asked for) and keep it, rounded as a compact record
-// stores it.
+// stiffness dialogue, each trend shown first, when asked for) and keep it,
+// rounded as a compact record stores it.
 void trend_of(Tsi1& t, int32_t j, int32_t* count, float* y, float* trend, float* weight, bool zero_missing,
-              bool dialogue, std::vector<int32_t>& gaps, float* kept, int32_t& plot_on, const GapPlotFn& plot,
-              Units& units) {
+              bool dialogue, std::vector<int32_t>& gaps, float* kept,
+              const std::function<void(const GapSeries&)>& show, Units& units) {
   Console& con = units.console();
   const Series s = series_of(t, j);
   gaps.clear();
@@ -88,7 +89,7 @@ void trend_of(Tsi1& t, int32_t j, int32_t* count, float* y, float* trend, float*
   float p = 0.0f;
   spl2w(kMaxYears, s.n, y, weight, p, trend, stiffness, con);
   while (dialogue && !gaps.empty()) {
-    if (plot) plot({t.ident(j), y, trend, s.n, s.first, gaps}, plot_on);
+    show({t.ident(j), y, trend, s.n, s.first, gaps});
     if (!ask_stiffness(con, stiffness)) break;
     for (int32_t i = 0; i < s.n; ++i) weight[i] = std::sqrt(weight[i]);
     spl2w(kMaxYears, s.n, y, weight, p, trend, stiffness, con);
@@ -230,9 +231,12 @@ int32_t fillin(Tsi1& t, int32_t* counts, float* w1, float* w2, float* w3, const 
   std::vector<std::vector<int32_t>> gaps(static_cast<std::size_t>(nc));
 
   int32_t plot_on = ic.plot_gaps();
+  auto show = [&](const GapSeries& s) {
+    if (plot) plot(s, plot_on);
+  };
   for (int32_t j = 1; j <= nc; ++j)
     trend_of(t, j, counts, w1, w2, w3, zero_missing, dialogue, gaps[std::size_t(j - 1)],
-             trends.data() + at[std::size_t(j - 1)], plot_on, plot, units);
+             trends.data() + at[std::size_t(j - 1)], show, units);
 
   gap_chronology(t, N, counts, w1, w2, w3, ic, con);
 
