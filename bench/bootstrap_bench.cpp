@@ -12,8 +12,8 @@
 #include <cstring>
 #include <vector>
 
-#include "chronology/biwgt.h"
 #include "chronology/bootstrap.h"
+#include "numerics/biwgt.h"
 
 using namespace tovrin;
 

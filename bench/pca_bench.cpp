@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   Units units(con);
   units.create_fresh(kReportUnit, "pca_bench_out.txt");
   const auto t0 = std::chrono::steady_clock::now();
-  const PcaResult r = pca(cp, 3, 0, "pca_bench", units, kReportUnit);
+  const PcaResult r = pca(cp, 3, 0, "pca_bench", units, kReportUnit, {});
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   std::printf("%d series over %d years: %d components, %d rotated, first eigenvalue %.3f: %.0f ms\n", p, W, r.m, r.k,
               r.m > 0 ? r.eigenvalues[0] : 0.0f, ms);

@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "chronology/biwgt.h"
+#include "numerics/biwgt.h"
 
 namespace tovrin {
 
@@ -507,7 +507,7 @@ inline void add_row(const float* row, F4 tc, F4 cm, PassSums& s) {
 }
 
 // Second kernel of the biweight pass, kept for the speed of the limits: the
-// plain kernel is biweight_pass in chronology/biwgt.cpp, and the Bootcl tests
+// plain kernel is biweight_pass in numerics/biwgt.cpp, and the Bootcl tests
 // (SameMeansOnAwkwardSamples, SameLimitsAsPlainResampling) tie the two value
 // for value.
 // The four biweight passes of the four interleaved samples v, with the

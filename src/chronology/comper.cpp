@@ -121,7 +121,7 @@ float sss_of(float r, int32_t m, int32_t n) {
 }
 
 ComperResult comper(Tsi1& t, int32_t nc, const ICommands& o, int stage, const std::string& base, CommonPeriod& cp,
-                    Units& units, int unit) {
+                    Units& units, int unit, const PcaPlots& pca_plots) {
   static const Format kFew("(/t10,'*** number of series < 2, no common ','period analysis performed ***')");
   static const Format kBadPeriod("(/t10,'*** common period ',i6,' to ',i6,' is shorter than 3 years: ','no common period analysis performed ***')");
   static const Format kBadConsole("(/1x,'*** common period ',i6,' to ',i6,' is shorter than 3 years: ','no common period analysis ***')");
@@ -181,7 +181,7 @@ ComperResult comper(Tsi1& t, int32_t nc, const ICommands& o, int stage, const st
     for (int32_t b = a + 1; b < cp.m; ++b)
       if (cp.defined(a, b)) all.add(cp.at(a, b), cp.used[std::size_t(a)], cp.used[std::size_t(b)], cp.years);
 
-  pca(cp, stage, o.summary_plots(), base, units, unit);
+  pca(cp, stage, o.summary_plots(), base, units, unit, pca_plots);
 
   const CorrStats st = corr_stats(all, Centre::mean64);
   units.write(unit, kAllHeading, {});

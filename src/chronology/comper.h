@@ -62,6 +62,8 @@ float sss_of(float r, int32_t m, int32_t n);
 // rbar and the effective number of cores: reff = rbt / ((1 - rwt) / ceff + rwt).
 float reff_of(float rbt, float rwt, float ceff);
 
+struct PcaPlots;  // chronology/pca.h
+
 struct ComperResult {
   float rbar = kUndefined, sd_between = 0.0f, eps = kUndefined;
 };
@@ -71,8 +73,9 @@ struct ComperResult {
 // report unit. A series with a missing value or without variance over the
 // period is left out with a line, and its cpa set to 0.
 // The principal components follow the correlation matrix (their files named
-// from base, the base name of the data file).
+// from base, the base name of the data file; their plots by the caller's
+// pca_plots).
 ComperResult comper(Tsi1& t, int32_t nc, const ICommands& o, int stage, const std::string& base, CommonPeriod& cp,
-                    Units& units, int unit);
+                    Units& units, int unit, const PcaPlots& pca_plots);
 
 }  // namespace tovrin

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "detrend/spline.h"
+#include "numerics/spline.h"
 #include "series/fmt.h"
 
 namespace tovrin {

@@ -1,14 +1,10 @@
 #include "chronology/pca.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <span>
 
 #include "chronology/linalg.h"
-#include "plots/bsplt.h"
-#include "plots/loads1.h"
-#include "plots/scores1.h"
 #include "series/ask.h"
 #include "series/fmt.h"
 
@@ -100,73 +96,6 @@ void vfloads_file(const PcaResult& r, const CommonPeriod& cp, const std::string&
   units.close(kWorkUnit, true);
 }
 
-// Page titles by component type (principal components, varimax factors) and
-// stage code 1 to 4: loadings pages and score pages.
-constexpr std::string_view kLoadingsTitles[2][4] = {
-    {" raw measurements common period principal components", " transformed data common period principal components",
-     " detrended indices common period principal components", " residual indices common period principal components"},
-    {" raw measurements common period varimax factors", " transformed data common period varimax factors",
-     " detrended indices common period varimax factors", " residual indices common period varimax factors"}};
-constexpr std::string_view kScoreTitles[2][4] = {
-    {"raw measurements common period pc scores", "transformed data common period pc scores",
-     "detrended indices common period pc scores", "residual indices common period pc scores"},
-    {"raw measurements common period varimax scores", "transformed data common period varimax scores",
-     "detrended indices common period varimax scores", "residual indices common period varimax scores"}};
-
-// A group of plot pages: components 1 to k, component c (from 0) being column
-// c of a matrix of `rows` rows, with percent[c] of the variance.
-struct PageGroup {
-  const std::vector<float>& columns;
-  std::size_t rows;
-  int32_t k;
-  const std::vector<float>& percent;
-};
-
-// The numbers and percents of a page of four components.
-struct PageOfFour {
-  std::array<int32_t, 4> number{};
-  std::array<float, 4> percent{};
-};
-
-// Page q of the group holds components 4q+1 to 4q+4 (from first = 4q): their
-// columns go into the page's four, their numbers and percents alongside;
-// past component k the columns hold zeros with percent 0.
-PageOfFour page_of_four(const PageGroup& g, int32_t first, std::vector<float>& page) {
-  PageOfFour f;
-  std::fill(page.begin(), page.end(), 0.0f);
-  for (int32_t j = 0; j < 4 && first + j < g.k; ++j) {
-    const std::size_t c = std::size_t(first + j), uj = std::size_t(j);
-    f.number[uj] = first + j + 1;
-    f.percent[uj] = g.percent[c];
-    std::copy_n(g.columns.begin() + std::ptrdiff_t(c * g.rows), g.rows, page.begin() + std::ptrdiff_t(uj * g.rows));
-  }
-  return f;
-}
-
-// The loadings charts of a group, four components to a page (rows: the
-// series). An "n" at a page leaves the later pages of the group drawn and the
-// selection changed for the groups after it; none after the input ended.
-void loadings_charts(const PageGroup& g, int32_t type, int stage, int32_t& plots, Units& units) {
-  std::vector<float> columns(4 * g.rows);
-  for (int32_t first = 0; first < g.k; first += 4) {
-    const PageOfFour f = page_of_four(g, first, columns);
-    const LoadingsPage page{columns, int32_t(g.rows), kLoadingsTitles[type - 1][stage - 1], f.percent, f.number, type, g.k};
-    if (!loads1(page, plots, units)) return;
-  }
-}
-
-// The score plots of a group, four components to a page (rows: the years of
-// the common period); as the loadings charts after "n" and end of input.
-void score_pages(const PageGroup& g, int32_t type, int stage, const CommonPeriod& cp, const std::string& base,
-                 int32_t& plots, Units& units) {
-  std::vector<float> page(4 * g.rows);
-  for (int32_t first = 0; first < g.k; first += 4) {
-    const PageOfFour f = page_of_four(g, first, page);
-    const ScorePage sp{page, cp.first, cp.last, base, kScoreTitles[type - 1][stage - 1], f.percent, type, f.number, g.k};
-    if (!scores1(sp, plots, units)) return;
-  }
-}
-
 void write_pc_section(const PcaResult& r, const CommonPeriod& cp, Units& units, int unit) {
   static const Format kHead(
       "(/t2,'|----------- all series common period principal components analysis -----------|'/t2,'|--------- refer to saved output files for complete tabulated results ---------|'//t14,'ev #1  ev #2  ev #3  ev #4  ev #5  ev #6  ev #7  ','ev #8  ev #9  ev#10')");
@@ -251,7 +180,8 @@ int32_t choose_components(Console& con, int stage, int32_t m, int32_t broken_sti
   }
 }
 
-PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::string& base, Units& units, int unit) {
+PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::string& base, Units& units, int unit,
+              const PcaPlots& draw) {
   static const Format kFailed("(/t10,'*** eigen decomposition failed: no principal components ***')");
   static const Format kNoRotation("(/t16,'zero eigenvalues selected, no varimax ','rotation performed')");
   static const Format kVmHead(
@@ -308,9 +238,8 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
 
   // the selection is tested before each group of plots; a plot may turn it off
   auto plots_on = [&plots] { return plots == 2 || plots == 3; };
-  EigenTrace trace{r.stick, r.eigenvalues, r.sderr, stage};
   auto draw_trace = [&] {
-    if (bsplt(trace, units) == CycleEnd::no_more) plots = 0;
+    if (draw.trace) draw.trace({r.stick, r.eigenvalues, r.sderr, stage}, plots);
   };
   r.k = plots_on() ? choose_components(con, stage, m, r.broken_stick, r.kaiser, draw_trace) : r.broken_stick;
   write_pc_section(r, cp, units, unit);
@@ -318,7 +247,7 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
   // each component's eigenvalue as a percent of the m components
   std::vector<float> pc_percent(r.eigenvalues);
   for (float& f : pc_percent) f = f / float(m) * 100.0f;
-  if (plots_on()) loadings_charts({r.e, up, r.k, pc_percent}, kPrincipalComponents, stage, plots, units);
+  if (plots_on() && draw.loadings) draw.loadings({r.e, up, r.k, pc_percent, false, stage}, plots);
 
   // scores: score(t, j) = sum over series i of e(i, j) z(t, i)
   r.scores.assign(uw * std::size_t(m), 0.0f);
@@ -342,7 +271,7 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
       for (int32_t t = 0; t < W; ++t)
         unit_scores[std::size_t(j) * uw + std::size_t(t)] = r.scores[std::size_t(j) * uw + std::size_t(t)] / root;
     }
-    score_pages({unit_scores, uw, shown, pc_percent}, kPrincipalComponents, stage, cp, base, plots, units);
+    if (draw.scores) draw.scores({unit_scores, uw, shown, pc_percent, false, stage}, cp, plots);
   }
 
   const int32_t k = r.k;
@@ -382,7 +311,7 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
   vfloads_file(r, cp, base + "_vfloads_" + kind + ".txt", units);
   std::vector<float> vf_percent(r.fractions);
   for (float& f : vf_percent) f *= 100.0f;
-  if (plots_on()) loadings_charts({r.loadings, up, k, vf_percent}, kVarimaxFactors, stage, plots, units);
+  if (plots_on() && draw.loadings) draw.loadings({r.loadings, up, k, vf_percent, true, stage}, plots);
 
   // varimax scores: z B with B = A (A'A)^-1
   std::vector<float> g(std::size_t(k) * std::size_t(k));
@@ -409,7 +338,7 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
       r.vscores[std::size_t(j) * uw + std::size_t(tt_)] = s;
     }
   scores_file(r.vscores, k, cp, base + "_vfscores_" + kind + ".txt", units);
-  if (plots_on()) score_pages({r.vscores, uw, k, vf_percent}, kVarimaxFactors, stage, cp, base, plots, units);
+  if (plots_on() && draw.scores) draw.scores({r.vscores, uw, k, vf_percent, true, stage}, cp, plots);
   return r;
 }
 

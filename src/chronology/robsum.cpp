@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "chronology/biwgt.h"
 #include "chronology/robsum_report.h"
 #include "chronology/stabilize.h"
 #include "chronology/wgts.h"
+#include "numerics/biwgt.h"
 #include "series/fmt.h"
 
 namespace tovrin {
@@ -77,8 +77,8 @@ YearMean robyear(const Tsi1& tsi1, const float* row_values, int32_t year, float*
   return y;
 }
 
-void robsum(const MeanSeries& out, float big_mean, float rbar, char kind, Tsi1& tsi1, const ICommands& ic,
-            Commands& cmds, Units& units, BootWork& boot) {
+WeightsSummary robsum(const MeanSeries& out, float big_mean, float rbar, char kind, Tsi1& tsi1, const ICommands& ic,
+                      Commands& cmds, Units& units, BootWork& boot) {
   int32_t* count = out.depth;
   float *seg = out.seg, *age = out.age, *crn = out.crn, *sd = out.sd, *se = out.se, *lo = out.lo, *hi = out.hi;
   static const std::array<Format, 4> kCalcGauss{
@@ -215,13 +215,14 @@ void robsum(const MeanSeries& out, float big_mean, float rbar, char kind, Tsi1& 
   if (!raw_code && stab != 0 && n >= 1)
     stabilized = stabcrn(crn, count, n, first, rbar, stab, level, out.sample, out.work, units, con);
 
-  weights.finish(kind, n, first, tsi1, ic, cmds, units);
+  WeightsSummary summary = weights.finish(kind, n, first, tsi1, ic, cmds, units);
 
   // The limits stay around a stabilized mean.
   if (limits && stabilized) bootshift(before.data(), crn, n, lo, hi);
 
   robsum_tail(units, tsi1, type, kind, stored, first, last, n, crn, count, sd, gain.data(), ngain,
               loss.data(), nloss, out.tail, out.values, out.sample);
+  return summary;
 }
 
 }  // namespace tovrin

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "chronology/bootstrap.h"
+#include "chronology/wgts.h"
 #include "series/blocks.h"
 #include "series/io.h"
 
@@ -43,9 +44,9 @@ struct MeanSeries {
 // a value from an earlier chronology.
 // With stabilize() not 0 and a stored kind code other than 'n', the
 // chronology is variance-stabilized after the year loop (rbar chooses the
-// weighting).
-void robsum(const MeanSeries& out, float big_mean, float rbar, char kind, Tsi1& tsi1, const ICommands& ic,
-            Commands& cmds, Units& units, BootWork& boot);
+// weighting). Returns the summary of the biweight weights for their plot.
+WeightsSummary robsum(const MeanSeries& out, float big_mean, float rbar, char kind, Tsi1& tsi1, const ICommands& ic,
+                      Commands& cmds, Units& units, BootWork& boot);
 
 // The mean of one row of the series matrix, as the year loop makes it.
 struct YearMean {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "detrend/fitreports.h"
-#include "detrend/spline.h"
+#include "numerics/spline.h"
 #include "series/ask.h"
 #include "series/blocks.h"
 #include "series/fmt.h"
+#include "series/pltdec1.h"
 #include "series/stats.h"
 #include "series/window.h"
 

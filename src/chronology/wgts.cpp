@@ -4,31 +4,27 @@
 #include <string>
 #include <string_view>
 
-#include "options/wlf.h"
-#include "plots/crnplt7.h"
 #include "series/sis.h"
 #include "series/stats.h"
+#include "series/text.h"
 
 namespace tovrin {
 
 namespace {
 
-// What sets the weights of one chronology kind apart.
+// What sets the weights file of one chronology kind apart.
 struct WeightsKind {
   char code;
   std::string_view suffix;  // of the weights file
   std::string_view word;    // kind word of the series save
-  std::string_view title;   // of the plot
-  int32_t plot_kind;
-  std::string_view x_label;  // of the plot: the regional curve runs along cambial age
 };
 
 const WeightsKind* weights_kind(char code) {
   static const WeightsKind kKinds[4] = {
-      {'n', "_raw_wgts.txt", "raw", " raw biweights (median,lower-hinge,maximum)", 1, "years"},
-      {'s', "_ind_wgts.txt", "ind", " index biweights (median,lower-hinge,maximum)", 2, "years"},
-      {'r', "_res_wgts.txt", "res", " residual biweights (median,lower-hinge,maximum)", 3, "years"},
-      {'b', "_rcs_wgts.txt", "rcs", " rcs biweights (median,lower-hinge,maximum)", 4, "cambial age"},
+      {'n', "_raw_wgts.txt", "raw"},
+      {'s', "_ind_wgts.txt", "ind"},
+      {'r', "_res_wgts.txt", "res"},
+      {'b', "_rcs_wgts.txt", "rcs"},
   };
   for (const auto& k : kKinds)
     if (k.code == code) return &k;
@@ -50,11 +46,11 @@ void Biweights::keep(int row, const float* weight_row, int32_t present) {
   for (int32_t j = 0; j < nc_; ++j) w_[std::size_t(j) * kMaxYears + std::size_t(row - 1)] = weight_row[j];
 }
 
-void Biweights::finish(char kind, int32_t n, int32_t first, const Tsi1& tsi1, const ICommands& ic,
-                       const Commands& cmds, Units& units) const {
+WeightsSummary Biweights::finish(char kind, int32_t n, int32_t first, const Tsi1& tsi1, const ICommands& ic,
+                                 const Commands& cmds, Units& units) const {
   static const Format kLine("(a)");
   const WeightsKind* k = weights_kind(kind);
-  if (!kept_ || most_ <= 5 || k == nullptr) return;
+  if (!kept_ || most_ <= 5 || k == nullptr) return {};
   Console& con = units.console();
 
   const int32_t layout = ic.save_layout();
@@ -73,9 +69,12 @@ void Biweights::finish(char kind, int32_t n, int32_t first, const Tsi1& tsi1, co
     units.close(kWorkUnit, true);
   }
 
-  if (ic.summary_plots() != 2 && ic.summary_plots() != 3) return;
+  if (ic.summary_plots() != 2 && ic.summary_plots() != 3) return {};
   // the yearly median, lower hinge and maximum of the weights present
-  std::vector<float> median(std::size_t(n), kMissing), lower(std::size_t(n), kMissing), top(std::size_t(n), kMissing);
+  WeightsSummary w;
+  w.wanted = true, w.kind = kind, w.n = n, w.first = first;
+  w.median.assign(std::size_t(n), kMissing), w.lower.assign(std::size_t(n), kMissing);
+  w.top.assign(std::size_t(n), kMissing);
   std::vector<float> year(static_cast<std::size_t>(nc_));
   for (int32_t i = 0; i < n; ++i) {
     int m = 0;
@@ -86,11 +85,9 @@ void Biweights::finish(char kind, int32_t n, int32_t first, const Tsi1& tsi1, co
     if (m == 0) continue;
     float med, upper, low, spread, least, most;
     mfs(year.data(), m, med, upper, low, spread, least, most);
-    median[std::size_t(i)] = med, lower[std::size_t(i)] = low, top[std::size_t(i)] = most;
+    w.median[std::size_t(i)] = med, w.lower[std::size_t(i)] = low, w.top[std::size_t(i)] = most;
   }
-  const std::string base = base_name(cmds.name_view());
-  crnplt7({median.data(), lower.data(), top.data(), n, first, base, k->title, k->x_label, "weights", k->plot_kind},
-          units);
+  return w;
 }
 
 }  // namespace tovrin

@@ -1,6 +1,6 @@
 // The biweight weights of one mean chronology: every series' weight in every
 // year's robust mean, kept in memory while the chronology is built, then
-// saved as a weights file and summarized in a plot.
+// saved as a weights file and summarized for a plot.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,17 @@
 #include "series/io.h"
 
 namespace tovrin {
+
+// The yearly median, lower hinge and maximum of the weights present, over
+// rows 1..n from year `first`, for the weights plot of chronology kind `kind`
+// ('n', 's', 'r' or 'b'), when that plot is wanted.
+struct WeightsSummary {
+  bool wanted = false;
+  char kind = ' ';
+  int32_t n = 0;
+  int32_t first = 0;
+  std::vector<float> median, lower, top;
+};
 
 // The weights of the series year by year, laid out as the series matrix
 // (series j from element (j-1)*kMaxYears, row 1 = the span's first row), so
@@ -25,11 +36,12 @@ class Biweights {
   void keep(int row, const float* weight_row, int32_t present);
   // After the chronology: with more than 5 series in some year, the weights
   // file (base name + "_raw_wgts.txt", "_ind_wgts.txt", "_res_wgts.txt" or
-  // "_rcs_wgts.txt" by kind 'n', 's', 'r', 'b'; option 18 above 0) and the
-  // plot of the yearly median, lower hinge and maximum (option 19 = 2 or 3)
-  // over rows 1..n from `first`. The series matrix is not touched.
-  void finish(char kind, int32_t n, int32_t first, const Tsi1& tsi1, const ICommands& ic, const Commands& cmds,
-              Units& units) const;
+  // "_rcs_wgts.txt" by kind 'n', 's', 'r', 'b'; option 18 above 0), and the
+  // summary for the plot of the yearly median, lower hinge and maximum
+  // (option 19 = 2 or 3) over rows 1..n from `first`. The series matrix is
+  // not touched.
+  WeightsSummary finish(char kind, int32_t n, int32_t first, const Tsi1& tsi1, const ICommands& ic,
+                        const Commands& cmds, Units& units) const;
 
  private:
   bool kept_ = false;

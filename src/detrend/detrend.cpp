@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "chronology/biwgt.h"
 #include "detrend/curves.h"
 #include "detrend/fitreports.h"
 #include "detrend/refit.h"
-#include "options/wlf.h"
-#include "plots/crnplt3.h"
+#include "numerics/biwgt.h"
 #include "series/fmt.h"
+#include "series/pltdec1.h"
 #include "series/sis.h"
 #include "series/text.h"
 #include "series/window.h"
@@ -286,7 +285,7 @@ void make_indices(const Pass& pass, const SeriesFit& s, const DetrendWork& work,
 
 // Fit series j, report it and make its indices, through the refit dialogue
 // until the user keeps a fit.
-SeriesFit fit_series(Pass& pass, int32_t j, const DetrendWork& work, Tsi1& t, Units& units) {
+SeriesFit fit_series(Pass& pass, int32_t j, const DetrendWork& work, Tsi1& t, const FitPlotFn& draw, Units& units) {
   SeriesFit s;
   s.j = j;
   s.col = t.series(j);
@@ -308,7 +307,7 @@ SeriesFit fit_series(Pass& pass, int32_t j, const DetrendWork& work, Tsi1& t, Un
     const FitPlot plot{work.measured, work.curve, work.start_curve, work.plot_curve, work.ints,
                        work.record,   t.ident(j), t.d(j, ify),      pass.fit_title};
     RefitState state{pass.interactive, pass.plot_flag, pass.answer,    pass.option, s.option,
-                     s.window,         s.negative,     s.keep_asking, s.continued, plot};
+                     s.window,         s.negative,     s.keep_asking, s.continued, plot, draw};
     if (!refit_wanted(state)) {
       pass.answer = ' ';
       return s;
@@ -391,7 +390,8 @@ void save_curves(const Pass& pass, const DetrendWork& work, Tsi1& t, const IComm
 
 }  // namespace
 
-void detrend(const DetrendWork& work, SeriesStats& stats, Tsi1& t, ICommands& ic, Commands& cmds, Units& units) {
+void detrend(const DetrendWork& work, SeriesStats& stats, Tsi1& t, ICommands& ic, Commands& cmds, Units& units,
+             const DetrendPlots& plots) {
   Console& con = units.console();
   Pass pass = read_pass(ic);
   ScratchBlocks scratch;
@@ -400,7 +400,7 @@ void detrend(const DetrendWork& work, SeriesStats& stats, Tsi1& t, ICommands& ic
   report_legend(pass, units);
   for (int32_t j = 1; j <= t.nc; ++j) {
     if (pass.continued_before) announce(pass, true, con);
-    const SeriesFit s = fit_series(pass, j, work, t, units);
+    const SeriesFit s = fit_series(pass, j, work, t, plots.fit, units);
     if (s.option == -1) pass.differenced = true;
     if (pass.scratch) {
       write_block(scratch.curves, t.ident(j), t.d(j, ify), s.n, work.curve);
@@ -415,10 +415,7 @@ void detrend(const DetrendWork& work, SeriesStats& stats, Tsi1& t, ICommands& ic
     read_blocks(scratch.curves, t);  // the series matrix takes the growth curves
     if (pass.mean_curve) {
       mean_curve(t, work, ic, con);
-      if (pass.number == 1)
-        crnplt3("1st-detrending curves with mean", "years", "measurements", kFirstCurves, t, ic, cmds, units);
-      else
-        crnplt3("2nd-detrending curves with mean", "years", "indices", kSecondCurves, t, ic, cmds, units);
+      if (plots.curves) plots.curves(t, pass.number);
     }
     if (pass.save_layout > 0) save_curves(pass, work, t, ic, cmds, units);
     restore_indices(indices, t);  // and the indices again

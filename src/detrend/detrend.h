@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
+#include "detrend/refit.h"
 #include "series/blocks.h"
 #include "series/io.h"
 
@@ -17,6 +19,15 @@ struct DetrendWork {
   float* plot_curve;   // third curve of the fit plot: the start curve, or -999
   float* record;       // curve coefficient record of the current series (7 values, out)
   int32_t* ints;       // integer work series
+};
+
+// What the caller draws for a detrending pass: each fit in the refit
+// dialogue, and all growth curves of the pass (in the series matrix `curves`,
+// with their mean in its mean curve) when the summary plots ask for the mean
+// curve. A missing function draws nothing.
+struct DetrendPlots {
+  FitPlotFn fit;
+  std::function<void(const Tsi1& curves, int32_t pass)> curves;
 };
 
 // Fit the growth curve of the pass (option 4 for pass 1, option 5 for pass 2,
@@ -36,6 +47,7 @@ struct DetrendWork {
 // First differences shorten every differenced series by its first year; when
 // no series starts in the span's first year any more, the span (detail row
 // nc+1) and the series matrix move up one year.
-void detrend(const DetrendWork& work, SeriesStats& stats, Tsi1& t, ICommands& ic, Commands& cmds, Units& units);
+void detrend(const DetrendWork& work, SeriesStats& stats, Tsi1& t, ICommands& ic, Commands& cmds, Units& units,
+             const DetrendPlots& plots);
 
 }  // namespace tovrin

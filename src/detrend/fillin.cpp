@@ -3,14 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "chronology/biwgt.h"
 #include "chronology/stabilize.h"
-#include "detrend/spl2w.h"
-#include "plots/crnplt5.h"
+#include "numerics/biwgt.h"
+#include "numerics/spl2w.h"
 #include "series/ask.h"
 #include "series/compact.h"
 #include "series/stats.h"
@@ -35,17 +35,6 @@ struct Series {
 Series series_of(Tsi1& t, int32_t j) {
   const int32_t span_first = t.d(t.nc + 1, ify);
   return {t.series(j) + (t.d(j, ify) - span_first), t.d(j, ily) - t.d(j, ify) + 1, t.d(j, ify)};
-}
-
-// The gap-filling plot of series j: its values y and trend with its gap
-// years marked, named by its identifier with the blanks squeezed out.
-void gap_plot(const Tsi1& t, int32_t j, const float* y, const float* trend, const std::vector<int32_t>& gaps,
-              int32_t& plot_on, Units& units) {
-  std::string name;
-  for (char c : t.ident(j).view())
-    if (c != ' ') name.push_back(c);
-  const GapPlot p{y, trend, t.d(j, ily) - t.d(j, ify) + 1, t.d(j, ify), name, gaps};
-  crnplt5(p, plot_on, units);
 }
 
 // Mark the missing values of s with -9.99 (count 0, weight 999, year listed);
@@ -85,10 +74,11 @@ bool ask_stiffness(Console& con, int32_t& stiffness) {
 }
 
 // First pass over one series: mark, bridge, fit the trend (with the
-// stiffness dialogue when asked for) and keep it, rounded as a compact record
-// stores it.
+// stiffness dialogue, each trend shown first, when asked for) and keep it,
+// rounded as a compact record stores it.
 void trend_of(Tsi1& t, int32_t j, int32_t* count, float* y, float* trend, float* weight, bool zero_missing,
-              bool dialogue, std::vector<int32_t>& gaps, float* kept, int32_t& plot_on, Units& units) {
+              bool dialogue, std::vector<int32_t>& gaps, float* kept,
+              const std::function<void(const GapSeries&)>& show, Units& units) {
   Console& con = units.console();
   const Series s = series_of(t, j);
   gaps.clear();
@@ -99,7 +89,7 @@ void trend_of(Tsi1& t, int32_t j, int32_t* count, float* y, float* trend, float*
   float p = 0.0f;
   spl2w(kMaxYears, s.n, y, weight, p, trend, stiffness, con);
   while (dialogue && !gaps.empty()) {
-    gap_plot(t, j, y, trend, gaps, plot_on, units);
+    show({t.ident(j), y, trend, s.n, s.first, gaps});
     if (!ask_stiffness(con, stiffness)) break;
     for (int32_t i = 0; i < s.n; ++i) weight[i] = std::sqrt(weight[i]);
     spl2w(kMaxYears, s.n, y, weight, p, trend, stiffness, con);
@@ -225,7 +215,8 @@ void bridge_long_gaps(float* y, float* weight, int32_t n, int32_t first, const s
 // of M (N/3 years), R = M / S, C = stabit(R, 50); per series the missing
 // years get ((C - mean C) / sd C) sd r + mean r, r = x / T over the present
 // years; then every value is multiplied by T.
-int32_t fillin(Tsi1& t, int32_t* counts, float* w1, float* w2, float* w3, const ICommands& ic, Units& units) {
+int32_t fillin(Tsi1& t, int32_t* counts, float* w1, float* w2, float* w3, const ICommands& ic, Units& units,
+               const GapPlotFn& plot) {
   Console& con = units.console();
   const int32_t nc = t.nc;
   const bool zero_missing = ic.transform() > 0;
@@ -239,9 +230,12 @@ int32_t fillin(Tsi1& t, int32_t* counts, float* w1, float* w2, float* w3, const 
   std::vector<std::vector<int32_t>> gaps(static_cast<std::size_t>(nc));
 
   int32_t plot_on = ic.plot_gaps();
+  auto show = [&](const GapSeries& s) {
+    if (plot) plot(s, plot_on);
+  };
   for (int32_t j = 1; j <= nc; ++j)
     trend_of(t, j, counts, w1, w2, w3, zero_missing, dialogue, gaps[std::size_t(j - 1)],
-             trends.data() + at[std::size_t(j - 1)], plot_on, units);
+             trends.data() + at[std::size_t(j - 1)], show, units);
 
   gap_chronology(t, N, counts, w1, w2, w3, ic, con);
 
@@ -253,7 +247,7 @@ int32_t fillin(Tsi1& t, int32_t* counts, float* w1, float* w2, float* w3, const 
     raised += fill_series(s, trend, w1 + (s.first - span_first), counts);
     if (gaps[std::size_t(j - 1)].empty()) continue;
     if (dialogue && plot_on == 0) plot_on = 1;
-    if (plot_on == 1) gap_plot(t, j, s.x, trend, gaps[std::size_t(j - 1)], plot_on, units);
+    if (plot_on == 1 && plot) plot({t.ident(j), s.x, trend, s.n, s.first, gaps[std::size_t(j - 1)]}, plot_on);
   }
   return raised;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "series/blocks.h"
@@ -22,6 +23,21 @@ inline constexpr float kSmallestWidth = 0.001f;
 // takes its value; with none it keeps -9.99 and its weights for the spline.
 void bridge_long_gaps(float* y, float* weight, int32_t n, int32_t first, const std::vector<int32_t>& gaps);
 
+// One series of the gap filling for the caller's plot: its values y and its
+// trend (n values from year `first`) and the calendar years of its missing
+// values.
+struct GapSeries {
+  const Ident& id;
+  const float* y;
+  const float* trend;
+  int32_t n;
+  int32_t first;
+  const std::vector<int32_t>& gaps;
+};
+// The caller's plot of a series of the gap filling; plot_on becomes 0 when
+// the user wants no more plots.
+using GapPlotFn = std::function<void(const GapSeries& s, int32_t& plot_on)>;
+
 // Fill the missing values of every series of t (below 0, or at or below 0
 // when option 3 transforms the data) between its first and last year.
 // First pass, per series: the missing years marked -9.99; runs of more than
@@ -38,7 +54,11 @@ void bridge_long_gaps(float* y, float* weight, int32_t n, int32_t first, const s
 // the number raised is returned (the caller reports it). A missing year
 // without a chronology value stays -9.99. The trends are kept in memory
 // between the passes, rounded as a compact series record stores them.
+// A series with gaps goes to `plot` before each stiffness question, and after
+// its fill while the gap plot flag (2,2) is 1 (with the stiffness dialogue it
+// is set back to 1 for each series).
 // counts: kMaxYears integers; w1, w2, w3: work series of kMaxYears values.
-int32_t fillin(Tsi1& t, int32_t* counts, float* w1, float* w2, float* w3, const ICommands& ic, Units& units);
+int32_t fillin(Tsi1& t, int32_t* counts, float* w1, float* w2, float* w3, const ICommands& ic, Units& units,
+               const GapPlotFn& plot);
 
 }  // namespace tovrin

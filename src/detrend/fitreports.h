@@ -1,5 +1,4 @@
-// Reports of a detrending: the statistics of every series and the text plot
-// of block means of one series with its growth curve and indices.
+// Reports of a detrending: the statistics of every series.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +18,5 @@ namespace tovrin {
 // unit; the summary is always written.
 void sstat(const Tsi1& t, SeriesStats& stats, int32_t nc, Units& units, int32_t unit,
            int32_t printout);
-
-// Block means of N years of the measurements y, the growth curve and the
-// indices, listed with their marks in two scaled strips. mode below 5 writes
-// to unit; mode 5 or above writes to the console when flag is 2, else nothing.
-void pltdec1(const float* y, const float* curve, const float* index, int32_t n,
-             int32_t first_year, int32_t N, Units& units, int32_t unit, int32_t mode,
-             int32_t flag);
 
 }  // namespace tovrin

@@ -13,35 +13,17 @@
 #include "detrend/fitreports.h"
 #include "detrend/pith.h"
 #include "detrend/rcsreview.h"
-#include "plots/crnplt1.h"
-#include "plots/crnplt3.h"
-#include "options/wlf.h"
 #include "series/crnwrite.h"
 #include "series/fmt.h"
+#include "series/pltdec1.h"
 #include "series/sis.h"
 #include "series/stats.h"
-#include "series/window.h"
 #include "series/text.h"
+#include "series/window.h"
 
 namespace tovrin {
 
 namespace {
-
-// A year plot of the regional curve's ages (from 1) against cambial age,
-// named by the base name.
-YearPlot age_plot(int32_t kind, int32_t variant, int32_t n, const int32_t* counts, std::string_view name,
-                  const std::array<float, 7>& record) {
-  YearPlot p;
-  p.kind = kind;
-  p.variant = variant;
-  p.n = n;
-  p.first_year = 1;
-  p.counts = counts;
-  p.name = name;
-  p.upper_xlabel = p.lower_xlabel = "cambial age";
-  p.record = record.data();
-  return p;
-}
 
 // The options rcs reads, copied at entry.
 struct RcsOptions {
@@ -152,29 +134,21 @@ void aged_save(const std::string& name, std::string_view tag, std::string_view k
 // Bootstrap limits of the regional curve: the splines of the curve and of the
 // run of ages with limits (the other ages take the curve and its spline), and
 // the limits table.
-void limits(RcsArrays& a, Tsi1& t, const RcsOptions& o, int32_t N, const std::string& base, Units& units) {
+void limits(RcsArrays& a, Tsi1& t, const RcsOptions& o, int32_t N, const std::string& base, const RcsPlots& plots,
+            Units& units) {
   std::vector<uint8_t> no_limit(static_cast<std::size_t>(N));
   for (int32_t r = 0; r < N; ++r) no_limit[std::size_t(r)] = a.lo[r] == 0.0f;
   int32_t k0 = 0, np = 0;
   limit_run(a.lo, N, k0, np);
   LimitBand b{1, N, a.tsi2.column(9), t.mean_curve.data(), a.lo, a.hi, a.w1, a.w3, a.w4};
   limit_splines(b, k0, np, no_limit.data(), o.stiffness, units.console());
-  if (o.boot_plot > 0) {
-    // the reference line at the mean of the regional curve (variant 1): ring
-    // widths do not scatter about 1.0
-    YearPlot p = age_plot(9, 1, N, a.count, base, a.record);
-    p.y1 = t.mean_curve.data();
-    p.y2 = a.lo;
-    p.y3 = a.hi;
-    p.z1 = a.w1;
-    p.z2 = a.w3;
-    p.z3 = a.w4;
-    p.upper_title = " rcs ring width bootstrap";
-    p.lower_title = " splined rcs bootstrap";
-    p.ylabel = "ring widths (y)";
-    p.zlabel = "ring widths (z)";
-    int32_t flag = o.summary, method = 0;
-    crnplt1(p, flag, method, units);
+  if (o.boot_plot > 0 && plots.band) {
+    RcsView v;
+    v.y1 = t.mean_curve.data(), v.y2 = a.lo, v.y3 = a.hi;
+    v.z1 = a.w1, v.z2 = a.w3, v.z3 = a.w4;
+    v.counts = a.count, v.n = N, v.first = 1, v.record = a.record.data(), v.name = base;
+    int32_t flag = o.summary;
+    plots.band(v, flag);
   }
   const std::string name = base + "_rcs_95%cl.txt";
   if (!write_limits(b, "  year    nc     std    2.5%   97.5%     spl    2.5%   97.5%", o.stiffness, name, units))
@@ -280,7 +254,7 @@ std::pair<float, float> mean_sd(const float* x, int32_t n) {
 // measurements are rebuilt as index + curve, rescaled to the series' mean and
 // standard deviation.
 void series_plots(RcsArrays& a, Tsi1& t, const Alignment& al, const std::vector<std::pair<float, float>>& moments,
-                  int32_t option, int32_t window, const ICommands& ic, Units& units) {
+                  int32_t option, int32_t window, const ICommands& ic, const RcsPlots& plots) {
   int32_t flag = ic.plot_curves(1);
   const bool differences = ic.index_method() == 2;
   for (int32_t j = 1; j <= t.nc && flag == 1; ++j) {
@@ -299,30 +273,17 @@ void series_plots(RcsArrays& a, Tsi1& t, const Alignment& al, const std::vector<
     a.w5[0] = -999.0f;
     std::string name(t.ident(j).view());
     name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-    YearPlot p;
-    p.y1 = a.w1;
-    p.y2 = a.curve + r0;
-    p.y3 = a.w4;
-    p.z1 = index;
-    p.z2 = a.w3;
-    p.z3 = a.w5;
-    p.counts = a.count;
-    p.n = n;
-    p.first_year = t.d(j, ify);
-    p.name = name;
-    p.upper_title = p.lower_title = "    ";
-    p.upper_xlabel = p.lower_xlabel = "years";
-    p.ylabel = "measurements (y)";
-    p.zlabel = "rcs indices (z)";
-    p.record = a.record.data();
-    p.window = window;
-    int32_t method = option;
-    crnplt1(p, flag, method, units);
+    RcsView v;
+    v.y1 = a.w1, v.y2 = a.curve + r0, v.y3 = a.w4;
+    v.z1 = index, v.z2 = a.w3, v.z3 = a.w5;
+    v.counts = a.count, v.n = n, v.first = t.d(j, ify), v.record = a.record.data(), v.name = name;
+    v.window = window;
+    if (plots.series) plots.series(v, flag, option);
   }
 }
 
 // Fit, report and review until a curve is accepted.
-void fit_and_review(Fit& f, RcsArrays& a, Tsi1& t, const RcsOptions& o, Units& units) {
+void fit_and_review(Fit& f, RcsArrays& a, Tsi1& t, const RcsOptions& o, const RcsPlots& plots, Units& units) {
   static const Format kTruncated{"(16x,'*** rcs curve and data truncated for fitting at age: ',i5)"};
   Console& con = units.console();
   RcsReviewState& s = f.s;
@@ -333,19 +294,12 @@ void fit_and_review(Fit& f, RcsArrays& a, Tsi1& t, const RcsOptions& o, Units& u
       a.w3[r] = 1.0f;
     }
     a.w5[0] = -999.0f;
-    YearPlot p = age_plot(6, 1, s.C, a.count, f.base, a.record);
-    p.y1 = a.w1;
-    p.y2 = a.curve;
-    p.y3 = a.w4;
-    p.z1 = t.mean_curve.data();
-    p.z2 = a.w3;
-    p.z3 = a.w5;
-    p.upper_title = " rcs growth trend";
-    p.lower_title = " rcs residuals";
-    p.ylabel = "measurements (y)";
-    p.zlabel = "indices (z)";
-    int32_t method = s.option;
-    crnplt1(p, s.plot_flag, method, units);
+    if (!plots.review) return;
+    RcsView v;
+    v.y1 = a.w1, v.y2 = a.curve, v.y3 = a.w4;
+    v.z1 = t.mean_curve.data(), v.z2 = a.w3, v.z3 = a.w5;
+    v.counts = a.count, v.n = s.C, v.first = 1, v.record = a.record.data(), v.name = f.base;
+    plots.review(v, s.plot_flag, s.option);
   };
   auto truncate = [&](int32_t L) {
     s.F = L;
@@ -384,7 +338,7 @@ int32_t rcs_window(int32_t option, int32_t param, int32_t F) {
   return param;
 }
 
-void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units) {
+void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units, const RcsPlots& plots) {
   static const Format kRule{"(/t2,80('='))"};
   static const Format kEstimation{"(/1x,'regional curve estimation')"};
   Console& con = units.console();
@@ -413,16 +367,16 @@ void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units) {
                        .tail = a.w3,
                        .sample = a.w5,
                        .work = a.w6};
-  robsum(out, a.big_mean, 0.0f, 'b', t, ic, cmd, units, a.boot);
+  const WeightsSummary weights = robsum(out, a.big_mean, 0.0f, 'b', t, ic, cmd, units, a.boot);
+  if (plots.weights) plots.weights(weights);
   for (int32_t r = 0; r < N; ++r) a.w1[r] = t.mean_curve[std::size_t(r)] = y.column(10)[r];
-  if (o.summary == 1 || o.summary == 3)
-    crnplt3("rcs-aligned data with mean", "cambial age", "measurements", kAgeAlignedSeries, t, ic, cmd, units);
+  if ((o.summary == 1 || o.summary == 3) && plots.aligned) plots.aligned(t);
   for (int32_t r = 1; r <= N; ++r) {
     y.at(r, 8) = float(r);
     y.at(r, 9) = float(a.count[r - 1]);
     y.at(r, 11) = a.w4[r - 1];
   }
-  if (o.boot_on == 1) limits(a, t, o, N, base, units);
+  if (o.boot_on == 1) limits(a, t, o, N, base, plots, units);
 
   // the title and the chronology files
   if (a.title.view().substr(0, 6).find_first_not_of(' ') == std::string_view::npos) {
@@ -457,7 +411,7 @@ void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units) {
   f.s.opt7 = o.opt7;
   f.s.plot_flag = o.plot_flag;
   f.s.summary = o.summary;
-  fit_and_review(f, a, t, o, units);
+  fit_and_review(f, a, t, o, plots, units);
 
   // indices of every series against the curve at its own ages (differences
   // keep each series' mean and standard deviation for its plot)
@@ -471,7 +425,7 @@ void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units) {
   }
   if (o.save > 0) aged_save(base + "_rcs_ind1.txt", " rcs ", "ind", a, t, ic, cmd, units);
   restore(t, saved, al, a.pith, a.w1);
-  series_plots(a, t, al, moments, f.s.option, f.s.param, ic, units);
+  series_plots(a, t, al, moments, f.s.option, f.s.param, ic, plots);
   sstat(t, a.stats, nc, units, kReportUnit, o.printout);
 }
 

@@ -7,9 +7,8 @@
 #include <string>
 
 #include "detrend/negative.h"
-#include "detrend/spline.h"
+#include "numerics/spline.h"
 #include "options/batch.h"
-#include "plots/crnplt1.h"
 #include "series/fmt.h"
 #include "series/window.h"
 
@@ -106,36 +105,16 @@ bool refit_wanted(const RefitState& s) {
   return s.interactive == 2 || s.interactive == 3 || s.plot_flag == 1 || s.negative || s.continued;
 }
 
-// The plot of a fit: the series and its growth curve over its indices.
-void plot_fit(RefitState& s, const float* indices, const float* spline_of_indices, int32_t n, Units& units) {
-  const FitPlot& f = s.plot;
-  std::string name;
-  for (char c : f.ident.view())
-    if (c != ' ') name += c;
-  YearPlot p;
-  p.y1 = f.measured;
-  p.y2 = f.curve;
-  p.y3 = f.start_curve;
-  p.z1 = indices;
-  p.z2 = spline_of_indices;
-  p.z3 = f.plot_curve;
-  p.counts = f.counts;
-  p.n = n;
-  p.first_year = f.first_year;
-  p.variant = 1;
-  p.kind = 1;
-  p.name = name;
-  p.upper_title = f.title;
-  p.lower_title = " tree-ring indices";
-  p.upper_xlabel = "years";
-  p.ylabel = "measurements (y)";
-  p.lower_xlabel = "years";
-  p.zlabel = "indices (z)";
-  p.record = f.record;
-  // the window of a smoother or spline fit, or the super smoother's alpha
-  p.window = s.option >= 10 || s.option <= -10 ? spline_period(s.option, n) : s.window;
-  crnplt1(p, s.plot_flag, s.option, units);
+namespace {
+
+// The fit on the caller's plot, with the window of a smoother or spline fit
+// or the super smoother's alpha.
+void show_fit(RefitState& s, const float* indices, const float* spline_of_indices, int32_t n) {
+  const int32_t window = s.option >= 10 || s.option <= -10 ? spline_period(s.option, n) : s.window;
+  if (s.draw) s.draw({s.plot, indices, spline_of_indices, n, window}, s.plot_flag, s.option);
 }
+
+}  // namespace
 
 Refit refit_dialogue(RefitState& s, const float* indices, float* work, int32_t n, Units& units) {
   static const Format kChange{"(/1x,'change curve fit? y/<n>',t45,'==> ',$)"};
@@ -152,7 +131,7 @@ Refit refit_dialogue(RefitState& s, const float* indices, float* work, int32_t n
     } else {
       work[0] = 0.0f;
     }
-    plot_fit(s, indices, work, n, units);
+    show_fit(s, indices, work, n);
 
     s.answer = ' ';
     while (refit_wanted(s)) {

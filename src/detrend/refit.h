@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "series/ask.h"
@@ -44,6 +45,21 @@ struct FitPlot {
   std::string_view title;  // " detrending      ", " 1st detrending  " or " 2nd detrending  "
 };
 
+// A fit as the refit dialogue shows it: what FitPlot holds, the series'
+// indices and their spline (n values each; no spline when its first value is
+// 0), and the window of a smoother, the period of a spline or the alpha of
+// the super smoother.
+struct FitView {
+  const FitPlot& fit;
+  const float* indices;
+  const float* spline;
+  int32_t n;
+  int32_t window;
+};
+// The caller's plot of a fit: plot_flag becomes 0 when the user wants no
+// more plots; a negative exponential that came out as a line sets option to 4.
+using FitPlotFn = std::function<void(const FitView& v, int32_t& plot_flag, int32_t& option)>;
+
 // What the refit dialogue works on: the pass's switches, which the user may
 // turn off for the rest of the pass, and the series' fit.
 struct RefitState {
@@ -57,6 +73,7 @@ struct RefitState {
   bool& keep_asking;     // the series stays here until its curve is accepted
   bool continued;        // a curve of this series went to zero or below
   const FitPlot& plot;   // what the plot of the fit shows
+  const FitPlotFn& draw; // the caller's plot of the fit (none when empty)
 };
 
 // True while the pass asks about every fit or the series' curve went to zero
@@ -65,8 +82,8 @@ bool refit_wanted(const RefitState& s);
 
 // The refit dialogue of one fitted series of n values (indices: its indices,
 // work: n values of work, which take their spline): look at the plot of the
-// fit ("n" at its menu turns the pass's plot flag off; a negative exponential
-// that came out as a line becomes option 4), keep it or choose another curve
+// fit (s.draw; "n" at its menu turns the pass's plot flag off; a negative
+// exponential that came out as a line becomes option 4), keep it or choose another curve
 // (Refit::refit with the new option and window in s). A curve with a value of
 // zero or below, or one that is not a finite number: the user changes it, or
 // answers "y" to end the run (the current data file's chronology files

@@ -4,12 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <vector>
 
-#include "detrend/spline.h"
-#include "plots/crnplt1.h"
-#include "plots/power1.h"
 #include "series/stats.h"
 #include "series/summary.h"
 
@@ -70,62 +66,6 @@ const Format kSummaryRow{"(t2,a,t16,2f7.3,f8.3,2f7.3,2f7.3,2f8.3)"};
 constexpr const char* kSummaryLabels[8] = {"arith mean",    "std deviation", "median",      "interquartile",
                                            "minimum value", "lower hinge",   "upper hinge", "maximum value"};
 
-// The lower title of the transformation plot, by option 3: the power
-// transforms name their power.
-std::string lower_title(int32_t option, float p) {
-  static const Format kPower("(f5.2)");
-  switch (option) {
-    case 1: return " transformed series, ln(rt)";
-    case 2: return " transformed series, ln(rt+1/6)";
-    case 3: return " transformed series, inverse hypersine";
-    case 4:
-    case 5: {
-      std::string power = kPower.write({p});
-      if (!power.empty() && power.back() == '\n') power.pop_back();
-      return " transformed series, p =" + power;
-    }
-    default: return "";
-  }
-}
-
-// A smoothing spline of a tenth of the series' length (at least a year) for
-// the plot; a series too short for one is shown as it stands.
-void plot_spline(int32_t n, const float* y, float* smooth, Console& con) {
-  float p = 0.0f;
-  spline(n, y, smooth, p, std::max(n / 10, 1), con);
-  if (n < 4 || smooth[0] <= kSplineTooShort) std::copy_n(y, n, smooth);  // either failure code
-}
-
-// The untransformed series (old) and the transformed one (x), each with its
-// spline (into s1 and s2), in the two-panel year plot; plot_on becomes 0 when
-// the user wants no more plots.
-void transformation_plot(const Ident& id, const float* old, const float* x, float* s1, float* s2, int32_t n,
-                         int32_t first, int32_t option, float p, int32_t& plot_on, Units& units) {
-  plot_spline(n, old, s1, units.console());
-  plot_spline(n, x, s2, units.console());
-  std::string name;
-  for (char c : id.view())
-    if (c != ' ') name.push_back(c);
-  const std::string lower = lower_title(option, p);
-  YearPlot plot;
-  plot.y1 = old;
-  plot.y2 = s1;
-  plot.z1 = x;
-  plot.z2 = s2;
-  plot.n = n;
-  plot.first_year = first;
-  plot.kind = 2;
-  plot.name = name;
-  plot.upper_title = " original series";
-  plot.lower_title = lower;
-  plot.upper_xlabel = "years";
-  plot.ylabel = "measurement (y)";
-  plot.lower_xlabel = "years";
-  plot.zlabel = "measurement (z)";
-  int32_t method = 0;
-  crnplt1(plot, plot_on, method, units);
-}
-
 }  // namespace
 
 void mndf(const float* x, int32_t n, int32_t& m, float* level, float* spread, int32_t mode) {
@@ -161,12 +101,11 @@ int32_t transform_code(int32_t option, float p) {
 }
 
 void trnfrm(Tsi1& t, Tsi2& t2, float* work1, float* work2, float* work4, SeriesStats& stats,
-            const ICommands& ic, const Commands& cmd, Units& units) {
+            const ICommands& ic, const Commands& cmd, Units& units, const TransformPlot& plot) {
   Console& con = units.console();
   const int32_t nc = t.nc;
   const int32_t mode = ic.transform() == 4 ? 2 : 1;
   const bool listing = ic.printout() > 1;
-  const bool plots = ic.plot_transform() == 1;
   int32_t plot_on = ic.plot_transform();
   const int32_t first_year = t.d(nc + 1, ify);
 
@@ -216,8 +155,8 @@ void trnfrm(Tsi1& t, Tsi2& t2, float* work1, float* work2, float* work4, SeriesS
                    stats.at(j, 9), p});
     }
     if (!cmd.batch()) t.d(j, itn) = transform_code(ic.transform(), p);
-    if (plot_on == 1 && n >= 1)
-      transformation_plot(t.ident(j), work4, x, work1, work2, n, t.d(j, ify), ic.transform(), p, plot_on, units);
+    if (plot_on == 1 && n >= 1 && plot)
+      plot({t.ident(j), work4, x, work1, work2, n, t.d(j, ify), ic.transform(), p}, plot_on);
   }
 
   units.write(kReportUnit, kSummaryHeading, {});
@@ -230,7 +169,6 @@ void trnfrm(Tsi1& t, Tsi2& t2, float* work1, float* work2, float* work4, SeriesS
     units.write(kReportUnit, kSummaryRow,
                 {kSummaryLabels[row - 1], s(1), s(2), s(3), s(4), s(5), s(6), s(8), s(9), s(10)});
   }
-  if (plots || ic.summary_plots() == 2 || ic.summary_plots() == 3) power1(t2, nc, units);
 }
 
 // Pass k = 1..10 on the copy w1: q from the slope b of the masked pairs (mode

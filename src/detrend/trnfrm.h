@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "series/blocks.h"
 #include "series/io.h"
@@ -33,6 +34,24 @@ float spread_level_power(float b);
 // with power p: the option itself up to 3, else 1000 p truncated, at least 4.
 int32_t transform_code(int32_t option, float p);
 
+// One series before and after its transformation, for the caller's plot: n
+// values from year `first` as measured (old) and transformed (x), the option
+// and power used, and two work series of n values the plot may use.
+struct TransformedSeries {
+  const Ident& id;
+  const float* old;
+  const float* x;
+  float* work1;
+  float* work2;
+  int32_t n;
+  int32_t first;
+  int32_t option;
+  float p;
+};
+// The caller's plot of a transformed series; plot_on becomes 0 when the user
+// wants no more plots.
+using TransformPlot = std::function<void(const TransformedSeries& s, int32_t& plot_on)>;
+
 // Transform every series of t in place by option 3 (in batch mode by each
 // series' own `itn`), rescale it onto its untransformed range, and report
 // skewness and the spread-versus-level test before and after it (main report,
@@ -40,10 +59,12 @@ int32_t transform_code(int32_t option, float p);
 // summary always). stats columns 1-10 receive the statistics (rows 1-8 at the
 // end their summary over all series); tsi2 rows 1..nc of columns 1-6 the
 // transform statistics of the bar charts. In interactive mode `itn` receives
-// the code used (1000 p, at least 4, for the power transforms).
+// the code used (1000 p, at least 4, for the power transforms). With the plot
+// flag of option 3 each series goes to `plot` (work1 and work2 its work
+// series) until the user wants no more plots.
 // work1, work2, work4: work series of kMaxYears values.
 void trnfrm(Tsi1& t, Tsi2& t2, float* work1, float* work2, float* work4, SeriesStats& stats,
-            const ICommands& ic, const Commands& cmd, Units& units);
+            const ICommands& ic, const Commands& cmd, Units& units, const TransformPlot& plot);
 
 // Adjust a chronology towards zero skewness: ten passes of a power q taken
 // from the spread-versus-level slope of the years with mask above 0 (q = 1 -

@@ -11,10 +11,11 @@
 #include "chronology/robsum.h"
 #include "detrend/trnfrm.h"
 #include "driver/stages.h"
-#include "options/wlf.h"
 #include "plots/crnplt1.h"
 #include "plots/crnplt3.h"
+#include "plots/crnplt7.h"
 #include "series/ask.h"
+#include "series/crnwrite.h"
 #include "series/fmt.h"
 #include "series/stats.h"
 #include "series/text.h"
@@ -22,7 +23,6 @@
 #include "timeseries/acf.h"
 #include "timeseries/filters.h"
 #include "timeseries/memcof.h"
-#include "series/crnwrite.h"
 
 namespace tovrin {
 
@@ -87,7 +87,8 @@ void build(Run& run, CrnKind kind, const Format& heading) {
                        .tail = run.work3.data(),
                        .sample = run.work5.data(),
                        .work = run.work6.data()};
-  robsum(out, run.largest_mean, run.rbar, k.code, run.tsi1, run.icom, run.cmd, run.units, run.boot);
+  weights_plot(robsum(out, run.largest_mean, run.rbar, k.code, run.tsi1, run.icom, run.cmd, run.units, run.boot),
+               run.cmd.name_view(), run.units);
 }
 
 // The bootstrap band over its splined version, over the years with limits,
@@ -207,6 +208,31 @@ void model_table(Run& run, const CrnModel& cm, const Format& title) {
 }
 
 }  // namespace
+
+void weights_plot(const WeightsSummary& w, std::string_view name, Units& units) {
+  // the title, the x axis (the regional curve runs along cambial age) and the
+  // weight kind of each chronology kind
+  struct Kind {
+    char code;
+    std::string_view title;
+    int32_t plot_kind;
+    std::string_view x_label;
+  };
+  static const Kind kKinds[4] = {
+      {'n', " raw biweights (median,lower-hinge,maximum)", 1, "years"},
+      {'s', " index biweights (median,lower-hinge,maximum)", 2, "years"},
+      {'r', " residual biweights (median,lower-hinge,maximum)", 3, "years"},
+      {'b', " rcs biweights (median,lower-hinge,maximum)", 4, "cambial age"},
+  };
+  if (!w.wanted) return;
+  for (const Kind& k : kKinds) {
+    if (k.code != w.kind) continue;
+    const std::string base = base_name(name);
+    crnplt7({w.median.data(), w.lower.data(), w.top.data(), w.n, w.first, base, k.title, k.x_label, "weights",
+             k.plot_kind},
+            units);
+  }
+}
 
 bool spline_dialogue(Console& con, int32_t& stiffness) {
   static const Format kChange{"(/1x,'change the spline? y/<n>',t45,'==> ',$)"};

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
+#include "chronology/wgts.h"
 #include "driver/run.h"
 
 namespace tovrin {
@@ -53,6 +55,11 @@ void tov_chronology(Run& run);
 // less becomes 20 with a message. The tov kind first moves the residual
 // limits onto the tov chronology, widened by run.tov_factor.
 void boot_substep(Run& run, CrnKind kind);
+
+// The plot of the biweight weights of a chronology (the yearly median, lower
+// hinge and maximum), named by the base name of the data file `name`, when
+// the summary asks for it.
+void weights_plot(const WeightsSummary& w, std::string_view name, Units& units);
 
 // The question that changes the stiffness of the bootstrap splines. Returns
 // true with the new stiffness (5 or more) when the user asked for one.

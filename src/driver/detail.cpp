@@ -6,8 +6,8 @@
 #include <string>
 
 #include "driver/run.h"
-#include "options/wlf.h"
 #include "series/lines.h"
+#include "series/text.h"
 
 namespace tovrin {
 

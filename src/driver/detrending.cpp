@@ -3,11 +3,16 @@
 #include "driver/detrending.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "detrend/detrend.h"
-#include "driver/groupstats.h"
 #include "detrend/rcs.h"
+#include "driver/chronsteps.h"
+#include "driver/groupstats.h"
 #include "driver/stages.h"
+#include "plots/crnplt1.h"
+#include "plots/crnplt3.h"
 #include "series/fmt.h"
 
 namespace tovrin {
@@ -22,7 +27,7 @@ void rcs_road(Run& run) {
               run.work3.data(), run.work4.data(), run.work5.data(), run.work6.data(), run.iwork2.data(),
               run.save_list.data(), run.largest_mean, run.pith.data(), run.data_title, run.se.data(),
               run.lo.data(),    run.hi.data(),    run.record,       run.boot};
-  rcs(a, run.tsi1, run.icom, run.cmd, run.units);
+  rcs(a, run.tsi1, run.icom, run.cmd, run.units, rcs_plots(run.icom, run.cmd, run.units));
   for (int32_t i = 1; i <= run.nyears; ++i) run.depth[std::size_t(i - 1)] = int32_t(run.tsi2.at(i, 1));
   series_save(run, kSaveRcsInd2);
 }
@@ -47,7 +52,7 @@ void passes(Run& run) {
                            .plot_curve = run.work5.data(),
                            .record = run.record.data(),
                            .ints = run.iwork2.data()};
-    detrend(work, run.stats, t, run.icom, run.cmd, units);
+    detrend(work, run.stats, t, run.icom, run.cmd, units, detrend_plots(run.icom, run.cmd, units));
 
     // the detail file gives the series their first years back
     if (method == -1) run.first_differenced = true;
@@ -69,6 +74,104 @@ void passes(Run& run) {
 }
 
 }  // namespace
+
+void fit_plot(const FitView& v, int32_t& plot_flag, int32_t& option, Units& units) {
+  const FitPlot& f = v.fit;
+  std::string name;
+  for (char c : f.ident.view())
+    if (c != ' ') name += c;
+  YearPlot p;
+  p.y1 = f.measured;
+  p.y2 = f.curve;
+  p.y3 = f.start_curve;
+  p.z1 = v.indices;
+  p.z2 = v.spline;
+  p.z3 = f.plot_curve;
+  p.counts = f.counts;
+  p.n = v.n;
+  p.first_year = f.first_year;
+  p.variant = 1;
+  p.kind = 1;
+  p.name = name;
+  p.upper_title = f.title;
+  p.lower_title = " tree-ring indices";
+  p.upper_xlabel = "years";
+  p.ylabel = "measurements (y)";
+  p.lower_xlabel = "years";
+  p.zlabel = "indices (z)";
+  p.record = f.record;
+  p.window = v.window;
+  crnplt1(p, plot_flag, option, units);
+}
+
+DetrendPlots detrend_plots(const ICommands& ic, const Commands& cmds, Units& units) {
+  DetrendPlots d;
+  d.fit = [&units](const FitView& v, int32_t& plot_flag, int32_t& option) { fit_plot(v, plot_flag, option, units); };
+  d.curves = [&ic, &cmds, &units](const Tsi1& t, int32_t pass) {
+    if (pass == 1)
+      crnplt3("1st-detrending curves with mean", "years", "measurements", kFirstCurves, t, ic, cmds, units);
+    else
+      crnplt3("2nd-detrending curves with mean", "years", "indices", kSecondCurves, t, ic, cmds, units);
+  };
+  return d;
+}
+
+namespace {
+
+// A year plot of the view (kind `kind`, variant 1) with the series above
+// labelled by ylabel and the series below by zlabel.
+YearPlot view_plot(const RcsView& v, int32_t kind, std::string_view ylabel, std::string_view zlabel) {
+  YearPlot p;
+  p.y1 = v.y1, p.y2 = v.y2, p.y3 = v.y3;
+  p.z1 = v.z1, p.z2 = v.z2, p.z3 = v.z3;
+  p.counts = v.counts;
+  p.n = v.n;
+  p.first_year = v.first;
+  p.kind = kind;
+  p.variant = 1;
+  p.name = v.name;
+  p.ylabel = ylabel;
+  p.zlabel = zlabel;
+  p.record = v.record;
+  p.window = v.window;
+  return p;
+}
+
+// The plots of the regional curve by cambial age.
+void age_plot(YearPlot& p, std::string_view upper, std::string_view lower, int32_t& plot_on, int32_t method,
+              Units& units) {
+  p.upper_title = upper;
+  p.lower_title = lower;
+  p.upper_xlabel = p.lower_xlabel = "cambial age";
+  crnplt1(p, plot_on, method, units);
+}
+
+}  // namespace
+
+RcsPlots rcs_plots(const ICommands& ic, const Commands& cmd, Units& units) {
+  RcsPlots p;
+  p.weights = [&cmd, &units](const WeightsSummary& w) { weights_plot(w, cmd.name_view(), units); };
+  p.aligned = [&ic, &cmd, &units](const Tsi1& t) {
+    crnplt3("rcs-aligned data with mean", "cambial age", "measurements", kAgeAlignedSeries, t, ic, cmd, units);
+  };
+  // the reference line at the mean of the regional curve (variant 1): ring
+  // widths do not scatter about 1.0
+  p.band = [&units](const RcsView& v, int32_t& plot_on) {
+    YearPlot y = view_plot(v, 9, "ring widths (y)", "ring widths (z)");
+    age_plot(y, " rcs ring width bootstrap", " splined rcs bootstrap", plot_on, 0, units);
+  };
+  p.review = [&units](const RcsView& v, int32_t& plot_flag, int32_t option) {
+    YearPlot y = view_plot(v, 6, "measurements (y)", "indices (z)");
+    age_plot(y, " rcs growth trend", " rcs residuals", plot_flag, option, units);
+  };
+  p.series = [&units](const RcsView& v, int32_t& plot_flag, int32_t option) {
+    YearPlot y = view_plot(v, 1, "measurements (y)", "rcs indices (z)");
+    y.upper_title = y.lower_title = "    ";
+    y.upper_xlabel = y.lower_xlabel = "years";
+    crnplt1(y, plot_flag, option, units);
+  };
+  return p;
+}
 
 void detrending_stage(Run& run) {
   static const Format kHeading{

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "chronology/biwgt.h"
 #include "driver/stages.h"
+#include "numerics/biwgt.h"
 #include "plots/crnplt1.h"
 #include "plots/crnplt3.h"
 #include "timeseries/filters.h"

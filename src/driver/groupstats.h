@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
+#include "chronology/pca.h"
 #include "driver/run.h"
 
 namespace tovrin {
@@ -21,5 +23,10 @@ inline std::size_t runr_index(GroupStage stage) { return std::size_t(static_cast
 // running-rbar window, the running rbar into the stage's table and file when
 // the span is longer than twice the window, else a line saying it is not.
 void group_statistics(Run& run, GroupStage stage);
+
+// The plots of one principal-component analysis of the data file with base
+// name `base`: the eigenvalue trace, the loadings charts and the score
+// pages, four components to a page.
+PcaPlots pca_plots(const std::string& base, Units& units);
 
 }  // namespace tovrin

@@ -7,7 +7,8 @@
 #include "detrend/fillin.h"
 #include "driver/groupstats.h"
 #include "driver/stages.h"
-#include "options/wlf.h"
+#include "plots/crnplt11.h"
+#include "plots/crnplt5.h"
 #include "series/ask.h"
 #include "series/text.h"
 #include "series/trread.h"
@@ -49,8 +50,9 @@ void release_detection(Run& run) {
       int32_t n = t.d(j, ily) - first + 1;
       const int32_t offset = first - run.first_year;
       std::copy_n(t.series(j) + offset, std::max(n, 0), run.work1.data());
-      nowacki(run.work1.data(), t.ident(j), first, n, s, run.work3.data(), run.work4.data(), run.work5.data(),
-              run.release_plot, run.snap, run.units);
+      const RunningMeans means = nowacki(run.work1.data(), t.ident(j), first, n, s, run.work3.data(),
+                                         run.work4.data(), run.work5.data(), run.units);
+      release_plot(means, s, run.snap.stand_dynamics(), t.ident(j), run.release_plot, run.units);
       if (run.release_plot <= 0) break;
       con.write(kChange, {});
       if (!answer_yes(con)) break;
@@ -60,6 +62,22 @@ void release_detection(Run& run) {
 }
 
 }  // namespace
+
+void gap_plot(const GapSeries& s, int32_t& plot_on, Units& units) {
+  std::string name;
+  for (char c : s.id.view())
+    if (c != ' ') name.push_back(c);
+  const GapPlot p{s.y, s.trend, s.n, s.first, name, s.gaps};
+  crnplt5(p, plot_on, units);
+}
+
+void release_plot(const RunningMeans& r, const ReleaseSettings& s, int32_t method, const Ident& id, int32_t& plot_on,
+                  Units& units) {
+  if (r.windows < 1 || plot_on <= 0) return;
+  const int32_t w = s.window;
+  const ReleasePlotData d{r.x, r.m, r.se, r.m + w, r.se + w, r.g, r.first, r.n, r.changes, s, method, id};
+  crnplt11(d, plot_on, units);
+}
 
 void release_settings(Console& con, int32_t& window, int32_t& percent, int32_t& se_limit, char& prefilter) {
   static const Format kWindow("(1x,'running mean window width (5-50)',t45,'==> ',$)");
@@ -148,8 +166,9 @@ void raw_stage(Run& run) {
 
   if (run.gap_series > 0) {
     units.console().write(kFillNow, {});
-    const int32_t raised = fillin(t, run.iwork2.data(), run.work1.data(), run.work3.data(), run.work4.data(),
-                                  run.icom, units);
+    const int32_t raised =
+        fillin(t, run.iwork2.data(), run.work1.data(), run.work3.data(), run.work4.data(), run.icom, units,
+               [&units](const GapSeries& s, int32_t& plot_on) { gap_plot(s, plot_on, units); });
     if (raised > 0) units.write(kReportUnit, kRaised, {raised, kSmallestWidth});
     series_save(run, kSaveGap);
   }

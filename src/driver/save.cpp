@@ -5,9 +5,9 @@
 #include <string>
 
 #include "driver/stages.h"
-#include "options/wlf.h"
 #include "plots/crnplt3.h"
 #include "series/sis.h"
+#include "series/text.h"
 
 namespace tovrin {
 

@@ -4,9 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
+#include "detrend/fillin.h"
+#include "detrend/trnfrm.h"
 #include "driver/run.h"
+#include "timeseries/armod.h"
+#include "timeseries/nowacki.h"
+#include "timeseries/pool.h"
+#include "timeseries/sfreq.h"
 
 namespace tovrin {
 
@@ -69,6 +76,17 @@ void series_plot_with_mean(Run& run, const PlotStage& stage);
 // lines, save the raw series, fill gaps and run the release detection.
 void raw_stage(Run& run);
 
+// The gap-filling plot of one series: its values and in-filled growth trend
+// with its gap years marked, named by its identifier with the blanks
+// squeezed out; plot_on becomes 0 when the user wants no more plots.
+void gap_plot(const GapSeries& s, int32_t& plot_on, Units& units);
+
+// The release-detection plot of one series' running means (when there are
+// any and the plot-on flag is above 0), by the method of option 20; the flag
+// becomes 0 when the user wants no more plots.
+void release_plot(const RunningMeans& r, const ReleaseSettings& s, int32_t method, const Ident& id, int32_t& plot_on,
+                  Units& units);
+
 // The release-detection settings dialogue: window 5-50, percent growth change
 // 5-200, standard-error threshold 0-5, prefilter "Y" or "N". Each question is
 // asked until its answer is in range; "/" or end of input ends the program.
@@ -77,11 +95,33 @@ void release_settings(Console& con, int32_t& window, int32_t& percent, int32_t& 
 // The transformation stage (option 3 above 0): every series transformed, the
 // transformed series saved; the raw chronology then carries the kind word "trn".
 void transformation_stage(Run& run);
+// The plot of one transformed series: the series as measured and as
+// transformed, each with its spline of a tenth of its length (into the work
+// series), in a two-panel year plot; plot_on becomes 0 when the user wants no
+// more plots.
+void transformation_plot(const TransformedSeries& s, int32_t& plot_on, Units& units);
+// The transform statistics charts of the nc series (year columns 1 to 5 of
+// t2), with the plot flag of option 3 or summary plots 2 or 3.
+void transform_charts(const Tsi2& t2, int32_t nc, const ICommands& ic, Units& units);
 
 // The autoregression stage (option 9 above 0): the pooled model of all
 // series, the per-series models that turn the indices into residual series,
 // the save of the residuals, their plot and group statistics.
 void autoregression_stage(Run& run);
+// What the autoregression stage does while armod runs: the plot of each
+// series' outliers, then, with the ratio series in the series matrix, their
+// plot (option (11,2) above 0 or any summary plots) and save_ratios (option
+// 18 above 0).
+ArmodSteps ar_outlier_steps(const Tsi1& t, const ICommands& ic, const Commands& cmd, Units& units,
+                            std::function<void()> save_ratios);
+// After a robust autoregression (option 9 of 2 or 3): the plot of the number
+// and fraction of ar outliers per year (year columns 13 to 16, nyears from
+// year `first`) under the data file's name, when the outlier plots are wanted.
+void ar_outlier_counts(const Tsi2& y, int32_t nyears, int32_t first, const ICommands& ic, std::string_view name,
+                       Units& units);
+// The chart of the pooled model under the data file's name, over the n years
+// of the span, when option 19 is 2 or 3 or the plot flag (10,2) is 1.
+void pooled_chart(const PooledFit& fit, int32_t n, const ICommands& ic, std::string_view name, Units& units);
 
 // Endogenous outliers (option 20 above 0), after the residual chronology:
 // in every series the years departing from the residual chronology by more
@@ -112,5 +152,8 @@ void year_table(Run& run);
 // stage's table; and the spectra of the standard, residual and tov
 // chronologies (options 4 and 12 not 0) into base name + "_spectra.txt".
 void summary(Run& run);
+// The spectra plot of the chronologies (summary plot option 2 or 3), on a
+// log10 power scale when every power is above 0; none without spectra.
+void spectra_plot(const Spectra& s, int32_t plot_option, Units& units);
 
 }  // namespace tovrin

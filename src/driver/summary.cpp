@@ -4,10 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "detrend/spline.h"
 #include "driver/groupstats.h"
 #include "driver/stages.h"
+#include "numerics/spline.h"
 #include "plots/crnplt1.h"
+#include "plots/plt6.h"
 #include "series/text.h"
 #include "timeseries/sfreq.h"
 
@@ -203,6 +204,12 @@ void year_table(Run& run) {
   }
 }
 
+void spectra_plot(const Spectra& s, int32_t plot_option, Units& units) {
+  if (s.rows == 0 || (plot_option != 2 && plot_option != 3)) return;
+  const std::array<std::string_view, 3> names = {"STD", "RES", "TOV"};
+  plt6(s.rows, s.table.data(), s.count, s.log_scale, names, units);
+}
+
 void summary(Run& run) {
   static const Format kNoRbar("(/1x,'*** no running rbar plotted ***')");
   static const Format kOneSeries("(1x,'*** only 1 series processed ***')");
@@ -222,7 +229,7 @@ void summary(Run& run) {
       else if (plots())
         pair_plot(run, kResidualPlot);
     }
-    sfreq(run.tsi2, run.nyears, 3, 5, p, run.cmd.name_view(), run.units, kWorkUnit);
+    spectra_plot(sfreq(run.tsi2, run.nyears, 3, 5, run.cmd.name_view(), run.units, kWorkUnit), p, run.units);
   }
   if (p > f) f = 0;
   if (plots() && chronologies && run.tsi1.nc > 1) pair_plot(run, kSegmentPlot);

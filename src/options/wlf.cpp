@@ -10,15 +10,6 @@
 
 namespace tovrin {
 
-int32_t base_length(std::string_view name) {
-  int32_t n = 0;
-  csr(name, n, 2);
-  if (n >= 4 && name.substr(std::size_t(n - 4), 4) == ".txt") n -= 4;
-  return n;
-}
-
-std::string base_name(std::string_view name) { return std::string(name.substr(0, std::size_t(base_length(name)))); }
-
 std::string log_file_name(std::string_view name) { return base_name(name) + "_log.txt"; }
 
 std::string left_int(int32_t value) {

@@ -12,10 +12,6 @@
 
 namespace tovrin {
 
-// Length of the base name of a data-file name: up to its last non-blank
-// character, less a final ".txt" (lower case only).
-int32_t base_length(std::string_view name);
-std::string base_name(std::string_view name);
 // The log file of a data file: base name + "_log.txt", never cut.
 std::string log_file_name(std::string_view name);
 

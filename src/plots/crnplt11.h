@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "numerics/findrl.h"
 #include "series/blocks.h"
 #include "series/io.h"
-#include "timeseries/nowacki.h"
 
 namespace tovrin {
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "options/wlf.h"
 #include "plots/cycle.h"
 #include "plots/frame.h"
 #include "plots/labels.h"

@@ -87,6 +87,15 @@ std::string trimmed(std::string_view text) {
   return e == std::string_view::npos ? std::string() : std::string(text.substr(0, e + 1));
 }
 
+int32_t base_length(std::string_view name) {
+  int32_t n = 0;
+  csr(name, n, 2);
+  if (n >= 4 && name.substr(std::size_t(n - 4), 4) == ".txt") n -= 4;
+  return n;
+}
+
+std::string base_name(std::string_view name) { return std::string(name.substr(0, std::size_t(base_length(name)))); }
+
 bool list_end(std::string_view line) {
   return line.substr(0, 5).find_first_not_of(' ') == std::string_view::npos;
 }

@@ -15,6 +15,12 @@ void blank(std::span<char> field);
 // takes it).
 std::string trimmed(std::string_view text);
 
+// Length of the base name of a data-file name: up to its last non-blank
+// character, less a final ".txt" (lower case only).
+int32_t base_length(std::string_view name);
+// The base name itself: the files of a data file are named after it.
+std::string base_name(std::string_view name);
+
 // A line of the list of data files whose first five columns are blank ends
 // the list (start-up, log files and the data-file loop read it alike).
 bool list_end(std::string_view line);

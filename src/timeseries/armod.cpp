@@ -5,14 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <string>
 #include <string_view>
 
 #include "series/stats.h"
 #include "series/summary.h"
-#include "plots/crnplt1.h"
-#include "plots/crnplt3.h"
-#include "timeseries/robar.h"
 
 namespace tovrin {
 
@@ -143,10 +139,9 @@ struct Kept {
 };
 
 // After the series loop of a robust method: the ratio series into the series
-// matrix (no mean curve), their plot and save, the residuals back, and the
+// matrix (no mean curve) for the caller's step, the residuals back, and the
 // fractions of outliers per year.
-void outlier_series(ArmodData& d, const Kept& kept, const std::vector<uint8_t>& left_out, const ICommands& ic,
-                    const Commands& cmd, Units& units, const std::function<void()>& save_ratios) {
+void outlier_series(ArmodData& d, const Kept& kept, const std::vector<uint8_t>& left_out, const ArmodSteps& steps) {
   Tsi1& t = d.tsi1;
   const int32_t y0 = t.d(t.nc + 1, ify);
   std::vector<int32_t> present(std::size_t(std::max(d.nyears, 0)), 0);
@@ -159,9 +154,7 @@ void outlier_series(ArmodData& d, const Kept& kept, const std::vector<uint8_t>& 
   };
   put(kept.ratios);
   t.mean_curve[0] = kMissing;
-  const bool plots = ic.plot_ar_outliers() > 0 || ic.summary_plots() > 0;
-  if (plots) crnplt3("autoregressive outliers", "years", "index units", kArOutlierSeries, t, ic, cmd, units);
-  if (ic.save_layout() > 0 && save_ratios) save_ratios();
+  if (steps.ratios_held) steps.ratios_held();
   put(kept.residuals);
 
   for (int32_t j = 1; j <= t.nc; ++j) {
@@ -170,41 +163,6 @@ void outlier_series(ArmodData& d, const Kept& kept, const std::vector<uint8_t>& 
   }
   outlier_fractions(d.tsi2.column(13), d.tsi2.column(14), present.data(), d.nyears, d.tsi2.column(15),
                     d.tsi2.column(16));
-  if (plots) {
-    YearPlot yp;
-    yp.y1 = d.tsi2.column(13), yp.y2 = d.tsi2.column(14);
-    yp.z1 = d.tsi2.column(15), yp.z2 = d.tsi2.column(16);
-    yp.n = d.nyears, yp.first_year = y0, yp.variant = 1, yp.kind = 7;
-    yp.name = cmd.name_view();
-    yp.upper_title = " number of autoregressive outliers", yp.lower_title = " fraction of autoregressive outliers";
-    yp.upper_xlabel = yp.lower_xlabel = "years", yp.ylabel = "number (y)", yp.zlabel = "fraction (z)";
-    int32_t plot_on = ic.summary_plots(), method = 0;
-    crnplt1(yp, plot_on, method, units);
-  }
-}
-
-// The plot of one series' ordinary and robust residuals over its ar outlier
-// ratios (r[0] to r[4] of the robust fit); plot_on becomes 0 when the user
-// wants no more.
-void outlier_plot(const RobarWork& w, int32_t ny, int32_t first, const Ident& id, int32_t& plot_on, Units& units) {
-  std::vector<float> one(std::size_t(ny), 1.0f);
-  const std::vector<float> no_third(std::size_t(ny), -999.0f);  // -999 first: no third series
-  std::string name;
-  for (char c : id.view())
-    if (c != ' ') name += c;
-  YearPlot yp;
-  yp.y1 = w.r[0].data(), yp.y2 = w.r[1].data(), yp.y3 = w.r[4].data();
-  yp.z1 = w.r[2].data(), yp.z2 = one.data(), yp.z3 = no_third.data();
-  yp.n = ny, yp.first_year = first, yp.variant = 1, yp.kind = 1;
-  yp.name = name;
-  yp.upper_title = " with and without outliers", yp.lower_title = " autoregressive outliers";
-  yp.upper_xlabel = yp.lower_xlabel = "years", yp.ylabel = "indices (y)", yp.zlabel = "outliers (z)";
-  const float record[7] = {};
-  yp.record = record;
-  yp.line_name = "with outliers";  // the ordinary residuals
-  yp.curve_name = "without outliers";  // the robust residuals
-  int32_t method = 0;
-  crnplt1(yp, plot_on, method, units);
 }
 
 }  // namespace
@@ -244,7 +202,7 @@ OrderRule order_rule(int32_t option, int32_t pooled) {
 }
 
 void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Commands& cmd, Units& units,
-           const std::function<void()>& save_ratios) {
+           const ArmodSteps& steps) {
   static const Format kStart("(/1x,'calculate individual series autoregressions'/)");
   static const Format kTitle(
       "(/t2,'|---------------- individual series ','autoregressive coefficients ---------------|')");
@@ -296,7 +254,7 @@ void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Command
       float* ratio = w.r[2].data();
       if (std::none_of(ratio, ratio + ny, [](float r) { return std::abs(r - 1.0f) > 0.1f; }))
         std::fill_n(ratio, ny, 1.0f);
-      if (plot_on > 0) outlier_plot(w, ny, t.d(j, ify), t.ident(j), plot_on, units);
+      if (plot_on > 0 && steps.outliers) steps.outliers(w, ny, t.d(j, ify), t.ident(j), plot_on);
       classify_outliers(ratio, ny, d.tsi2, t.d(j, ify) - y0 + 1);
       kept.start.push_back(kept.ratios.size());
       for (int32_t i = 0; i < ny; ++i) {
@@ -308,7 +266,7 @@ void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Command
     row[11] = float(p);
     largest = std::max(largest, p);
   }
-  if (robust) outlier_series(d, kept, left_out, ic, cmd, units, save_ratios);
+  if (robust) outlier_series(d, kept, left_out, steps);
 
   if (listing) model_table(d, units);
   coefficient_summary(d, ic.series_ar_order(), largest, robust, units);

@@ -9,6 +9,7 @@
 
 #include "series/blocks.h"
 #include "series/io.h"
+#include "timeseries/robar.h"
 
 namespace tovrin {
 
@@ -40,6 +41,17 @@ struct ArmodData {
   SeriesStats& stats;
 };
 
+// What the caller does while armod runs with a robust method: draw one
+// series' residuals with and without outliers over its ar outlier ratios
+// (while the plot-on flag, first option (11,2), is above 0; the flag becomes
+// 0 when the user wants no more), and whatever it does with the classified
+// ratio series while the series matrix holds them (draw them, save them).
+// A missing function does nothing.
+struct ArmodSteps {
+  std::function<void(const RobarWork& w, int32_t ny, int32_t first, const Ident& id, int32_t& plot_on)> outliers;
+  std::function<void()> ratios_held;
+};
+
 // Fit every series by option 9 (method) and 11 (order option; in batch mode
 // the series' own ips), record the option used in ips, and write the model
 // table (option 17 above 1), the coefficient summary, the statistics of the
@@ -51,12 +63,12 @@ struct ArmodData {
 // With the robust methods (2 and 3) every series' ar outlier ratios are
 // classified and counted into year columns 13 (minus the series with a
 // negative outlier) and 14 (series with a positive one), with their
-// fractions of the series present in 15 and 16; while the series matrix
-// holds the classified ratio series, save_ratios is called (the caller saves
-// them when option 18 asks for it). Residuals and ratios are kept with four
-// decimals.
+// fractions of the series present in 15 and 16; steps.outliers sees each
+// series' fit, and steps.ratios_held is called while the series matrix holds
+// the classified ratio series (without a mean curve). Residuals and ratios
+// are kept with four decimals.
 void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Commands& cmd, Units& units,
-           const std::function<void()>& save_ratios = {});
+           const ArmodSteps& steps);
 
 // The outlier steps of one series' ratios r[0..ny-1] whose first year is
 // span row first_row (1-based): no ratio beyond 0.1 of 1 makes all of them

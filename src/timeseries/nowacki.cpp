@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "plots/crnplt11.h"
-
 namespace tovrin {
 
 namespace {
@@ -18,20 +16,19 @@ void prefilter(float* x, int32_t& first, int32_t& n) {
 
 }  // namespace
 
-void nowacki(float* x, const Ident& id, int32_t& first, int32_t& n, const ReleaseSettings& s, float* m, float* se,
-             float* g, int32_t& plot_on, const ICommands& ic, Units& units) {
+RunningMeans nowacki(float* x, const Ident& id, int32_t& first, int32_t& n, const ReleaseSettings& s, float* m,
+                     float* se, float* g, Units& units) {
   static const Format kNoWindow(
       "(1x,'*** release detection of ',a,': a',i3,'-year window has no standard error (skipped)')");
-  const int32_t method = ic.stand_dynamics();
   if (s.prefilter == 'y' || s.prefilter == 'Y') prefilter(x, first, n);
   const int32_t w = s.window;
   const int32_t windows = n - w + 1;
   const int32_t c = n - 2 * w + 1;
   if (w < 2) {  // only a log file can hold such a window
     units.console().write(kNoWindow, {id, w});
-    return;
+    return {};
   }
-  if (windows < 1) return;  // shorter than one window: nothing to compute or show
+  if (windows < 1) return {};  // shorter than one window: nothing to compute
   const float fw = float(w);
   const float root_w = std::sqrt(fw);
   for (int32_t i = 0; i < windows; ++i) {
@@ -43,34 +40,9 @@ void nowacki(float* x, const Ident& id, int32_t& first, int32_t& n, const Releas
     m[i] = mean;
     se[i] = std::sqrt(ss / float(w - 1)) / root_w;
   }
-  // no change point (n < 2w): the plot still shows the running means
+  // no change point (n < 2w): the running means alone
   for (int32_t i = 0; i < c; ++i) g[i] = (m[i + w] - m[i]) / m[i];
-  if (plot_on > 0) {
-    const ReleasePlotData d{x, m, se, m + w, se + w, g, first, n, c, s, method, id};
-    crnplt11(d, plot_on, units);
-  }
-}
-
-Releases findrl(const ReleaseSearch& s) {
-  static const Format kLabel("(i4)");
-  Releases r;
-  if (s.method != 2 && s.method != 3) return r;
-  const float threshold = float(s.percent) / 100.0f;
-  const float k = float(s.se_limit);
-  const float* g = s.g;
-  // i counts change points from 0 here: candidates 2 .. c-3
-  for (int32_t i = 2; i + 2 < s.c; ++i) {
-    const bool peak = g[i] > threshold && g[i - 2] < g[i - 1] && g[i - 1] < g[i] && g[i] >= g[i + 1];
-    if (!peak) continue;
-    if (s.method == 3 && !(s.m1[i] + k * s.s1[i] < s.m2[i] - k * s.s2[i])) continue;
-    const int32_t year = s.year1 + i;
-    if (!r.years.empty() && year - r.years.back() <= s.spacing) continue;
-    r.years.push_back(year);
-    std::string label = kLabel.write({year});
-    if (!label.empty() && label.back() == '\n') label.pop_back();
-    r.labels.push_back(label);
-  }
-  return r;
+  return {x, m, se, g, first, n, windows, c};
 }
 
 }  // namespace tovrin

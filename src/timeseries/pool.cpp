@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "series/stats.h"
-#include "plots/arhist1.h"
 
 namespace tovrin {
 
@@ -206,8 +205,7 @@ int32_t pooled_order(const float aic[11], int32_t ipp) {
   return p;
 }
 
-ArModel pool(Tsi1& t, int32_t nc, int32_t n, const int32_t* flags, const ICommands& ic, std::string_view name,
-             Units& units) {
+PooledFit pool(Tsi1& t, int32_t nc, int32_t n, const int32_t* flags, const ICommands& ic, Units& units) {
   static const Format kComputing("(/1x,'computing pooled autoregression')");
   static const Format kSkip("(1x,'error in pool: iskp = ',i4)");
   Console& con = units.console();
@@ -237,7 +235,8 @@ ArModel pool(Tsi1& t, int32_t nc, int32_t n, const int32_t* flags, const IComman
   for (int k = 0; k <= kLags; ++k) c[k] = float(sums[k]);
   const Fit f = yule_walker(c, n);
 
-  ArModel m;
+  PooledFit fit;
+  ArModel& m = fit.model;
   const int32_t ipp = ic.pooled_ar_order();
   m.order = f.defined ? pooled_order(f.aic, ipp) : 0;
   float rsq = 0.0f;
@@ -249,21 +248,16 @@ ArModel pool(Tsi1& t, int32_t nc, int32_t n, const int32_t* flags, const IComman
   m.vif = 1.0f / (1.0f - rsq);
   report(f, m, ipp, units);
 
-  if (ic.summary_plots() == 2 || ic.summary_plots() == 3 || ic.plot_pooled_ar() == 1) {
-    // lag 0 is 1 in every column; then r, phi(q,q), the model, psi
-    ArChart chart{};
-    float psi[11];
-    impulse_response(m, psi, 11);
-    for (int k = 0; k <= kLags; ++k) {
-      auto& row = chart[std::size_t(k)];
-      row[0] = f.r[k];
-      row[1] = k == 0 ? 1.0f : f.phi[k][k];
-      row[2] = k == 0 ? 1.0f : (k <= m.order ? m.coef[std::size_t(k - 1)] : 0.0f);
-      row[3] = psi[k];
-    }
-    arhist1(chart, m.order, name, n, units);
+  float psi[11];
+  impulse_response(m, psi, 11);
+  for (int k = 0; k <= kLags; ++k) {
+    auto& row = fit.chart[std::size_t(k)];
+    row[0] = f.r[k];
+    row[1] = k == 0 ? 1.0f : f.phi[k][k];
+    row[2] = k == 0 ? 1.0f : (k <= m.order ? m.coef[std::size_t(k - 1)] : 0.0f);
+    row[3] = psi[k];
   }
-  return m;
+  return fit;
 }
 
 }  // namespace tovrin

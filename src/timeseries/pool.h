@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 #include "series/blocks.h"
 #include "series/io.h"
@@ -36,15 +35,25 @@ int32_t pooled_order(const float aic[11], int32_t ipp);
 // psi(t) = sum_{i=1..p} phi(i) psi(t-i).
 void impulse_response(const ArModel& m, float* psi, int count);
 
+// What the chart of the pooled analysis shows, by lag 0 to 10 (lag 0 is 1 in
+// every column but the first): the autocorrelation r, the partial
+// autocorrelation phi(k,k), the model's coefficient (0 past its order) and
+// the impulse response psi.
+using PooledChart = std::array<std::array<float, 4>, 11>;
+
+// The pooled model and its chart.
+struct PooledFit {
+  ArModel model;
+  PooledChart chart{};
+};
+
 // pool: centre every flagged series (flags[j-1] == 1) on its own mean, form
 // the pooled sums over the nc series of the n-year span, fit orders 1 to 10
 // by the Durbin-Levinson recursion, choose the order by option 10 and report
 // the analysis to the main report and the console. A series that starts
 // before the span is left out with a console line; a series with a value
 // that is not a finite number is left out (armod names it). A non-positive c(0) or
-// prediction-error sum gives order 0. When option 19 is 2 or 3 or the plot
-// flag (10,2) is 1 the results are charted under the base name `name`.
-ArModel pool(Tsi1& t, int32_t nc, int32_t n, const int32_t* flags, const ICommands& ic, std::string_view name,
-             Units& units);
+// prediction-error sum gives order 0.
+PooledFit pool(Tsi1& t, int32_t nc, int32_t n, const int32_t* flags, const ICommands& ic, Units& units);
 
 }  // namespace tovrin

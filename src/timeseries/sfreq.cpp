@@ -1,18 +1,16 @@
 #include "timeseries/sfreq.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <vector>
 
-#include "options/wlf.h"
-#include "plots/plt6.h"
+#include "series/text.h"
 #include "timeseries/ftfreq.h"
 
 namespace tovrin {
 
-void sfreq(const Tsi2& y, int32_t n, int32_t count, int32_t first_col, int32_t plot_option, std::string_view name,
-           Units& units, int unit) {
+Spectra sfreq(const Tsi2& y, int32_t n, int32_t count, int32_t first_col, std::string_view name, Units& units,
+              int unit) {
   static const Format kHead("(' FREQUENCY   POWER_STD_CRN   POWER_RES_CRN   POWER_TOV_CRN')");
   static const Format kRow("(f9.5,f14.5,2(F16.5))");
   static const Format kTooShort(
@@ -24,27 +22,22 @@ void sfreq(const Tsi2& y, int32_t n, int32_t count, int32_t first_col, int32_t p
   units.write(unit, kHead, {});
 
   const int32_t m = n / 3;
-  // table column 0 the frequencies, column s the power of chronology s
-  std::vector<float> table(std::size_t(count + 1) * std::size_t(m + 1), 0.0f);
-  auto col = [&](int32_t s) { return table.data() + std::size_t(s) * std::size_t(m + 1); };
+  Spectra sp;
+  sp.count = count;
+  sp.table.assign(std::size_t(count + 1) * std::size_t(m + 1), 0.0f);
+  auto col = [&](int32_t s) { return sp.table.data() + std::size_t(s) * std::size_t(m + 1); };
   std::vector<float> x(std::size_t(std::max(n, 0)));
   std::vector<float> c(std::size_t(std::max(m, 1)));
-  int32_t positive = 1;
   for (int32_t s = 1; s <= count; ++s) {
     std::copy_n(y.column(first_col + s - 1), x.size(), x.begin());
     float mean = 0.0f, var = 0.0f;
     if (ftfreq(x.data(), n, m, 1.0f, FtOut{mean, var, c.data(), col(0), col(s)}) != kFtDone) {
       con.write(kTooShort, {n, file});
       units.close(unit, true);
-      return;
+      return {};
     }
     for (int32_t j = 0; j <= m; ++j)
-      if (!(col(s)[j] > 0.0f)) positive = 0;
-  }
-
-  if (plot_option == 2 || plot_option == 3) {
-    std::array<std::string_view, 3> names = {"STD", "RES", "TOV"};
-    plt6(m + 1, table.data(), count, positive, names, units);
+      if (!(col(s)[j] > 0.0f)) sp.log_scale = 0;
   }
   std::vector<Out> row;
   for (int32_t j = 0; j <= m; ++j) {
@@ -53,6 +46,8 @@ void sfreq(const Tsi2& y, int32_t n, int32_t count, int32_t first_col, int32_t p
     units.write(unit, kRow, std::span<const Out>(row));
   }
   units.close(unit, true);
+  sp.rows = m + 1;
+  return sp;
 }
 
 }  // namespace tovrin

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "series/blocks.h"
 #include "series/io.h"
@@ -12,14 +13,24 @@ namespace tovrin {
 // Rows of the spectra table: m + 1 frequencies with m = n/3 lags, n at most kMaxYears.
 inline constexpr int32_t kSpectraRows = kMaxYears / 3 + 1;
 
+// The spectra of the chronologies as computed: `rows` (m + 1) frequencies
+// and `count` powers in table, column 0 the frequencies, column s the power
+// of chronology s, rows per column; log_scale 1 when every power is above 0
+// (0 otherwise). No rows for a span too short for the estimate.
+struct Spectra {
+  int32_t rows = 0;
+  int32_t count = 0;
+  std::vector<float> table;
+  int32_t log_scale = 1;
+};
+
 // Spectra of `count` chronologies, year columns first_col, first_col + 1, ...
 // of rows 1..n, each by ftfreq with m = n/3 lags. Writes base name of the
 // data file `name` + "_spectra.txt" on `unit`: the header line, then m + 1
-// rows of frequency and the powers side by side. With plot option 2 or 3 the
-// spectra plot follows, on a log10 scale when every power is above 0. A span
-// too short for the estimate (fewer than 9 years) gets the header alone and a
-// console line, and no plot.
-void sfreq(const Tsi2& y, int32_t n, int32_t count, int32_t first_col, int32_t plot_option, std::string_view name,
-           Units& units, int unit);
+// rows of frequency and the powers side by side. A span too short for the
+// estimate (fewer than 9 years) gets the header alone and a console line,
+// and no rows in the result.
+Spectra sfreq(const Tsi2& y, int32_t n, int32_t count, int32_t first_col, std::string_view name, Units& units,
+              int unit);
 
 }  // namespace tovrin

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "chronology/biwgt.h"
+#include "numerics/biwgt.h"
 
 namespace tovrin {
 namespace {

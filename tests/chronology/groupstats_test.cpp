@@ -10,6 +10,7 @@
 
 #include "chronology/comper.h"
 #include "chronology/corrstats.h"
+#include "chronology/pca.h"
 #include "chronology/paircorr.h"
 #include "chronology/rbar.h"
 #include "chronology/runr.h"
@@ -386,7 +387,7 @@ TEST_F(ComperRun, WithinAndBetweenTreeCountsAndCeff) {
   o.common_first() = 1901, o.common_last() = 1960, o.printout() = 2;
   ASSERT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
   CommonPeriod cp;
-  const ComperResult r = comper(t, 6, o, 3, "site", cp, units_, kReportUnit);
+  const ComperResult r = comper(t, 6, o, 3, "site", cp, units_, kReportUnit, {});
   units_.close(kReportUnit);
   EXPECT_EQ(cp.m, 5);  // the late series is not used
   const std::string report = slurp("out.txt");
@@ -408,7 +409,7 @@ TEST_F(ComperRun, PeriodBackwardsOrTooShortIsReportedAndSkipped) {
     o.common_first() = first, o.common_last() = last, o.printout() = 2;
     ASSERT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
     CommonPeriod cp;
-    const ComperResult r = comper(t, 6, o, 1, "site", cp, units_, kReportUnit);
+    const ComperResult r = comper(t, 6, o, 1, "site", cp, units_, kReportUnit, {});
     units_.close(kReportUnit);
     EXPECT_EQ(r.rbar, kUndefined);
     const std::string report = slurp("out.txt");
@@ -425,7 +426,7 @@ TEST_F(ComperRun, ConstantAndGappedSeriesAreLeftOut) {
   o.common_first() = 1901, o.common_last() = 1960, o.printout() = 1;
   ASSERT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
   CommonPeriod cp;
-  comper(t, 6, o, 3, "site", cp, units_, kReportUnit);
+  comper(t, 6, o, 3, "site", cp, units_, kReportUnit, {});
   units_.close(kReportUnit);
   EXPECT_EQ(cp.m, 3);
   const std::string report = slurp("out.txt");

@@ -14,6 +14,7 @@
 
 #include "chronology/linalg.h"
 #include "chronology/pca.h"
+#include "driver/groupstats.h"
 #include "plots/bsplt.h"
 #include "plots/recording.h"
 #include "series/test_dir.h"
@@ -367,7 +368,7 @@ TEST_F(PcaRun, ScoresAreUncorrelatedWithTheEigenvaluesAsVariances) {
   const int p = 8, W = 80;
   const CommonPeriod cp = two_groups();
   ASSERT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
-  const PcaResult r = pca(cp, 3, 0, "site", units_, kReportUnit);
+  const PcaResult r = pca(cp, 3, 0, "site", units_, kReportUnit, {});
   units_.close(kReportUnit);
   ASSERT_EQ(r.m, p);
   ASSERT_GE(r.k, 1);
@@ -411,7 +412,7 @@ TEST_F(PcaRun, ComponentsOfShortAndLongPeriods) {
     const CommonPeriod cp = common_period(x);
     const std::string base = "p" + std::to_string(c.p) + "w" + std::to_string(c.W);
     ASSERT_TRUE(units_.create_fresh(kReportUnit, base + "_out.txt"));
-    const PcaResult r = pca(cp, 1, 0, base, units_, kReportUnit);
+    const PcaResult r = pca(cp, 1, 0, base, units_, kReportUnit, {});
     units_.close(kReportUnit);
     const std::string& at = base;
     ASSERT_EQ(r.m, m) << at;
@@ -474,7 +475,7 @@ TEST_F(PcaRun, ScorePagesLeaveTheFilesAsTheyAre) {
     return all;
   };
   ASSERT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
-  const PcaResult plain = pca(cp, 3, 0, "site", units_, kReportUnit);
+  const PcaResult plain = pca(cp, 3, 0, "site", units_, kReportUnit, {});
   units_.close(kReportUnit);
   const std::string without = outputs();
 
@@ -484,7 +485,7 @@ TEST_F(PcaRun, ScorePagesLeaveTheFilesAsTheyAre) {
   auto dev = std::make_shared<RecordingDevice>("xwin");
   units.attach_plot_device(dev);
   ASSERT_TRUE(units.create_fresh(kReportUnit, "out.txt"));
-  const PcaResult r = pca(cp, 3, 2, "site", units, kReportUnit);
+  const PcaResult r = pca(cp, 3, 2, "site", units, kReportUnit, pca_plots("site", units));
   units.close_all();
   EXPECT_EQ(outputs(), without);
   ASSERT_EQ(r.k, plain.k);
@@ -528,7 +529,7 @@ TEST_F(PcaRun, NoMorePlotsEndsThePlotsAfterTheGroup) {
   units_.attach_plot_device(dev);
   for (const char* a : {"c", "e", "5", "n", "c", "c", "c", "c"}) con_.add(a);
   ASSERT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
-  const PcaResult r = pca(cp, 3, 2, "site", units_, kReportUnit);
+  const PcaResult r = pca(cp, 3, 2, "site", units_, kReportUnit, pca_plots("site", units_));
   units_.close(kReportUnit);
   ASSERT_EQ(r.k, 5);
   const auto pages = drawn_pages(*dev);
@@ -559,7 +560,7 @@ TEST_F(PcaRun, RotationNotConvergedIsSaidAndItsLoadingsUsed) {
   units_.attach_plot_device(std::make_shared<RecordingDevice>("xwin"));
   for (const char* a : {"c", "e", "30"}) con_.add(a);
   ASSERT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
-  const PcaResult r = pca(cp, 3, 2, "site", units_, kReportUnit);
+  const PcaResult r = pca(cp, 3, 2, "site", units_, kReportUnit, pca_plots("site", units_));
   units_.close(kReportUnit);
   EXPECT_FALSE(r.rotated_converged);
   ASSERT_EQ(r.k, k);
@@ -605,7 +606,7 @@ class PcaPlots : public PcaRun {
     for (const auto& a : answers) con_.add(a);
     const CommonPeriod cp = equal_correlations(p);
     EXPECT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
-    const PcaResult r = pca(cp, 1, 3, base, units_, kReportUnit);
+    const PcaResult r = pca(cp, 1, 3, base, units_, kReportUnit, pca_plots(base, units_));
     units_.close(kReportUnit);
     return r;
   }
@@ -717,12 +718,12 @@ TEST_F(PcaPlots, ComponentBelowZeroIsDrawnAsZero) {
   cp.r.assign(9, 0.0f);
   cp.r[0 * 3 + 1] = 0.6f, cp.r[0 * 3 + 2] = 0.6f, cp.r[1 * 3 + 2] = -0.6f;
   ASSERT_TRUE(units_.create_fresh(kReportUnit, "plain_out.txt"));
-  const PcaResult plain = pca(cp, 1, 0, "plain", units_, kReportUnit);
+  const PcaResult plain = pca(cp, 1, 0, "plain", units_, kReportUnit, {});
   units_.close(kReportUnit);
   for (const char* a : {"c", "e", "3"}) con_.add(a);
   for (int i = 0; i < 12; ++i) con_.add("c");
   ASSERT_TRUE(units_.create_fresh(kReportUnit, "out.txt"));
-  const PcaResult r = pca(cp, 1, 2, "site", units_, kReportUnit);
+  const PcaResult r = pca(cp, 1, 2, "site", units_, kReportUnit, pca_plots("site", units_));
   units_.close(kReportUnit);
   ASSERT_EQ(r.m, 3);
   ASSERT_EQ(r.k, 3);

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "chronology/biwgt.h"
 #include "chronology/robsum_report.h"
+#include "numerics/biwgt.h"
 
 namespace tovrin {
 namespace {

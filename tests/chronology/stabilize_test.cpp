@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "detrend/spline.h"
+#include "numerics/spline.h"
 
 namespace tovrin {
 namespace {

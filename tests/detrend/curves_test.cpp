@@ -11,7 +11,7 @@
 
 #include "detrend/amoeba.h"
 #include "detrend/smoothers.h"
-#include "detrend/spline.h"
+#include "numerics/spline.h"
 #include "series/blocks.h"
 #include "series/io.h"
 

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "detrend/store_fixture.h"
+#include "driver/detrending.h"
 #include "series/trread.h"
 
 namespace tovrin {
@@ -36,7 +37,7 @@ class DetrendTest : public testing::StoreTest {
   }
   void run() {
     detrend({curve_.data(), w1_.data(), w3_.data(), w4_.data(), w5_.data(), record_, iw_.data()}, stats_, *t_,
-            ic_, cmds_, units_);
+            ic_, cmds_, units_, detrend_plots(ic_, cmds_, units_));
   }
 
   std::vector<float> curve_ = std::vector<float>(kMaxYears), w5_ = curve_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "detrend/store_fixture.h"
+#include "driver/stages.h"
 
 namespace tovrin {
 namespace {
@@ -62,7 +63,9 @@ class FillinTest : public testing::StoreTest {
  protected:
   int32_t run() {
     finish();
-    return fillin(*t_, iw_.data(), w1_.data(), w2_.data(), w3_.data(), ic_, units_);
+    // with the plot of the raw-data stage
+    return fillin(*t_, iw_.data(), w1_.data(), w2_.data(), w3_.data(), ic_, units_,
+                  [this](const GapSeries& s, int32_t& plot_on) { gap_plot(s, plot_on, units_); });
   }
 };
 

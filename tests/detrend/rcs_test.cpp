@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "driver/detrending.h"
 #include "options/defaults.h"
 #include "plots/recording.h"
 #include "series/test_dir.h"
@@ -58,7 +59,7 @@ class RcsTest : public testing::TempDirTest {
     RcsArrays a{*y_,       curve_.data(), count_.data(), stats_, w1_.data(), w3_.data(), w4_.data(),
                 w5_.data(), w6_.data(),   iw_.data(),    list_.data(), 1.0f, pith_.data(), title_,
                 se_.data(), lo_.data(),   hi_.data(),    record_, boot_};
-    rcs(a, *t_, ic_, cmd_, units_);
+    rcs(a, *t_, ic_, cmd_, units_, rcs_plots(ic_, cmd_, units_));
   }
 
   std::unique_ptr<Tsi1> t_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "detrend/store_fixture.h"
+#include "driver/stages.h"
 #include "series/stats.h"
 
 namespace tovrin {
@@ -81,7 +82,10 @@ class TrnfrmTest : public testing::StoreTest {
     ic_.transform() = option;
     cmds_.batch_answer() = batch ? 'y' : 'n';
     finish();
-    trnfrm(*t_, *t2_, w1_.data(), w2_.data(), w4_.data(), stats_, ic_, cmds_, units_);
+    // as the transformation stage runs it, with its plots
+    trnfrm(*t_, *t2_, w1_.data(), w2_.data(), w4_.data(), stats_, ic_, cmds_, units_,
+           [this](const TransformedSeries& s, int32_t& plot_on) { transformation_plot(s, plot_on, units_); });
+    transform_charts(*t2_, t_->nc, ic_, units_);
   }
 };
 

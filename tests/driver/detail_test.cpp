@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "driver/run.h"
-#include "driver_state.h"
 #include "driver/stages.h"
-#include "options/wlf.h"
+#include "driver_state.h"
+#include "series/text.h"
 
 namespace tovrin {
 namespace {

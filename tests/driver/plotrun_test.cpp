@@ -2,6 +2,7 @@
 // PostScript files, the device being a file device), saves go to the names
 // typed at the plot menu, and the chronology files are the same as without
 // plots; without a display the run says so once and goes on.
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -159,6 +160,36 @@ TEST_F(PlotRun, PlainPlotsWithoutChronologies) {
   EXPECT_NE(text("tovrin_plot_001.ps").find("(tree ring measurements) show"), std::string::npos);
   EXPECT_NE(text("tovrin_plot_002.ps").find("(1st-detrending curves with mean) show"), std::string::npos);
   EXPECT_NE(text("tovrin_plot_003.ps").find("(tree ring indices) show"), std::string::npos);
+}
+
+// The stiffness chosen at the raw chronology's bootstrap plot is the one the
+// regional curve's bootstrap splines then use: the regional limits file is
+// the one of a run whose log file holds that stiffness from the start.
+TEST_F(PlotRun, StiffnessChosenAtTheRawBandReachesTheRegionalCurve) {
+  PlotDeviceSetting device("psc");
+  auto rcs_site = [this](int32_t stiffness) {
+    for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+    plot_site(*this, [stiffness](ICommands& t) {
+      t.curve_option(1) = -2, t.curve_option(2) = 1;  // a regional curve of a negative exponential
+      t.mean_type() = 2, t.bootstrap_limits() = 1, t.bootstrap_stiffness() = stiffness, t.plot_bootstrap() = 1;
+      t.summary_plots() = 0, t.plot_curves(1) = 0;
+    });
+  };
+  // the raw band, the regional curve's band, the standard chronology's band
+  rcs_site(50);
+  ASSERT_EQ(run({"", "list.txt", "rcs run", "y", "c", "n", "c", "c", ""}), 0) << console_;
+  const auto from_log = lines("ca533.rwl_rcs_95%cl.txt");
+  ASSERT_GT(from_log.size(), 100u);
+  ASSERT_EQ(from_log[0].substr(0, 60), "  year    nc     std    2.5%   97.5%   50spl    2.5%   97.5%");
+
+  // the log file says 20; the raw band is redrawn with 50 and kept
+  rcs_site(20);
+  ASSERT_EQ(run({"", "list.txt", "rcs run", "y", "c", "y", "50", "c", "n", "c", "c", ""}), 0) << console_;
+  EXPECT_EQ(count_files("tovrin_plot_"), 4);
+  const auto chosen = lines("ca533.rwl_rcs_95%cl.txt");
+  ASSERT_EQ(chosen.size(), from_log.size());
+  const auto [at, _] = std::mismatch(chosen.begin(), chosen.end(), from_log.begin());
+  EXPECT_TRUE(at == chosen.end()) << "line " << (at - chosen.begin() + 1) << ": " << *at;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "driver/stages.h"
 #include "series/stats.h"
 #include "timeseries/own_folder.h"
 #include "plots/recording.h"
@@ -55,7 +56,9 @@ struct Site {
     t->d(t->nc + 1, ify) = 1800;
     t->d(t->nc + 1, ily) = 2100;
     EXPECT_TRUE(units.create_fresh(kReportUnit, report));
-    armod({*t, *y, 301, table, stats}, pooled, ic, cmd, units);
+    // as the autoregression stage runs it, with its plots
+    armod({*t, *y, 301, table, stats}, pooled, ic, cmd, units, ar_outlier_steps(*t, ic, cmd, units, {}));
+    ar_outlier_counts(*y, 301, 1800, ic, cmd.name_view(), units);
     units.close(kReportUnit);
     std::ifstream in(report);
     std::stringstream ss;

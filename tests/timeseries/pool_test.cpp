@@ -97,7 +97,7 @@ TEST(Pool, OneSeriesIsItsYuleWalkerFit) {
   ICommands ic;
   ic.pooled_ar_order() = 3;
   const std::vector<int32_t> flags{1};
-  const ArModel m = pool(*t, 1, 300, flags.data(), ic, "site", units);
+  const ArModel m = pool(*t, 1, 300, flags.data(), ic, units).model;
 
   double mean = 0.0;
   for (float v : x) mean += v;
@@ -169,7 +169,7 @@ TEST(Pool, DegenerateInputs) {
   auto t = store(1900, {{1900, std::vector<float>(50, 1.0f)}});
   std::vector<int32_t> flags{1, 1};
   ASSERT_TRUE(units.create_fresh(kReportUnit, folder.file("pool_report.txt")));
-  ArModel m = pool(*t, 1, 50, flags.data(), ic, "site", units);
+  ArModel m = pool(*t, 1, 50, flags.data(), ic, units).model;
   EXPECT_EQ(m.order, 0);
   EXPECT_EQ(m.rsq, 0.0f);
   EXPECT_EQ(m.vif, 1.0f);
@@ -177,7 +177,7 @@ TEST(Pool, DegenerateInputs) {
 
   auto u = store(1900, {{1900, noise(80, 3, 0.5)}, {1950, noise(30, 4)}});
   u->d(2, ify) = 1890;  // now before the span
-  m = pool(*u, 2, 80, flags.data(), ic, "site", units);
+  m = pool(*u, 2, 80, flags.data(), ic, units).model;
   EXPECT_NE(con.output().find(" error in pool: iskp =  -10\n"), std::string::npos);
   EXPECT_EQ(u->at(61, 2), noise(30, 4)[10]);  // left as it was, not centred
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <numbers>
 
+#include "driver/stages.h"
 #include "series/test_dir.h"
 
 namespace tovrin {
@@ -37,7 +38,7 @@ class Sfreq : public TempDirTest {
 // column keeps the trapezoid rule: its mean power is c(0)/pi.
 TEST_F(Sfreq, ThreeHundredYears) {
   fill(300);
-  sfreq(*y, 300, 3, 5, 1, "site12.txt", units_, kWorkUnit);
+  spectra_plot(sfreq(*y, 300, 3, 5, "site12.txt", units_, kWorkUnit), 1, units_);
   const auto l = lines_of("site12_spectra.txt");
   ASSERT_EQ(l.size(), 102u);
   EXPECT_EQ(l[0], kHead);
@@ -60,15 +61,15 @@ TEST_F(Sfreq, ThreeHundredYears) {
   EXPECT_EQ(con_.output(), "");  // option 1: no plot
 }
 
-// Only a final ".txt" leaves the name; the plot option 2 or 3 asks for the
-// spectra plot.
+// Only a final ".txt" leaves the name; the plot option 2 or 3 asks the
+// stage for the spectra plot.
 TEST_F(Sfreq, NamesAndPlotOption) {
   fill(30);
-  sfreq(*y, 30, 3, 5, 2, "site12.rwl", units_, kWorkUnit);
+  spectra_plot(sfreq(*y, 30, 3, 5, "site12.rwl", units_, kWorkUnit), 2, units_);
   EXPECT_EQ(lines_of("site12.rwl_spectra.txt").size(), 12u);  // m = 10
   EXPECT_NE(con_.output().find("plot options menu"), std::string::npos);  // the spectra plot's menu
   con_.clear_output();
-  sfreq(*y, 30, 3, 5, 0, "site13.txt", units_, kWorkUnit);
+  spectra_plot(sfreq(*y, 30, 3, 5, "site13.txt", units_, kWorkUnit), 0, units_);
   EXPECT_EQ(lines_of("site13_spectra.txt").size(), 12u);
   EXPECT_EQ(con_.output(), "");
 }
@@ -78,15 +79,15 @@ TEST_F(Sfreq, NamesAndPlotOption) {
 // console says why, and no plot is asked for.
 TEST_F(Sfreq, TooShortForAnEstimate) {
   fill(300);
-  sfreq(*y, 300, 3, 5, 3, "a.txt", units_, kWorkUnit);
+  spectra_plot(sfreq(*y, 300, 3, 5, "a.txt", units_, kWorkUnit), 3, units_);
   units_.close_all();
   con_.clear_output();
-  sfreq(*y, 8, 3, 5, 3, "b.txt", units_, kWorkUnit);
+  spectra_plot(sfreq(*y, 8, 3, 5, "b.txt", units_, kWorkUnit), 3, units_);
   EXPECT_EQ(lines_of("b_spectra.txt"), std::vector<std::string>{kHead});
   EXPECT_NE(con_.output().find("too short"), std::string::npos);
   EXPECT_EQ(con_.output().find("plot options menu"), std::string::npos);
   // nine years are enough: m = 3, four rows
-  sfreq(*y, 9, 3, 5, 1, "c.txt", units_, kWorkUnit);
+  spectra_plot(sfreq(*y, 9, 3, 5, "c.txt", units_, kWorkUnit), 1, units_);
   EXPECT_EQ(lines_of("c_spectra.txt").size(), 5u);
 }
 

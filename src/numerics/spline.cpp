@@ -1,8 +1,8 @@
-#include "detrend/spline.h"
+#include "numerics/spline.h"
 
 #include <cmath>
 
-#include "detrend/spl2w.h"
+#include "numerics/spl2w.h"
 #include "series/blocks.h"
 #include "series/fmt.h"
 

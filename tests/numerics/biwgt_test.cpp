@@ -1,4 +1,4 @@
-#include "chronology/biwgt.h"
+#include "numerics/biwgt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "detrend/spline.h"
+#include "numerics/spline.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "detrend/spl2w.h"
+#include "numerics/spl2w.h"
 #include "series/io.h"
 
 namespace tovrin {

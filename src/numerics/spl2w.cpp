@@ -1,4 +1,4 @@
-#include "detrend/spl2w.h"
+#include "numerics/spl2w.h"
 
 #include <algorithm>
 #include <cmath>
