@@ -32,10 +32,7 @@ std::vector<float> year_values(int32_t k, uint32_t seed) {
 
 float mean_of(std::vector<float> x, const ICommands& ic, Console& con) {
   std::vector<float> work(x.size()), w(x.size(), 1.0f);
-  float mean, scale, se, vr;
-  int32_t iter;
-  biwgt(x.data(), work.data(), kBiweightTuning, int(x.size()), mean, scale, se, vr, iter, w.data(), ic, con);
-  return mean;
+  return biwgt(x, work, w, ic.mean_type(), con).mean;
 }
 
 void plain(const std::vector<float>& x, float theta, Rand& rnd, const ICommands& ic, Console& con,
@@ -47,10 +44,8 @@ void plain(const std::vector<float>& x, float theta, Rand& rnd, const ICommands&
   if (b == 0) return;
   for (int32_t r = 0; r < b; ++r) {
     for (int32_t j = 0; j < k; ++j) sample[j] = x[int32_t(random(rnd) * float(k))];
-    float mean, scale, se, vr;
-    int32_t iter;
-    biwgt(sample.data(), work.data(), kBiweightTuning, k, mean, scale, se, vr, iter, wts.data(), ic, con);
-    rep[r] = mean;
+    const std::size_t sk = std::size_t(k);
+    rep[r] = biwgt({sample.data(), sk}, {work.data(), sk}, {wts.data(), sk}, ic.mean_type(), con).mean;
   }
   std::vector<float> values = x;
   std::array<float, 8> res{};

@@ -229,9 +229,8 @@ int32_t mccon(float* x, float* work, float* pseudo, int32_t k, float alpha, floa
     int32_t m = 0;
     update(k, x, m, work);
     x[i] = keep;
-    float mean = 0, scale = 0, se = 0, vr = 0;
-    int32_t iter = 0;
-    biwgt(work, work + m, kBiweightTuning, m, mean, scale, se, vr, iter, work + 2 * m, ic, con);
+    const std::size_t sm = std::size_t(m);
+    const float mean = biwgt({work, sm}, {work + m, sm}, {work + 2 * m, sm}, ic.mean_type(), con).mean;
     pseudo[i] = (theta - mean) * fk1;
   }
   const float a = accel(pseudo, k);

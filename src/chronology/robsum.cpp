@@ -61,7 +61,13 @@ YearMean robyear(const Tsi1& tsi1, const float* row_values, int32_t year, float*
 
   y.seg = float(sum_seg) / float(k);
   y.age = float(sum_age) / float(k);
-  biwgt(sample, work, kBiweightTuning, k, y.mean, y.scale, y.se, y.eff, y.iter, bw, ic, con);
+  const std::size_t sk = std::size_t(k);
+  const RobustMean m = biwgt({sample, sk}, {work, sk}, {bw, sk}, ic.mean_type(), con);
+  y.mean = m.mean;
+  y.scale = m.scale;
+  y.se = m.se;
+  y.eff = m.vr;
+  y.iter = m.iter;
 
   // Each series gets the weight of its own value. The iterated biweight
   // leaves its weights in the sorted order of the sample; equal values share

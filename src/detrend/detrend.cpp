@@ -345,9 +345,8 @@ void move_span_after_differences(Tsi1& t) {
 
 // The mean curve: the arithmetic mean of the curves in the series matrix,
 // year by year.
-void mean_curve(Tsi1& t, const DetrendWork& work, ICommands& ic, Console& con) {
-  const int32_t saved = ic.mean_type();
-  ic.mean_type() = 1;
+void mean_curve(Tsi1& t, const DetrendWork& work, Console& con) {
+  constexpr int32_t kArithmetic = 1;
   const int32_t nc = t.nc;
   const int32_t rows = t.d(nc + 1, ily) - t.d(nc + 1, ify) + 1;
   for (int32_t i = 1; i <= rows; ++i) {
@@ -357,15 +356,13 @@ void mean_curve(Tsi1& t, const DetrendWork& work, ICommands& ic, Console& con) {
       if (v != kMissing) work.measured[k++] = v;
     }
     if (k > 0) {
-      float mean, scale, se, vr;
-      int32_t iter;
-      biwgt(work.measured, work.fit, kBiweightTuning, k, mean, scale, se, vr, iter, work.start_curve, ic, con);
-      t.mean_curve[std::size_t(i - 1)] = mean;
+      const std::size_t sk = std::size_t(k);
+      t.mean_curve[std::size_t(i - 1)] =
+          biwgt({work.measured, sk}, {work.fit, sk}, {work.start_curve, sk}, kArithmetic, con).mean;
     } else {
       t.mean_curve[std::size_t(i - 1)] = kMissing;
     }
   }
-  ic.mean_type() = saved;
 }
 
 // Save the curves of the series matrix to the curve file of the pass, in the
@@ -414,7 +411,7 @@ void detrend(const DetrendWork& work, SeriesStats& stats, Tsi1& t, ICommands& ic
     const std::vector<float> indices(t.x.begin(), t.x.begin() + std::ptrdiff_t(t.nc) * kMaxYears);
     read_blocks(scratch.curves, t);  // the series matrix takes the growth curves
     if (pass.mean_curve) {
-      mean_curve(t, work, ic, con);
+      mean_curve(t, work, con);
       if (plots.curves) plots.curves(t, pass.number);
     }
     if (pass.save_layout > 0) save_curves(pass, work, t, ic, cmds, units);

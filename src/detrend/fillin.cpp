@@ -104,9 +104,8 @@ void trend_of(Tsi1& t, int32_t j, int32_t* count, float* y, float* trend, float*
 // N/3 years (1.0 without a mean), variance-stabilized with a 50-year spline.
 // count receives the series per year; work2, work3 are consumed.
 void gap_chronology(const Tsi1& t, int32_t N, int32_t* count, float* chron, float* work2, float* work3,
-                    const ICommands& ic, Console& con) {
-  ICommands robust = ic;
-  robust.mean_type() = 2;
+                    Console& con) {
+  constexpr int32_t kBiweight = 2;
   std::vector<float> values(std::size_t(std::max(t.nc, 1))), work(values.size()), wts(values.size());
   for (int32_t r = 1; r <= N; ++r) {
     int32_t k = 0;
@@ -117,10 +116,8 @@ void gap_chronology(const Tsi1& t, int32_t N, int32_t* count, float* chron, floa
     count[r - 1] = k;
     chron[r - 1] = kMissing;
     if (k == 0) continue;
-    float mean = 0.0f, scale = 0.0f, se = 0.0f, vr = 0.0f;
-    int32_t iter = 0;
-    biwgt(values.data(), work.data(), kBiweightTuning, k, mean, scale, se, vr, iter, wts.data(), robust, con);
-    chron[r - 1] = mean;
+    const std::size_t sk = std::size_t(k);
+    chron[r - 1] = biwgt({values.data(), sk}, {work.data(), sk}, {wts.data(), sk}, kBiweight, con).mean;
   }
   for (int32_t i = 0; i < N; ++i) work3[i] = count[i] > 0 ? 1.0f : kGapWeight;
   float p = 0.0f;
@@ -237,7 +234,7 @@ int32_t fillin(Tsi1& t, int32_t* counts, float* w1, float* w2, float* w3, const 
     trend_of(t, j, counts, w1, w2, w3, zero_missing, dialogue, gaps[std::size_t(j - 1)],
              trends.data() + at[std::size_t(j - 1)], show, units);
 
-  gap_chronology(t, N, counts, w1, w2, w3, ic, con);
+  gap_chronology(t, N, counts, w1, w2, w3, con);
 
   int32_t raised = 0;
   const int32_t span_first = t.d(nc + 1, ify);

@@ -35,10 +35,10 @@ void mark_series(Run& run, int32_t j) {
     x[i] = 1.0f + x[i] - t.mean_curve[std::size_t(r0 + i)];
     run.work4[std::size_t(i)] = x[i];
   }
-  float mean = 0.0f, scale = 0.0f, se = 0.0f, vr = 0.0f;
-  int32_t iter = 0;
-  biwgt(run.work4.data(), run.work5.data(), kBiweightTuning, n, mean, scale, se, vr, iter, run.work6.data(), run.icom,
-        run.units.console());
+  const std::size_t sn = std::size_t(n);
+  const RobustMean m = biwgt({run.work4.data(), sn}, {run.work5.data(), sn}, {run.work6.data(), sn},
+                             run.snap.mean_type(), run.units.console());
+  const float mean = m.mean, scale = m.scale;
   for (int32_t i = 0; i < n; ++i) {
     const bool outlier = scale > 0.0f && std::abs((x[i] - mean) / scale) > kOutlierZ;
     if (outlier)

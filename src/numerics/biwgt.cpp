@@ -40,21 +40,25 @@ float biweight_pass(const float* x, int n, float t, float cmad, float& s, bool s
 
 }  // namespace
 
-void biwgt(float* x, float* work, float c, int n, float& mean, float& scale, float& se,
-           float& vr, int32_t& iter, float* weights, const ICommands& ic, Console& con) {
-  iter = 0;
+RobustMean biwgt(std::span<float> sample, std::span<float> deviations, std::span<float> weights, int32_t type,
+                 Console& con) {
+  RobustMean r;
+  float &mean = r.mean, &scale = r.scale, &se = r.se, &vr = r.vr;
+  int32_t& iter = r.iter;
+  const int n = int(sample.size());
   if (n < 1) {
     con.fatal("fatal error in biwgt: n is zero or negative");
   }
+  float* x = sample.data();
+  float* work = deviations.data();
   if (n == 1) {
     mean = x[0];
     scale = 0.0f;
     se = 0.0f;
     vr = 0.0f;
-    return;
+    return r;
   }
 
-  const int32_t type = ic.mean_type();
   const float fn = float(n);
 
   float sum = 0.0f;
@@ -72,7 +76,7 @@ void biwgt(float* x, float* work, float c, int n, float& mean, float& scale, flo
     scale = std::sqrt(v);
     se = std::sqrt(v) / std::sqrt(fn);
     vr = 1.0f;
-    return;
+    return r;
   }
 
   float med, uhinge, lhinge, spread, xmin, xmax;
@@ -105,7 +109,7 @@ void biwgt(float* x, float* work, float c, int n, float& mean, float& scale, flo
     scale = 0.0f;
     se = 0.0f;
     vr = 0.0f;
-    return;
+    return r;
   }
 
   // Biweight: start from the median and the median absolute deviation.
@@ -119,25 +123,26 @@ void biwgt(float* x, float* work, float c, int n, float& mean, float& scale, flo
     scale = mad;
     se = mad / std::sqrt(fn);
     vr = 1.0f;
-    return;
+    return r;
   }
   if (n < 6) {
     scale = 1.5f * mad;
     se = 1.5f * mad / std::sqrt(fn);
     vr = 1.0f;
-    return;
+    return r;
   }
   // Four passes with the divisor c·MAD held fixed; the weights are those of
   // the last pass, the one that gives the final centre.
-  const float cmad = c * mad;
+  const float cmad = kBiweightTuning * mad;
   float t = med;
   float s = 0.0f;
-  for (int pass = 1; pass <= 4; ++pass) t = biweight_pass(x, n, t, cmad, s, pass == 4, weights);
+  for (int pass = 1; pass <= 4; ++pass) t = biweight_pass(x, n, t, cmad, s, pass == 4, weights.data());
   mean = t;
   scale = s;
   se = s / std::sqrt(fn);
   iter = 3;
   vr = s > 0.0f ? v / (s * s) : 1.0f;
+  return r;
 }
 
 }  // namespace tovrin

@@ -1,8 +1,9 @@
 // Robust mean of one sample: arithmetic mean, biweight mean or a quantile,
-// chosen by the mean type of the option table.
+// chosen by the mean type the caller gives.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "series/blocks.h"
 #include "series/io.h"
@@ -14,17 +15,27 @@ namespace tovrin {
 // c = 6 to 9; 7.5 is the usual choice for tree-ring chronologies).
 inline constexpr float kBiweightTuning = 7.5f;
 
-// Location, scale, standard error, efficiency ratio (sample variance over the
-// squared scale), iteration count and per-value weights of x[0..n-1].
+// What the robust mean of one sample finds.
+struct RobustMean {
+  float mean = 0.0f;   // location
+  float scale = 0.0f;  // scale (standard deviation, biweight scale or MAD)
+  float se = 0.0f;     // standard error of the location
+  float vr = 0.0f;     // efficiency ratio: sample variance over the squared scale
+  int32_t iter = 0;    // 3 when the biweight was iterated, else 0
+};
+
+// Location, scale, standard error, efficiency ratio, iteration count and
+// per-value weights of the sample.
 //
-// The mean type is mean_type() of the option table: 1 arithmetic mean, -p the p-th quantile
-// (p = 1 to 100), any other value the biweight mean with tuning constant c
-// (callers pass kBiweightTuning). On the quantile and biweight paths x comes back sorted
-// ascending; on the biweight path work holds the sorted absolute deviations
-// from the median. weights (n values, in the order of x on return) are written
-// only when the biweight is iterated (iter = 3); otherwise they keep the
-// caller's values. n below 1 is fatal: message, wait for RETURN, stop.
-void biwgt(float* x, float* work, float c, int n, float& mean, float& scale, float& se,
-           float& vr, int32_t& iter, float* weights, const ICommands& ic, Console& con);
+// mean_type is option 12's mean type: 1 arithmetic mean, -p the p-th quantile
+// (p = 1 to 100), any other value the biweight mean with tuning constant
+// kBiweightTuning. On the quantile and biweight paths the sample comes back
+// sorted ascending; on the biweight path deviations (as many values as the
+// sample) holds the sorted absolute deviations from the median. weights (as
+// many values as the sample, in its order on return) are written only when
+// the biweight is iterated (iter = 3); otherwise they keep the caller's
+// values. An empty sample is fatal: message, wait for RETURN, stop.
+RobustMean biwgt(std::span<float> sample, std::span<float> deviations, std::span<float> weights, int32_t mean_type,
+                 Console& con);
 
 }  // namespace tovrin

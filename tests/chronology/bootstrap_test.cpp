@@ -195,11 +195,9 @@ Plain plain_limits(const std::vector<float>& x, float theta, Rand& rnd, const IC
   std::vector<float> sample(k), work(3 * k), rep(b);
   for (int32_t r = 0; r < b; ++r) {
     for (int32_t j = 0; j < k; ++j) sample[j] = x[int32_t(random(rnd) * float(k))];
-    float mean, scale, se, vr;
-    int32_t iter;
     std::vector<float> wts(k, 1.0f);
-    biwgt(sample.data(), work.data(), 7.5f, k, mean, scale, se, vr, iter, wts.data(), ic, con);
-    rep[r] = mean;
+    const std::size_t sk = std::size_t(k);
+    rep[r] = biwgt({sample.data(), sk}, {work.data(), sk}, {wts.data(), sk}, ic.mean_type(), con).mean;
   }
   std::vector<float> values = x, pseudo(k);
   std::array<float, 8> res;
@@ -214,10 +212,7 @@ Plain plain_limits(const std::vector<float>& x, float theta, Rand& rnd, const IC
 float year_mean(std::vector<float> x, const ICommands& ic) {
   ScriptConsole con;
   std::vector<float> work(x.size()), wts(x.size(), 1.0f);
-  float mean, scale, se, vr;
-  int32_t iter;
-  biwgt(x.data(), work.data(), 7.5f, int(x.size()), mean, scale, se, vr, iter, wts.data(), ic, con);
-  return mean;
+  return biwgt(x, work, wts, ic.mean_type(), con).mean;
 }
 
 // Deterministic test samples: ring-width-like values with ties and an outlier.

@@ -429,11 +429,8 @@ std::pair<float, float> plain_limits(std::vector<float> x, float theta, Rand& rn
   std::vector<float> draw(uk), work(3 * uk), rep(static_cast<std::size_t>(b));
   for (int32_t r = 0; r < b; ++r) {
     for (int32_t j = 0; j < k; ++j) draw[std::size_t(j)] = x[std::size_t(random(rnd) * float(k))];
-    float mean, scale, se, vr;
-    int32_t iter;
     std::vector<float> wts(uk, 1.0f);
-    biwgt(draw.data(), work.data(), 7.5f, k, mean, scale, se, vr, iter, wts.data(), ic, con);
-    rep[std::size_t(r)] = mean;
+    rep[std::size_t(r)] = biwgt({draw.data(), uk}, {work.data(), uk}, wts, ic.mean_type(), con).mean;
   }
   std::vector<float> pseudo(uk);
   std::array<float, 8> res;

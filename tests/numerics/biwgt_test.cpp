@@ -20,10 +20,9 @@ Result run(std::vector<float>& x, int32_t type, std::vector<float>* weights = nu
   ScriptConsole con;
   std::vector<float> work(x.size() + 1);
   std::vector<float> w(x.size() + 1, 1.0f);
-  Result r;
-  biwgt(x.data(), work.data(), 7.5f, int(x.size()), r.mean, r.scale, r.se, r.vr, r.iter,
-        weights ? weights->data() : w.data(), ic, con);
-  return r;
+  const std::size_t n = x.size();
+  const RobustMean m = biwgt(x, {work.data(), n}, {weights ? weights->data() : w.data(), n}, ic.mean_type(), con);
+  return {m.mean, m.scale, m.se, m.vr, m.iter};
 }
 
 TEST(Biwgt, ArithmeticMean) {
@@ -169,10 +168,8 @@ TEST(Biwgt, NoValuesIsFatal) {
   ic.mean_type() = 2;
   ScriptConsole con({""});
   float x[1] = {0}, work[1], w[1];
-  float mean, scale, se, vr;
-  int32_t iter;
   try {
-    biwgt(x, work, 7.5f, 0, mean, scale, se, vr, iter, w, ic, con);
+    biwgt({x, 0}, {work, 0}, {w, 0}, ic.mean_type(), con);
     FAIL() << "no stop";
   } catch (const ProgramStop& s) {
     EXPECT_EQ(s.status, 1);
