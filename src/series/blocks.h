@@ -78,6 +78,29 @@ struct Tsi1 {
   const Ident& ident(int j) const { return idents[j - 1]; }
 };
 
+// Columns of the year table (tsi2), one row per year of the span: sample
+// depth, mean segment length, mean age, the four chronologies, the regional
+// curve's columns (its age, depth, value, signal and curve) and the counts and
+// percents of negative and positive autoregressive outliers.
+enum YearColumn : int {
+  kDepthColumn = 1,     // num: series in the year
+  kSegmentColumn,       // seg: mean segment length of those series
+  kAgeColumn,           // age: mean age of those series
+  kRawColumn,           // raw chronology
+  kStdColumn,           // standard chronology
+  kResColumn,           // residual chronology
+  kTovColumn,           // tov chronology
+  kRcsAgeColumn,        // rcs yr: cambial age of the regional curve's row
+  kRcsDepthColumn,      // num: series at that cambial age
+  kRcsColumn,           // rcs: the age-aligned mean of the regional curve
+  kRcsSignalColumn,     // sig
+  kRcsCurveColumn,      // crv: the curve fitted to the regional curve
+  kNegOutlierColumn,    // nabs: series with a negative autoregressive outlier
+  kPosOutlierColumn,    // pabs: series with a positive one
+  kNegOutlierPctColumn, // npct: the same as a percent of the depth
+  kPosOutlierPctColumn, // ppct
+};
+
 // tsi2: the year columns, 16 columns of kMaxYears values.
 struct Tsi2 {
   std::vector<float> y = std::vector<float>(std::size_t(kMaxYears) * 16, 0.0f);
@@ -98,6 +121,29 @@ struct SeriesStats {
   float& at(int row, int k) { return v[std::size_t(k - 1) * kMaxSeries + (row - 1)]; }
   float at(int row, int k) const { return v[std::size_t(k - 1) * kMaxSeries + (row - 1)]; }
 };
+
+// Growth-curve codes of the detrending passes (options 4 and 5,
+// curve_option): what curve a series is divided by. Codes from 10 up are a
+// smoothing spline of that period in years, codes from -10 down one of that
+// percent of the series length (is_spline_code).
+enum CurveCode : int32_t {
+  kSuperSmoother = -5,      // Friedman's super smoother, the parameter its bass control
+  kLowess = -4,             // robust lowess, the parameter its window
+  kRunningMedian = -3,      // repeated running median, the parameter its window
+  kRegionalCurve = -2,      // regional curve standardization (first pass only)
+  kFirstDifferences = -1,   // first differences of the measurements
+  kNoDetrending = 0,        // no curve
+  kNegExpElseLine = 1,      // negative exponential (k > 0), else a straight line (code 4)
+  kNegExpElseFalling = 2,   // negative exponential (k > 0), else a falling line (code 5)
+  kNegExpAnyK = 3,          // negative exponential with any asymptote k
+  kLine = 4,                // straight line of any slope
+  kFallingLine = 5,         // straight line of slope 0 or below
+  kMeanLine = 6,            // horizontal line through the mean
+  kHugershoff = 7,          // Hugershoff curve
+  kGeneralNegExp = 8,       // general negative exponential
+};
+// A spline code: a fixed period (10 and up) or a percent of the length (-10 and down).
+inline constexpr bool is_spline_code(int32_t code) { return code > 9 || code < -9; }
 
 // icommands: the option table, 30 options by 5 columns, then the detrending
 // pass number and one spare word.
