@@ -1,11 +1,16 @@
-// Times whole batch runs of the program on one ring-width file (made by
-// capacity_rwl): the default options (negative exponential detrending, the
-// raw and standard chronologies, the pooled and per-series autoregression
-// with the residual and tov chronologies), then the same without the
-// autoregression, with and without bootstrap limits. Each run is the
-// real program in a folder of its own; its wall time and peak memory are
-// taken from the finished process.
-//   crn_run <tovrin binary> [file] [runs]   (defaults capacity.rwl, 5)
+// Times whole batch runs of the program on ring-width files made by
+// capacity_rwl: on the capacity file the default options (negative
+// exponential detrending, the raw and standard chronologies, the pooled and
+// per-series autoregression with the residual and tov chronologies) on one
+// thread, the same without the autoregression, and without the
+// autoregression with bootstrap limits on one thread and on every hardware
+// thread; then the default options on a site of 30 series. Each run is the
+// real program in a folder of its own, its thread count set through
+// OMP_NUM_THREADS; its wall time and peak memory are taken from the finished
+// process.
+//   crn_run <tovrin binary> [capacity file] [site file] [runs]
+//   (defaults capacity.rwl, site30.rwl, 5; make them with
+//    capacity_rwl capacity.rwl and capacity_rwl site30.rwl 30 800)
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "options/batch.h"
@@ -33,7 +39,10 @@ namespace {
 // The folder of one variant: the data file, the list and the log file.
 struct Variant {
   const char* name;
+  const char* folder;
+  bool site;  // the small site's file instead of the capacity file
   bool autoregression, limits;
+  unsigned threads;  // 0: every hardware thread
 };
 
 void prepare(const fs::path& dir, const fs::path& data, const Variant& v) {
@@ -62,11 +71,12 @@ struct Result {
   int status;
 };
 
-Result run_once(const std::string& binary, const fs::path& dir) {
+Result run_once(const std::string& binary, const fs::path& dir, unsigned threads) {
   const auto t0 = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
+    setenv("OMP_NUM_THREADS", std::to_string(threads).c_str(), 1);
     const int in = open("answers.txt", O_RDONLY);
     const int out = open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0) _exit(127);
@@ -86,22 +96,28 @@ Result run_once(const std::string& binary, const fs::path& dir) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: crn_run <tovrin binary> [file] [runs]\n");
+    std::fprintf(stderr, "usage: crn_run <tovrin binary> [capacity file] [site file] [runs]\n");
     return 1;
   }
   const std::string binary = fs::absolute(argv[1]).string();
-  const fs::path data = fs::absolute(argc > 2 ? argv[2] : "capacity.rwl");
-  const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
-  const Variant variants[] = {{"default options", true, false},
-                              {"without autoregression", false, false},
-                              {"without autoregression, bootstrap limits", false, true}};
+  const fs::path capacity = fs::absolute(argc > 2 ? argv[2] : "capacity.rwl");
+  const fs::path site = fs::absolute(argc > 3 ? argv[3] : "site30.rwl");
+  const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 5;
+  const unsigned all = std::max(1u, std::thread::hardware_concurrency());
+  const Variant variants[] = {
+      {"default options, 1 thread", "ar", false, true, false, 1},
+      {"without autoregression, 1 thread", "plain", false, false, false, 1},
+      {"bootstrap limits, 1 thread", "limits", false, false, true, 1},
+      {"bootstrap limits, every thread", "limits_all", false, false, true, all},
+      {"30-series site, default options, 1 thread", "site", true, true, false, 1}};
+  std::printf("hardware threads: %u\n", all);
   for (const Variant& v : variants) {
-    const fs::path dir = fs::absolute(std::string("crn_run_") + (v.autoregression ? "ar" : v.limits ? "limits" : "plain"));
-    prepare(dir, data, v);
+    const fs::path dir = fs::absolute(std::string("crn_run_") + v.folder);
+    prepare(dir, v.site ? site : capacity, v);
     std::vector<double> times;
     long peak = 0;
     for (int r = 0; r < runs; ++r) {
-      const Result res = run_once(binary, dir);
+      const Result res = run_once(binary, dir, v.threads);
       if (res.status != 0) {
         std::fprintf(stderr, "run ended with status %d (see %s/console.txt)\n", res.status, dir.c_str());
         return 1;
