@@ -142,8 +142,19 @@ enum CurveCode : int32_t {
   kHugershoff = 7,          // Hugershoff curve
   kGeneralNegExp = 8,       // general negative exponential
 };
+// The spline codes nearest to the named ones: a period of 10 years, 10
+// percent of the series length.
+inline constexpr int32_t kShortestSplinePeriod = 10;
+inline constexpr int32_t kSmallestSplinePercent = -10;
 // A spline code: a fixed period (10 and up) or a percent of the length (-10 and down).
-inline constexpr bool is_spline_code(int32_t code) { return code > 9 || code < -9; }
+inline constexpr bool is_spline_code(int32_t code) {
+  return code >= kShortestSplinePeriod || code <= kSmallestSplinePercent;
+}
+// A code that stands for a curve: a named code or a spline code (the codes
+// -9 to -6 and 9 stand for none).
+inline constexpr bool is_curve_code(int32_t code) {
+  return (code >= kSuperSmoother && code <= kGeneralNegExp) || is_spline_code(code);
+}
 
 // icommands: the option table, 30 options by 5 columns, then the detrending
 // pass number and one spare word.
