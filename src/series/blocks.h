@@ -80,8 +80,9 @@ struct Tsi1 {
 
 // Columns of the year table (tsi2), one row per year of the span: sample
 // depth, mean segment length, mean age, the four chronologies, the regional
-// curve's columns (its age, depth, value, signal and curve) and the counts and
-// percents of negative and positive autoregressive outliers.
+// curve's columns (one row per aligned age: its number, depth, mean, spread
+// and fitted curve) and the counts and percents of negative and positive
+// autoregressive outliers.
 enum YearColumn : int {
   kDepthColumn = 1,     // num: series in the year
   kSegmentColumn,       // seg: mean segment length of those series
@@ -90,11 +91,13 @@ enum YearColumn : int {
   kStdColumn,           // standard chronology
   kResColumn,           // residual chronology
   kTovColumn,           // tov chronology
-  kRcsAgeColumn,        // rcs yr: cambial age of the regional curve's row
-  kRcsDepthColumn,      // num: series at that cambial age
-  kRcsColumn,           // rcs: the age-aligned mean of the regional curve
-  kRcsSignalColumn,     // sig
-  kRcsCurveColumn,      // crv: the curve fitted to the regional curve
+  // The regional curve's rows are ages, not years: row r holds cambial age
+  // r + m, m being the smallest pith offset of the series aligned.
+  kRcsAgeColumn,        // rcs yr: the row number r (1 for the youngest age aligned)
+  kRcsDepthColumn,      // num: series at that age
+  kRcsColumn,           // rcs: the mean of the aligned series at that age (the regional curve)
+  kRcsSignalColumn,     // sig: their spread at that age (the mean's scale: sd, biweight scale or MAD)
+  kRcsCurveColumn,      // crv: the growth curve fitted to the regional curve
   kNegOutlierColumn,    // nabs: series with a negative autoregressive outlier
   kPosOutlierColumn,    // pabs: series with a positive one
   kNegOutlierPctColumn, // npct: the same as a percent of the depth
