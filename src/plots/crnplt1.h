@@ -62,6 +62,8 @@ struct YearPlot {
   std::string_view curve_name;
 };
 
+// crnplt1: draws a year plot in two or three panels (a series and its
+// growth curve, chronologies and their depth, running statistics ...).
 // Draw the year plot in a plot cycle on the plot device of the unit table.
 // The answer "n" at its menu (or end of input) sets plot_on to 0. method is
 // the growth-curve option of the fit (kind 1 captions; kNoDetrending where
