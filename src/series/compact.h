@@ -26,16 +26,16 @@ void compact_round(float* values, int32_t* work, int32_t n);
 // cdf: reads one series in the compact format. n is the count, or -999 at end
 // of file (counter -999 too). Up to three text lines may stand in front of a
 // header (the first is the title); blank lines are passed over. A count above
-// capacity or values that do not read stop the program. Values the file does
-// not hold are -9.99.
-void cdf(Ident& name, float* values, int32_t& first_year, int32_t& n, int32_t& counter, Units& units,
-         int unit, int32_t capacity, std::span<char> title);
+// the capacity (the size of values) or values that do not read stop the
+// program. Values the file does not hold are -9.99.
+void cdf(Ident& name, std::span<float> values, int32_t& first_year, int32_t& n, int32_t& counter, Units& units,
+         int unit, std::span<char> title);
 
 // datr: reads one series of the compact format whose header is spaced freely:
 // "count=n year=i name ... e(format)~", the same with "@" for an unscaled
 // integer format, or "|name count year" followed by free-form values. Lines
 // that are no header are passed over; at end of file nothing is changed.
-void datr(std::span<char> name, int32_t& n, float* values, int32_t& first_year, Units& units, int unit,
-          int32_t capacity);
+// Values beyond the capacity (the size of values) are not stored.
+void datr(std::span<char> name, int32_t& n, std::span<float> values, int32_t& first_year, Units& units, int unit);
 
 }  // namespace tovrin

@@ -117,12 +117,11 @@ void read_next(DataFile& f) {
       trrw(s, f.file, f.reader == Reader::ir ? "ir" : "mr", "   ");
       break;
     case Reader::cr:
-      rinfrn(s.id, s.first_year, s.count, s.values.data(), f.ints.data(), f.file.counter, f.units, kDataUnit,
-             f.reader_title.span(), kMaxYears);
+      rinfrn(s.id, s.first_year, s.count, s.values, f.ints, f.file.counter, f.units, kDataUnit,
+             f.reader_title.span());
       break;
     case Reader::cd:
-      cdf(s.id, s.values.data(), s.first_year, s.count, f.file.counter, f.units, kDataUnit, kMaxYears,
-          f.reader_title.span());
+      cdf(s.id, s.values, s.first_year, s.count, f.file.counter, f.units, kDataUnit, f.reader_title.span());
       break;
   }
   if (f.reader == Reader::mr && f.file.counter == 1) {
