@@ -102,7 +102,8 @@ std::string_view curve_name(int32_t m) {
   }
 }
 
-// The codes of the curves with a formula and coefficients on the plot.
+// The negative exponential codes, and the codes of the curves whose formula
+// and coefficients the plot shows.
 bool negative_exponential(int32_t m) { return m >= kNegExpElseLine && m <= kNegExpAnyK; }
 bool has_formula(int32_t m) { return m >= kNegExpElseLine && m <= kGeneralNegExp; }
 
