@@ -41,12 +41,12 @@ LineCells cells_of(int k) {
 bool in(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 // What the option questions can take: a number typed in ten columns, a plot
-// answer (0 or 1), a growth-curve code that names a curve (the second pass
-// has no regional curve).
+// answer (0 or 1), a growth-curve code that stands for a curve (the second
+// pass has no regional curve).
 bool typable(int32_t v) { return v >= -999999999; }
 bool flag(int32_t v) { return v == 0 || v == 1; }
 bool curve(const std::array<int32_t, 4>& v, int pass) {
-  const bool named = !in(v[0], -9, -6) && v[0] != 9 && (pass == 1 || v[0] != -2);
+  const bool named = is_curve_code(v[0]) && (pass == 1 || v[0] != kRegionalCurve);
   return named && usable_curve_code(v[0]) && typable(v[1]) && flag(v[2]);
 }
 
@@ -65,7 +65,7 @@ bool accepted(int k, const std::array<int32_t, 4>& v, const ICommands& t) {
     case 10: return in(v[0], 0, 10) && flag(v[1]);
     case 11: return in(v[0], -1, 10);
     case 12: return in(v[0], -100, 2) && flag(v[1]) && typable(v[2]) && flag(v[3]);
-    case 13: return typable(v[0]) && (in(v[0], 0, 2) || v[0] < -9 || v[0] > 9);
+    case 13: return typable(v[0]) && (in(v[0], 0, 2) || is_spline_code(v[0]));
     case 14: return typable(v[0]) && typable(v[1]);
     case 16: return typable(v[0]) && typable(v[1]) && usable_rbar_years(v[0]) && usable_rbar_years(v[1]) && flag(v[2]);
     case 17: return in(v[0], 1, 4);
@@ -79,15 +79,16 @@ bool accepted(int k, const std::array<int32_t, 4>& v, const ICommands& t) {
   }
 }
 
-// The curve parameter of a running median (-3) or lowess (-4) fit: a
-// percentage below -100 becomes -100, a median window is always odd, and a
-// width of 0, 1 or 2 stops the program.
+// The curve parameter of a running median or lowess fit: a percentage below
+// -100 becomes -100, a median window is always odd, and a width of 0, 1 or 2
+// stops the program.
 void clamp_window(int32_t code, int32_t& p, Console& console) {
-  if (code != -3 && code != -4) return;
+  if (code != kRunningMedian && code != kLowess) return;
   if (p < -100) p = -100;
   if (in(p, 0, 2))
-    console.stop(code == -3 ? "*** median filter width inadmissable" : "*** lowess smoother width inadmissable");
-  if (code == -3 && p >= 4 && p % 2 == 0) p -= 1;
+    console.stop(code == kRunningMedian ? "*** median filter width inadmissable"
+                                        : "*** lowess smoother width inadmissable");
+  if (code == kRunningMedian && p >= 4 && p % 2 == 0) p -= 1;
 }
 
 // Column (0-based) just behind the n-th free-form number of a line.

@@ -10,7 +10,7 @@
 
 namespace tovrin {
 
-
+// batch: reads the options of a data file back from its log file (batch mode).
 // Read the log file open on kLogUnit into the option table and the
 // site-tree-core mask of `commands`, echoing every line with its description
 // to the console. status: 0 when every needed line was read, else the option
@@ -29,8 +29,9 @@ bool usable_rbar_years(int32_t years);
 // series of the capacity tells from a straight line and no report shows.
 bool usable_curve_code(int32_t code);
 
-// A TAB-separated title line of thirteen column titles (79 characters) at the
-// front of `field` (at least 79 characters); the rest of the field is blank.
+// header: writes the TAB-separated title line of thirteen column titles (79
+// characters) at the front of `field` (at least 79 characters); the rest of
+// the field is blank.
 void header(std::span<char> field);
 
 }  // namespace tovrin

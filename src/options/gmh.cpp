@@ -44,22 +44,22 @@ constexpr Description kDescriptions[] = {
     {3, -4, -4, "!spread/level power transform (w/ plots)"},
     {3, -5, -5, "!adaptive power transform (w/ plots)"},
 
-    {4, 10, kHighest, "!    spline curve (fixed 50% cutoff)"},
-    {4, kLowest, -10, "!    spline curve (pct n 50% cutoff)"},
-    {4, -5, -5, "!    friedman super smoother & alpha"},
-    {4, -4, -4, "!    lowess filter and percent length"},
-    {4, -3, -3, "!    median filter and window length"},
-    {4, -2, -2, "!    regional curve method (gulmet rcs)"},
-    {4, -1, -1, "!    tree-ring first-differences"},
-    {4, 0, 0, "!    no detrending performed"},
-    {4, 1, 1, "!    neg expon curve (k>0), no = opt 4"},
-    {4, 2, 2, "!    neg expon curve (k>0), no = opt 5"},
-    {4, 3, 3, "!    neg expon curve (any k)"},
-    {4, 4, 4, "!    linear regression, any slope curve"},
-    {4, 5, 5, "!    linear regression, neg slope only"},
-    {4, 6, 6, "!    horizontal line through mean"},
-    {4, 7, 7, "!    hugershoff growth curve"},
-    {4, 8, 8, "!    general negative exponential curve"},
+    {4, kShortestSplinePeriod, kHighest, "!    spline curve (fixed 50% cutoff)"},
+    {4, kLowest, kSmallestSplinePercent, "!    spline curve (pct n 50% cutoff)"},
+    {4, kSuperSmoother, kSuperSmoother, "!    friedman super smoother & alpha"},
+    {4, kLowess, kLowess, "!    lowess filter and percent length"},
+    {4, kRunningMedian, kRunningMedian, "!    median filter and window length"},
+    {4, kRegionalCurve, kRegionalCurve, "!    regional curve method (gulmet rcs)"},
+    {4, kFirstDifferences, kFirstDifferences, "!    tree-ring first-differences"},
+    {4, kNoDetrending, kNoDetrending, "!    no detrending performed"},
+    {4, kNegExpElseLine, kNegExpElseLine, "!    neg expon curve (k>0), no = opt 4"},
+    {4, kNegExpElseFalling, kNegExpElseFalling, "!    neg expon curve (k>0), no = opt 5"},
+    {4, kNegExpAnyK, kNegExpAnyK, "!    neg expon curve (any k)"},
+    {4, kLine, kLine, "!    linear regression, any slope curve"},
+    {4, kFallingLine, kFallingLine, "!    linear regression, neg slope only"},
+    {4, kMeanLine, kMeanLine, "!    horizontal line through mean"},
+    {4, kHugershoff, kHugershoff, "!    hugershoff growth curve"},
+    {4, kGeneralNegExp, kGeneralNegExp, "!    general negative exponential curve"},
 
     {6, 0, 0, "!no detrending - raw data or differences"},
     {6, 1, 1, "!non-robust detrending methods used"},
@@ -101,8 +101,8 @@ constexpr Description kDescriptions[] = {
 
     {13, 0, 0, "!no variance stabilization performed"},
     {13, 1, 1, "!rbar weighted stabilization method"},
-    {13, kLowest, -10, "!spline stabilized (pct n 50% cutoff)"},
-    {13, 10, kHighest, "!spline stabilized (fixed 50% cutoff)"},
+    {13, kLowest, kSmallestSplinePercent, "!spline stabilized (pct n 50% cutoff)"},
+    {13, kShortestSplinePeriod, kHighest, "!spline stabilized (fixed 50% cutoff)"},
 
     {14, 1, kHighest, "!first and last years of common period"},
     {14, kLowest, 0, "!no common period analysis performed"},
@@ -204,7 +204,7 @@ void detrend_prefix(std::span<char> text, std::string_view prefix) {
 Field<50> described(const ICommands& t, int k) {
   Field<50> f = gmh(k, display_code(t, k));
   if (k == 4) detrend_prefix(f.span(), "1st-");
-  if (k == 5) detrend_prefix(f.span(), t.curve_option(1) == -2 ? "rcs-" : "2nd-");
+  if (k == 5) detrend_prefix(f.span(), t.curve_option(1) == kRegionalCurve ? "rcs-" : "2nd-");
   return f;
 }
 

@@ -10,6 +10,7 @@
 
 namespace tovrin {
 
+// gmh: the description text of an option's value.
 // The description of option `option` (1-20; 21-23 are the three
 // release-detection settings) for display code `code`. The field is blanked
 // first, then the text is put from its first character; a code without a text

@@ -14,16 +14,17 @@ namespace tovrin {
 
 inline constexpr int kHelpWidth = 55;
 
-// Help page of option question 1 to 20 (any other number: option 1).
-// Option 4 has seven parts, each followed by a pause.
+// helpq: shows the help page of an option question, 1 to 20 (any other number:
+// option 1). Option 4 has seven parts, each followed by a pause.
 void helpq(int32_t option, Console& con);
 
-// Information pages of the start prompt: 2 output files (two parts with a
-// pause between), 3 log and batch detail files, any other number the welcome page.
+// info: shows an information page of the start prompt: 2 output files (two
+// parts with a pause between), 3 log and batch detail files, any other number
+// the welcome page.
 void info(int32_t page, Console& con);
 
-// Help pages of the start-up questions: 2 list file, 3 run title, 4 batch
-// mode, 5 same commands, 6 stopping after the log files, 7 batch detail
+// helpm: shows the help page of a start-up question: 2 list file, 3 run title,
+// 4 batch mode, 5 same commands, 6 stopping after the log files, 7 batch detail
 // file, 8 rcs pith offset file, any other number short file names.
 void helpm(int32_t page, Console& con);
 

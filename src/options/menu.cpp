@@ -51,7 +51,7 @@ void menu_screen(const ICommands& t, std::span<const char> mask, Console& con) {
   con.write(k2, {t.missing_data(), t.plot_gaps(), d(2)});
   con.write(k3, {t.transform(), t.plot_transform(), d(3)});
   con.write(k4, {t.curve_option(1), t.curve_param(1), t.plot_curves(1), d(4)});
-  if (t.curve_option(1) == -2)
+  if (t.curve_option(1) == kRegionalCurve)
     con.write(k5rcs, {t.curve_option(2), t.curve_param(2), d(5)});
   else
     con.write(k5, {t.curve_option(2), t.curve_param(2), t.plot_curves(2), d(5)});

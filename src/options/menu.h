@@ -9,6 +9,7 @@
 
 namespace tovrin {
 
+// menu: the options menu, where the user sets the options of a data file.
 // Set the option defaults and the site-tree-core mask "SSSTTCC ", then show
 // the menu and run the question of every option number typed (1 to 20),
 // showing the menu again after each. An empty answer (or one starting with a

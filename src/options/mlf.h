@@ -7,6 +7,8 @@
 
 namespace tovrin {
 
+// mlf: makes the log files: asks the options of the data files of the list
+// and writes each one's log file.
 // For every data-file name of the list file on kListUnit (read from where it
 // stands, up to its end or a line whose first 10 characters are blank):
 // create the log file (base name + "_log.txt") on kLogUnit, show the options

@@ -10,6 +10,7 @@
 
 namespace tovrin {
 
+// openit: asks for a file name until the file opens.
 // Ask "file name (/ to exit)" until the file opens on `unit`, and leave its
 // name in `name` (blanked first). The first character of `type` says how:
 // o (old) an existing file; n (new) a file that does not exist yet, created;

@@ -101,9 +101,6 @@ std::optional<int32_t> setting(Console& con, const Format& prompt, int32_t lo, i
 bool lowess_width(int32_t w) { return w >= 3 || (w <= -1 && w >= -100); }
 bool median_width(int32_t w) { return (w >= 3 && w % 2 == 1) || (w <= -1 && w >= -100); }
 
-// Growth-curve options no curve stands for.
-bool no_curve(int32_t v) { return (v >= -9 && v <= -6) || v == 9; }
-
 // ------------------------------------------------------------ the questions
 
 struct Ask {
@@ -149,22 +146,21 @@ void q3(Ask& q) {
 }
 
 const Format& window_prompt(int32_t curve) {
-  static const Format kLowess(
+  static const Format kLowessPrompt(
       "(/1x,'enter the lowess window width'/1x,'fixed for all series: a positive integer >2'"
       "/1x,'and less then the shortest series length, or'/1x,'percent of series length: a negative integer'"
       "/1x,'between -1 and -100, inclusive',t45,'==> ',$)");
-  static const Format kMedian(
+  static const Format kMedianPrompt(
       "(/1x,'enter the median window width'/1x,'fixed for all series: a positive odd integer >2'"
       "/1x,'and less then the shortest series length, or'/1x,'percent of series length: a negative integer'"
       "/1x,'between -1 and -100, inclusive',t45,'==> ',$)");
-  return curve == -4 ? kLowess : kMedian;
+  return curve == kLowess ? kLowessPrompt : kMedianPrompt;
 }
 
-// The window of a lowess (-4) or running median (-3) curve; nullopt on an
-// empty answer.
+// The window of a lowess or running median curve; nullopt on an empty answer.
 std::optional<int32_t> window_width(Console& con, int32_t curve) {
-  if (curve == -4) return curve_parameter(con, window_prompt(-4), lowess_width);
-  return curve_parameter(con, window_prompt(-3), median_width);
+  if (curve == kLowess) return curve_parameter(con, window_prompt(kLowess), lowess_width);
+  return curve_parameter(con, window_prompt(kRunningMedian), median_width);
 }
 
 void q4(Ask& q) {
@@ -185,17 +181,18 @@ void q4(Ask& q) {
   static const Format kPlot("(/1x,'plot data with curve fits? y/<n>',t45,'==> ',$)");
   for (;;) {
     const int32_t v = number_question(q.con, 4, "", [&] { q.show(kPrompt); }, [&](int32_t x) {
-      // the regional curve gets the negative exponential 2 unless a second
-      // detrending was chosen already
-      if (x == -2 && q.t.curve_option(2) == 0) q.t.curve_option(2) = 2;
-      return !no_curve(x) && usable_curve_code(x);
+      // the regional curve gets the negative exponential that falls back to
+      // a falling line unless a second detrending was chosen already
+      if (x == kRegionalCurve && q.t.curve_option(2) == kNoDetrending)
+        q.t.curve_option(2) = kNegExpElseFalling;
+      return is_curve_code(x) && usable_curve_code(x);
     });
     q.t.curve_option(1) = v;
     std::optional<int32_t> p;
-    if (v == -5) {
+    if (v == kSuperSmoother) {
       p = curve_parameter(q.con, kSensitivity, [](int32_t s) { return s >= 0 && s <= 9; });
       if (!p) continue;
-    } else if (v == -4 || v == -3) {
+    } else if (v == kLowess || v == kRunningMedian) {
       p = window_width(q.con, v);
       if (!p) continue;
     }
@@ -221,14 +218,14 @@ void q5(Ask& q) {
   static const Format kPlot("(/1x,'plot data with curve fits? y/<n>',t45,'==> ',$)");
   for (;;) {
     const int32_t v = number_question(q.con, 5, "", [&] {
-      q.show(q.t.curve_option(1) == -2 ? kRcs : kSecond);
+      q.show(q.t.curve_option(1) == kRegionalCurve ? kRcs : kSecond);
       q.show(kList);
     }, [&](int32_t x) {
-      if (x == -2) q.show(kNoRcs);
-      return x != -2 && !no_curve(x) && usable_curve_code(x);
+      if (x == kRegionalCurve) q.show(kNoRcs);
+      return x != kRegionalCurve && is_curve_code(x) && usable_curve_code(x);
     });
     q.t.curve_option(2) = v;
-    if (v == -4 || v == -3) {
+    if (v == kLowess || v == kRunningMedian) {
       const std::optional<int32_t> p = window_width(q.con, v);
       if (!p) continue;
       q.t.curve_param(2) = *p;
@@ -330,7 +327,7 @@ void q13(Ask& q) {
   // 0, 1, 2, or a spline period beyond 9 years or percent either way: the
   // values a log file can hold
   int32_t v = number_question(q.con, 13, "0", [&] { q.show(kPrompt); },
-                              [](int32_t x) { return (x >= 0 && x <= 2) || x > 9 || x < -9; });
+                              [](int32_t x) { return (x >= 0 && x <= 2) || is_spline_code(x); });
   if (v != 0 && q.t.bootstrap_limits() == 1) {
     q.show(kNoStabilize);
     v = 0;

@@ -23,6 +23,7 @@
 
 namespace tovrin {
 
+// query: asks the question of one option and stores the answer in the table.
 // Ask the question of option k (1 to 20; below 1 counts as 1, above 20 asks
 // nothing) after the header lines, writing the option's cells of the table
 // and, for option 15, the 8-character site-tree-core mask.

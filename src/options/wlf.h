@@ -19,6 +19,7 @@ std::string log_file_name(std::string_view name);
 // The left-justified text of a value (narrowest integer format, no leading blank).
 std::string left_int(int32_t value);
 
+// wlf: writes the option lines of a log file.
 // Write lines 2 to 24 of the log file open on `unit`, at its current position.
 // A line whose numbers do not all fit their columns with a blank between them
 // is written with the numbers one blank apart from column 1, the description

@@ -15,6 +15,7 @@ namespace tovrin {
 // autocorrelations, coefficients (0 past the order), impulse response.
 using ArChart = std::array<std::array<float, 4>, 11>;
 
+// arhist1: draws the page of pooled autoregression results, bar charts by lag.
 // Draw the page titled with the base name (up to its last non-blank) and
 // "POOLED AUTOREGRESSION RESULTS", with its plot-options menu. n is the
 // number of observations behind the bounds: 2/sqrt(n) for the partial

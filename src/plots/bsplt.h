@@ -27,6 +27,7 @@ struct EigenTrace {
 // (RawMeasurementsEVplt.txt ... ResidualIndicesEVplt.txt).
 std::string eigen_side_file(int stage);
 
+// bsplt: draws the eigenvalue trace against the broken-stick model.
 // The plot cycle of the trace with its plot-options menu. x runs from 0 to m,
 // y from 0 to the largest value drawn plus 5. A save first writes the side
 // file ("Eigenvalue Trace", the column titles, then per component its number,

@@ -13,6 +13,7 @@
 #include "plots/panels.h"
 #include "plots/ticit.h"
 #include "series/ask.h"
+#include "series/blocks.h"
 #include "series/text.h"
 
 namespace tovrin {
@@ -86,20 +87,25 @@ void depth_ticks(DepthAxis& a) {
 
 // The curve's name on the plot of a fit, by its growth-curve option.
 std::string_view curve_name(int32_t m) {
-  if (m > 9 || m < -9) return "cubic smoothing spline";  // of a period in years, or in percent of the length
+  if (is_spline_code(m)) return "cubic smoothing spline";  // of a period in years, or in percent of the length
   switch (m) {
-    case -2: return "rcs growth curve";
-    case -5: return "friedman super smoother";
-    case -4: return "lowess robust smoother";
-    case -3: return "median filter sharpener";
-    case 1: case 2: case 3: return "negative exponential curve";
-    case 4: case 5: return "linear regression curve";
-    case 6: return "horizontal mean curve";
-    case 7: return "hugershoff curve";
-    case 8: return "general exponential curve";
+    case kRegionalCurve: return "rcs growth curve";
+    case kSuperSmoother: return "friedman super smoother";
+    case kLowess: return "lowess robust smoother";
+    case kRunningMedian: return "median filter sharpener";
+    case kNegExpElseLine: case kNegExpElseFalling: case kNegExpAnyK: return "negative exponential curve";
+    case kLine: case kFallingLine: return "linear regression curve";
+    case kMeanLine: return "horizontal mean curve";
+    case kHugershoff: return "hugershoff curve";
+    case kGeneralNegExp: return "general exponential curve";
     default: return "";
   }
 }
+
+// The negative exponential codes, and the codes of the curves whose formula
+// and coefficients the plot shows.
+bool negative_exponential(int32_t m) { return m >= kNegExpElseLine && m <= kNegExpAnyK; }
+bool has_formula(int32_t m) { return m >= kNegExpElseLine && m <= kGeneralNegExp; }
 
 class YearPlotRoutine final : public PlotRoutine {
  public:
@@ -339,16 +345,16 @@ FitCaption fit_caption(int32_t m, const std::array<float, 7>& r) {
   const std::string a = "a = " + coefficient(r[0], 3), k = "k = " + coefficient(r[4], 3);
   const std::string p = "p = " + pith_offset(r[5]);
   switch (m) {
-    case 1: case 2: case 3:  // a, the rate b, the asymptote k
+    case kNegExpElseLine: case kNegExpElseFalling: case kNegExpAnyK:  // a, the rate b, the asymptote k
       return {"f(i)=a*exp(-b*t(i))+k", a + "  b = " + coefficient(r[1], 5), k};
-    case 4: case 5:  // the slope c and the intercept k
+    case kLine: case kFallingLine:  // the slope c and the intercept k
       return {"f(i)=c*t(i)+k", "c = " + coefficient(r[2], 5), k};
-    case 6:
+    case kMeanLine:
       return {"f(i)=k", k, ""};
-    case 7:
+    case kHugershoff:
       return {"f(i)=a*t(i+p)**b*exp(-c*t(i+p))+k", a + "  b = " + coefficient(r[1], 3),
               "c = " + coefficient(r[2], 5) + "  " + k + "  " + p};
-    case 8:  // the Hugershoff curve with b = 1
+    case kGeneralNegExp:  // the Hugershoff curve with b = 1
       return {"f(i)=a*t(i+p)*exp(-c*t(i+p))+k", a + "  c = " + coefficient(r[2], 5), k + "  " + p};
     default:
       return {};
@@ -359,8 +365,8 @@ FitCaption fit_caption(int32_t m, const std::array<float, 7>& r) {
 // formula and coefficients, or the window of a smoother or spline.
 void YearPlotRoutine::captions(PlotDevice& dev, const Style& s) {
   static const Format kLowPass("(i4,' yr. low-pass filter')");
-  static const Format kMedian("(i4,' yr. median filter')");
-  static const Format kLowess("(i4,' yr. lowess smooth')");
+  static const Format kMedianWindow("(i4,' yr. median filter')");
+  static const Format kLowessWindow("(i4,' yr. lowess smooth')");
   static const Format kAlpha("('       alpha = ',i1)");
   if (z3_[0] != kNoCurve) {
     dev.col0(9);
@@ -370,29 +376,29 @@ void YearPlotRoutine::captions(PlotDevice& dev, const Style& s) {
   }
   std::string_view name = special_ ? "" : curve_name(method_);
   // a negative exponential without a rate is the line through its values
-  if (!special_ && method_ >= 1 && method_ <= 3 && par_[1] == 0.0f) {
+  if (!special_ && negative_exponential(method_) && par_[1] == 0.0f) {
     name = "linear regression curve";
-    method_ = 4;
+    method_ = kLine;
   }
   const int32_t m = method_;
   dev.col0(s.text_colour);
   dev.mtex("t", 0.0f, 0.7f, 0.0f, name);
   if (special_) return;
-  if (m >= 1 && m <= 8) {
+  if (has_formula(m)) {
     const FitCaption c = fit_caption(m, par_);
     dev.mtex("t", -1.8f, 0.6f, 0.0f, c.formula);
     dev.mtex("t", -3.5f, 0.6f, 0.0f, c.first);
     if (!c.second.empty()) dev.mtex("t", -5.2f, 0.6f, 0.0f, c.second);
-  } else if (m != 0) {
+  } else if (m != kNoDetrending) {
     const int32_t w = p_.window;
     std::string text;
-    if (m < -9 || m > 9)
+    if (is_spline_code(m))
       text = kLowPass.write({w});
-    else if (m == -3)
-      text = kMedian.write({w});
-    else if (m == -4)
-      text = kLowess.write({w});
-    else if (m == -5)
+    else if (m == kRunningMedian)
+      text = kMedianWindow.write({w});
+    else if (m == kLowess)
+      text = kLowessWindow.write({w});
+    else if (m == kSuperSmoother)
       text = kAlpha.write({w});
     if (!text.empty()) text.pop_back();
     dev.mtex("t", -1.8f, 0.7f, 0.0f, text);

@@ -62,10 +62,12 @@ struct YearPlot {
   std::string_view curve_name;
 };
 
+// crnplt1: draws a year plot in two or three panels (a series and its
+// growth curve, chronologies and their depth, running statistics ...).
 // Draw the year plot in a plot cycle on the plot device of the unit table.
 // The answer "n" at its menu (or end of input) sets plot_on to 0. method is
-// the growth-curve option of the fit (kind 1 captions; 0 where none); a
-// negative exponential that came out as a line sets it to 4.
+// the growth-curve option of the fit (kind 1 captions; kNoDetrending where
+// none); a negative exponential that came out as a line sets it to kLine.
 void crnplt1(const YearPlot& plot, int32_t& plot_on, int32_t& method, Units& units);
 
 }  // namespace tovrin

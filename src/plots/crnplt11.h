@@ -64,6 +64,7 @@ struct ReleasePicture {
 // unable state.
 ReleasePicture release_picture(const ReleasePlotData& d);
 
+// crnplt11: draws the release-detection plot of one series.
 // Draw the picture in two panels with the plot-options menu; the flag
 // becomes 0 when the user wants no more plots. Data without a window (n < w)
 // draw nothing.

@@ -43,7 +43,7 @@ class AllSeriesRoutine final : public PlotRoutine {
 
 AllSeriesRoutine::AllSeriesRoutine(std::string_view title, std::string_view xlabel, std::string_view ylabel,
                                    int32_t kind, const Tsi1& t, const ICommands& ic, const Commands& cmd)
-    : t_(t), kind_(kind), ring_age_(ic.curve_option(1) == -2 && kind == kAgeAlignedSeries),
+    : t_(t), kind_(kind), ring_age_(ic.curve_option(1) == kRegionalCurve && kind == kAgeAlignedSeries),
       x_(kMaxYears), y_(kMaxYears), upper_(kMaxYears), lower_(kMaxYears), ones_(kMaxYears, 1.0f) {
   // the base name up to its first blank, centred in a field of 40
   std::string base = base_name(cmd.name_view());

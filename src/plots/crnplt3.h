@@ -26,6 +26,7 @@ enum SeriesKind : int32_t {
   kEndogenousOutlierSeries = 13,
 };
 
+// crnplt3: draws all series of a stage in one panel with their mean curve.
 // Draw every series of the store (each from its first to its last row, over
 // its own years or, for the age-aligned data of the regional curve, its
 // cambial ages) and, when the first value of the mean curve is 0 or more, the

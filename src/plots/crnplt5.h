@@ -27,6 +27,7 @@ struct GapPlot {
   std::string_view y_label = "measurements (y)";
 };
 
+// crnplt5: draws one series with its in-filled growth trend and its gaps.
 // Draw the plot with its plot-options menu; plot_on becomes 0 when the user
 // answers "n" (no more plots).
 void crnplt5(const GapPlot& p, int32_t& plot_on, Units& units);

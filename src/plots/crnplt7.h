@@ -25,6 +25,7 @@ struct WeightsPlotData {
   int32_t kind;
 };
 
+// crnplt7: draws the weights the series received in a biweight mean chronology.
 // The plot cycle of the weights plot, on 0 to 1 (1.5 after the ticks)
 // whatever the weights, with its plot-options menu; "n" there goes on like
 // "c" (the caller's further plots still come).

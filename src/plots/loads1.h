@@ -25,6 +25,7 @@ struct LoadingsPage {
   int32_t retained = 0;            // components retained: a panel past them is not drawn
 };
 
+// loads1: draws a page of loadings bar charts, one per component.
 // The plot cycle of one page with its plot-options menu. Panels are drawn in
 // order up to the first with a percent of 0 or a component past the retained
 // ones. y runs over the loadings of all four columns (ticks as ticit gives

@@ -9,6 +9,7 @@
 
 namespace tovrin {
 
+// plt6: draws the power spectra of the chronologies.
 // Power against frequency of `count` (at most 3) spectra in one panel, on a
 // log10 power scale when log_flag is not 0, each curve with its name as
 // legend. table holds nf rows per column: column 0 the frequencies, columns

@@ -9,6 +9,7 @@
 
 namespace tovrin {
 
+// power1: draws the transform statistics charts of the series.
 // Draw the page "DATA TRANSFORM STATISTICS" from rows 1..nc of the year
 // columns 1, 2, 4 and 5 (skewness and correlation before, skewness and
 // correlation after), each panel with its median and hinges, and its

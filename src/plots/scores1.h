@@ -25,6 +25,7 @@ struct ScorePage {
   int32_t retained = 0;              // a panel whose component number is above it stays empty
 };
 
+// scores1: draws a page of component score series against the years.
 // Draw the page in a plot cycle on the plot device of the unit table: a
 // y range fixed at -3 to 3, the score series in the line colour and its mean
 // in the curve colour. "n" at its menu, or end of input, changes the

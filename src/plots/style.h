@@ -39,6 +39,7 @@ struct Style {
   void reset(std::string_view screen);
 };
 
+// tovpltstyle: changes one style setting of a plot through its dialogue.
 // Change the setting of one style item through its console dialogue (items 1
 // to 21), or reset them all (99); any other item does nothing. An answer that
 // is not a number keeps the setting, and so does end of input. Colours,

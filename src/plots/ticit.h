@@ -25,6 +25,8 @@ struct Scale {
 // width 5e-6 or less counts as empty and is widened to or from 0 first.
 Scale scale(float min, float max, int32_t n);
 
+// ticit: the tick steps and minor tick counts of a plot's three axes,
+// from the limits the plot routine set.
 // Tick steps and minor counts of the three axes of a plot, from the limits
 // the plot routine set. x: by the width of the range (10 and 10 up to 50
 // years ... 250 and 5 up to 2000; a nice scale of 10 intervals beyond). y and

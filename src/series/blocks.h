@@ -80,8 +80,9 @@ struct Tsi1 {
 
 // Columns of the year table (tsi2), one row per year of the span: sample
 // depth, mean segment length, mean age, the four chronologies, the regional
-// curve's columns (its age, depth, value, signal and curve) and the counts and
-// percents of negative and positive autoregressive outliers.
+// curve's columns (one row per aligned age: its number, depth, mean, spread
+// and fitted curve) and the counts and percents of negative and positive
+// autoregressive outliers.
 enum YearColumn : int {
   kDepthColumn = 1,     // num: series in the year
   kSegmentColumn,       // seg: mean segment length of those series
@@ -90,11 +91,13 @@ enum YearColumn : int {
   kStdColumn,           // standard chronology
   kResColumn,           // residual chronology
   kTovColumn,           // tov chronology
-  kRcsAgeColumn,        // rcs yr: cambial age of the regional curve's row
-  kRcsDepthColumn,      // num: series at that cambial age
-  kRcsColumn,           // rcs: the age-aligned mean of the regional curve
-  kRcsSignalColumn,     // sig
-  kRcsCurveColumn,      // crv: the curve fitted to the regional curve
+  // The regional curve's rows are ages, not years: row r holds cambial age
+  // r + m, m being the smallest pith offset of the series aligned.
+  kRcsAgeColumn,        // rcs yr: the row number r (1 for the youngest age aligned)
+  kRcsDepthColumn,      // num: series at that age
+  kRcsColumn,           // rcs: the mean of the aligned series at that age (the regional curve)
+  kRcsSignalColumn,     // sig: their spread at that age (the mean's scale: sd, biweight scale or MAD)
+  kRcsCurveColumn,      // crv: the growth curve fitted to the regional curve
   kNegOutlierColumn,    // nabs: series with a negative autoregressive outlier
   kPosOutlierColumn,    // pabs: series with a positive one
   kNegOutlierPctColumn, // npct: the same as a percent of the depth
@@ -142,8 +145,19 @@ enum CurveCode : int32_t {
   kHugershoff = 7,          // Hugershoff curve
   kGeneralNegExp = 8,       // general negative exponential
 };
+// The spline codes nearest to the named ones: a period of 10 years, 10
+// percent of the series length.
+inline constexpr int32_t kShortestSplinePeriod = 10;
+inline constexpr int32_t kSmallestSplinePercent = -10;
 // A spline code: a fixed period (10 and up) or a percent of the length (-10 and down).
-inline constexpr bool is_spline_code(int32_t code) { return code > 9 || code < -9; }
+inline constexpr bool is_spline_code(int32_t code) {
+  return code >= kShortestSplinePeriod || code <= kSmallestSplinePercent;
+}
+// A code that stands for a curve: a named code or a spline code (the codes
+// -9 to -6 and 9 stand for none).
+inline constexpr bool is_curve_code(int32_t code) {
+  return (code >= kSuperSmoother && code <= kGeneralNegExp) || is_spline_code(code);
+}
 
 // icommands: the option table, 30 options by 5 columns, then the detrending
 // pass number and one spare word.

@@ -138,9 +138,10 @@ void datw(std::string_view name, const float* values, int32_t* work, int32_t n, 
   units.write(unit, value_format(w), {std::span<const int32_t>(work, static_cast<std::size_t>(n))});
 }
 
-void cdf(Ident& name, float* values, int32_t& first_year, int32_t& n, int32_t& counter, Units& units,
-         int unit, int32_t capacity, std::span<char> title) {
+void cdf(Ident& name, std::span<float> values, int32_t& first_year, int32_t& n, int32_t& counter, Units& units,
+         int unit, std::span<char> title) {
   Console& con = units.console();
+  const int32_t capacity = static_cast<int32_t>(values.size());
   blank(title);
   int text_lines = 0;
   std::string buf;
@@ -181,8 +182,8 @@ void cdf(Ident& name, float* values, int32_t& first_year, int32_t& n, int32_t& c
   if (n > 0) {
     // Values not in the file stay marked: they become missing values below.
     const float unread = std::numeric_limits<float>::quiet_NaN();
-    std::fill_n(values, n, unread);
-    ReadOutcome got = units.read(unit, *fmt, {std::span<float>(values, static_cast<std::size_t>(n))});
+    std::fill_n(values.begin(), n, unread);
+    ReadOutcome got = units.read(unit, *fmt, {values.first(static_cast<std::size_t>(n))});
     if (got == ReadOutcome::malformed) {
       units.backspace(unit);
       units.read_line(unit, buf);
@@ -197,8 +198,10 @@ void cdf(Ident& name, float* values, int32_t& first_year, int32_t& n, int32_t& c
 namespace {
 
 // Free-form reals after a "|" header: blanks, commas or TABs between them,
-// from the rest of the header line on and over the lines that follow.
-ReadOutcome read_free(std::string rest, Units& units, int unit, float* out, int32_t want, int32_t store) {
+// from the rest of the header line on and over the lines that follow: `want`
+// numbers are read, those beyond the size of out are not stored.
+ReadOutcome read_free(std::string rest, Units& units, int unit, std::span<float> out, int32_t want) {
+  const int32_t store = static_cast<int32_t>(out.size());
   std::size_t pos = 0;
   for (int32_t k = 0; k < want; ++k) {
     while (true) {
@@ -249,9 +252,9 @@ bool tilde_header(std::string& buf, int L, int32_t& count, int32_t& year, int32_
 
 }  // namespace
 
-void datr(std::span<char> name, int32_t& n, float* values, int32_t& first_year, Units& units, int unit,
-          int32_t capacity) {
+void datr(std::span<char> name, int32_t& n, std::span<float> values, int32_t& first_year, Units& units, int unit) {
   Console& con = units.console();
+  const int32_t capacity = static_cast<int32_t>(values.size());
   std::string buf;
   while (true) {
     if (units.read_line(unit, buf) != ReadOutcome::done) return;
@@ -279,7 +282,7 @@ void datr(std::span<char> name, int32_t& n, float* values, int32_t& first_year, 
       put_field(name, text);
       const int32_t stored = std::clamp(count, 0, capacity);
       if (stored < 1) return;
-      ReadOutcome got = units.read(unit, *fmt, {std::span<float>(values, static_cast<std::size_t>(stored))});
+      ReadOutcome got = units.read(unit, *fmt, {values.first(static_cast<std::size_t>(stored))});
       if (got == ReadOutcome::malformed) {
         con.write(kDatrReadError, {});
         return;
@@ -307,7 +310,7 @@ void datr(std::span<char> name, int32_t& n, float* values, int32_t& first_year, 
       first_year = year;
       put_field(name, nm.view());
       const std::string rest = line.size() > 25 ? line.substr(25) : std::string();
-      ReadOutcome got = read_free(rest, units, unit, values, count, capacity);
+      ReadOutcome got = read_free(rest, units, unit, values, count);
       if (got == ReadOutcome::malformed) con.write(kDatrReadError, {});
       if (got == ReadOutcome::eof) con.write(kDatrEnd, {});
       return;

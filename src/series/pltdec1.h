@@ -9,6 +9,8 @@
 
 namespace tovrin {
 
+// pltdec1: prints a text chart of a series' block means with its growth
+// curve and indices.
 // Block means of N years of the measurements y, the growth curve and the
 // indices, listed with their marks in two scaled strips. mode below 5 writes
 // to unit; mode 5 or above writes to the console when flag is 2, else nothing.

@@ -33,9 +33,10 @@ std::array<In, 20> pair_items(float* v, int32_t* c, std::index_sequence<I...>) {
 
 }  // namespace
 
-void rinfrn(Ident& id, int32_t& first_year, int32_t& count, float* values, int32_t* counts,
-            int32_t& counter, Units& units, int unit, std::span<char> title, int32_t capacity) {
+void rinfrn(Ident& id, int32_t& first_year, int32_t& count, std::span<float> values, std::span<int32_t> counts,
+            int32_t& counter, Units& units, int unit, std::span<char> title) {
   Console& con = units.console();
+  const int32_t capacity = static_cast<int32_t>(values.size());
   blank(title);
   int text_lines = 0;
   std::string buf;
@@ -64,8 +65,8 @@ void rinfrn(Ident& id, int32_t& first_year, int32_t& count, float* values, int32
   const int32_t n = last - first + 1;
   const int32_t skip = first - 10 * (first >= 0 ? first / 10 : -((-first + 9) / 10));
   const int32_t stored = std::clamp(n, 0, capacity);
-  std::fill_n(values, stored, kMissing);
-  std::fill_n(counts, stored, 0);
+  std::fill_n(values.begin(), stored, kMissing);
+  std::fill_n(counts.begin(), stored, 0);
 
   float v[10];
   int32_t c[10];
@@ -95,9 +96,10 @@ void rinfrn(Ident& id, int32_t& first_year, int32_t& count, float* values, int32
   count = n;
 }
 
-void datar(std::span<char> name_line, int32_t& count, float* values, int32_t& first_year,
-           Units& units, int unit, int32_t capacity) {
+void datar(std::span<char> name_line, int32_t& count, std::span<float> values, int32_t& first_year, Units& units,
+           int unit) {
   Console& con = units.console();
+  const int32_t capacity = static_cast<int32_t>(values.size());
   std::string buf;
   int32_t n = 0, year = 0;
   Field<8> fmt_text;
@@ -127,9 +129,9 @@ void datar(std::span<char> name_line, int32_t& count, float* values, int32_t& fi
     con.stop("");
   }
   const int32_t stored = std::clamp(n, 0, capacity);
-  std::fill_n(values, stored, kMissing);
+  std::fill_n(values.begin(), stored, kMissing);
   if (stored < 1) return;
-  ReadOutcome got = units.read(unit, *fmt, {std::span<float>(values, static_cast<std::size_t>(stored))});
+  ReadOutcome got = units.read(unit, *fmt, {values.first(static_cast<std::size_t>(stored))});
   if (got == ReadOutcome::malformed)
     con.write(kDatarReadError, {});
   else if (got == ReadOutcome::eof)

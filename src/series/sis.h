@@ -29,11 +29,12 @@ struct SaveScratch {
   std::span<int32_t> list;
 };
 
-// Option 18: 1 Tucson ring widths, 2 Tucson indices, 3 "cr", 4 compact, 5
-// blank-, 6 TAB-, 7 comma-separated columns (at most 1000 series in the
-// store). In the index layouts a missing value (below 0) is written as -999,
-// which both index readers take as missing, and the console says so for each
-// such series.
+// sis: saves the series of a stage that are marked for saving, in the save
+// layout of option 18: 1 Tucson ring widths, 2 Tucson indices, 3 "cr", 4
+// compact, 5 blank-, 6 TAB-, 7 comma-separated columns (at most 1000 series in
+// the store). In the index layouts a missing value (below 0) is written as
+// -999, which both index readers take as missing, and the console says so for
+// each such series.
 void sis(const SeriesColumns& series, SaveScratch scratch, std::string_view kind, Units& units,
          const ICommands& ic);
 

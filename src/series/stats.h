@@ -23,34 +23,39 @@ struct Moments {
   float ac1 = kUndefined;   // lag-1 autocorrelation
 };
 
-// The moments of the n values of x. n = 0: all -99; n = 1: all but the mean
+// moment: the mean, spreads, skewness, kurtosis, mean sensitivity and lag-1
+// autocorrelation of a series.
+// n = 0: all -99; n = 1: all but the mean
 // -99; variance 0: sdev, skew, curt and ac1 -99. The lag-1 autocorrelation is
 // sum z(i-1) z(i) / n over the standardized values z = (x - mean) / population sd.
 Moments moment(std::span<const float> x);
-// The same over the elements whose mask is above 0 (mask holds at least as
-// many elements as x); the sensitivity and the autocorrelation run over
-// adjacent pairs both masked and are divided by the number of such pairs (-99
-// when there is none). No element masked: all -99.
+// moment1: the same over the elements whose mask is above 0 (mask holds at
+// least as many elements as x); the sensitivity and the autocorrelation run
+// over adjacent pairs both masked and are divided by the number of such pairs
+// (-99 when there is none). No element masked: all -99.
 Moments moment1(std::span<const float> x, std::span<const int32_t> mask);
 
-// Median, upper hinge, lower hinge, hinge spread, minimum, maximum; x is sorted.
+// mfs: the five-number summary of a sample: median, upper hinge, lower hinge,
+// hinge spread, minimum, maximum; x is sorted.
 // n must be at least 1 (mfs1: at least one weight above 0).
 void mfs(float* x, int n, float& med, float& uhinge, float& lhinge, float& spread,
          float& xmin, float& xmax);
-// The same over the elements whose weight is above 0, sorted into work.
+// mfs1: the same over the elements whose weight is above 0, sorted into work.
 void mfs1(const float* x, float* work, const float* weight, int n, float& med,
           float& uhinge, float& lhinge, float& spread, float& xmin, float& xmax);
 
-// Ascending sort in place.
+// qcksrt: sorts a series ascending in place.
 void qcksrt(int n, float* x);
 
-// Pearson correlation r and the least-squares line y = a + b x. Fewer than two
-// pairs or a constant series: r = 0, b = 0 and a = mean of y (0 without pairs).
+// pearsn: the Pearson correlation r of two series and the least-squares
+// line y = a + b x; pearsn1 the same over the pairs whose mask is above 0.
+// Fewer than two pairs or a constant series: r = 0, b = 0 and a = mean of y
+// (0 without pairs).
 void pearsn(const float* x, const float* y, int n, float& r, float& a, float& b);
 void pearsn1(const float* x, const float* y, const int32_t* mask, int n, float& r,
              float& a, float& b);
-// The r of pearsn1 (of pearsn when mask is null); false when it is undefined:
-// fewer than two pairs or a series constant over them.
+// pearsn_r: the r of pearsn1 (of pearsn when mask is null); false when it is
+// undefined: fewer than two pairs or a series constant over them.
 bool pearsn_r(const float* x, const float* y, const int32_t* mask, int n, float& r);
 
 }  // namespace tovrin

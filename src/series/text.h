@@ -28,18 +28,19 @@ bool list_end(std::string_view line);
 // Put text into a field from column first1 (1-based) on, as far as the field goes.
 void put_at(std::span<char> field, std::size_t first1, std::string_view text);
 
-// Used length of a field. mode 2: position of the last non-blank (0 when all
-// blank); mode 3: characters before the first blank or "."; any other mode:
-// characters before the first blank. Where no rule applies the result is
-// left as it was.
+// csr: the used length of a text field. mode 2: position of the last non-blank
+// (0 when all blank); mode 3: characters before the first blank or "."; any
+// other mode: characters before the first blank. Where no rule applies the
+// result is left as it was.
 void csr(std::string_view field, int32_t& result, int32_t mode);
 
-// Move a typed answer to the front of its field and build in format (20
-// characters) the integer format "(iK)" that reads it.
+// intfrm: moves a typed answer to the front of its field and builds in
+// format (20 characters) the integer format "(iK)" that reads it.
 void intfrm(std::span<char> answer, std::span<char> format);
 
-// The narrowest integer format that writes value without a leading blank, in
-// the first characters of format (20 characters); all blank beyond 7 characters.
+// intfrm1: the narrowest integer format that writes value without a leading
+// blank, in the first characters of format (20 characters); all blank beyond 7
+// characters.
 void intfrm1(int32_t value, std::span<char> format);
 
 }  // namespace tovrin

@@ -117,12 +117,11 @@ void read_next(DataFile& f) {
       trrw(s, f.file, f.reader == Reader::ir ? "ir" : "mr", "   ");
       break;
     case Reader::cr:
-      rinfrn(s.id, s.first_year, s.count, s.values.data(), f.ints.data(), f.file.counter, f.units, kDataUnit,
-             f.reader_title.span(), kMaxYears);
+      rinfrn(s.id, s.first_year, s.count, s.values, f.ints, f.file.counter, f.units, kDataUnit,
+             f.reader_title.span());
       break;
     case Reader::cd:
-      cdf(s.id, s.values.data(), s.first_year, s.count, f.file.counter, f.units, kDataUnit, kMaxYears,
-          f.reader_title.span());
+      cdf(s.id, s.values, s.first_year, s.count, f.file.counter, f.units, kDataUnit, f.reader_title.span());
       break;
   }
   if (f.reader == Reader::mr && f.file.counter == 1) {
@@ -194,8 +193,8 @@ void keep_series(DataFile& f, int32_t position) {
   if (j == 1) first_kept(f);
   const float* work = s.values.data();
   int32_t* mask = f.ints.data();
-  int32_t missing = 0;
-  mia(work, s.id, j, mask, n, missing, first, f.transformation, f.units, kReportUnit);
+  const int32_t missing =
+      mia(counted(work, n), s.id, j, counted(mask, n), first, f.transformation, f.units, kReportUnit);
   if (missing > 0) ++f.result.gap_series;
   std::copy_n(work, n, tsi1.series(j));
   const Moments mo = moment1(counted(work, n), counted(mask, n));
@@ -247,9 +246,10 @@ void finish(DataFile& f, const ICommands& ic) {
 
 }  // namespace
 
-void mia(const float* x, const Ident& id, int32_t series, int32_t* mask, int32_t n, int32_t& missing,
-         int32_t first_year, int32_t transformation, Units& units, int unit) {
-  missing = 0;
+int32_t mia(std::span<const float> x, const Ident& id, int32_t series, std::span<int32_t> mask, int32_t first_year,
+            int32_t transformation, Units& units, int unit) {
+  const int32_t n = static_cast<int32_t>(x.size());
+  int32_t missing = 0;
   int32_t gaps = 0;
   bool in_gap = false;
   for (int32_t i = 0; i < n; ++i) {
@@ -261,7 +261,7 @@ void mia(const float* x, const Ident& id, int32_t series, int32_t* mask, int32_t
     }
     in_gap = miss;
   }
-  if (missing == 0) return;
+  if (missing == 0) return 0;
   units.write(unit, kMiaLine, {series, id, missing, gaps});
   // the gaps, four to a line: first and last year of each
   std::array<int32_t, 8> line{};
@@ -279,6 +279,7 @@ void mia(const float* x, const Ident& id, int32_t series, int32_t* mask, int32_t
   }
   if (used > 0) units.write(unit, kMiaGaps, {std::span<const int32_t>(line.data(), used)});
   units.write(unit, kMiaRule, {});
+  return missing;
 }
 
 DataFileRead trread(Tsi1& tsi1, SeriesStats& stats, std::span<char> title, ReadScratch scratch, Units& units,

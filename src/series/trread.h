@@ -23,6 +23,7 @@ struct DataFileRead {
   int32_t gap_series = 0;     // series with missing values
 };
 
+// trread: reads the whole data file into the series store and reports on it.
 // Reads kDataUnit in the format of the input code ("mr", "ir", "cr", "cd", either
 // case) into tsi1: the series matrix (column j from row 1, everything else
 // -9.99), ify/ily of rows 1..nc and the span in row nc+1, idents and nc. In
@@ -34,10 +35,11 @@ struct DataFileRead {
 DataFileRead trread(Tsi1& tsi1, SeriesStats& stats, std::span<char> title, ReadScratch scratch, Units& units,
                     const ICommands& ic, Commands& cmd);
 
+// mia: finds the missing values of one series, with its mask of present ones.
 // Scan one series for missing values (below 0; 0 or below when a
-// transformation is chosen): mask 1 present, 0 missing; the missing count;
-// the gaps listed on the report unit.
-void mia(const float* x, const Ident& id, int32_t series, int32_t* mask, int32_t n, int32_t& missing,
-         int32_t first_year, int32_t transformation, Units& units, int unit);
+// transformation is chosen): mask (as long as x at least) 1 present, 0
+// missing; the gaps listed on the report unit. Returns the missing count.
+int32_t mia(std::span<const float> x, const Ident& id, int32_t series, std::span<int32_t> mask, int32_t first_year,
+            int32_t transformation, Units& units, int unit);
 
 }  // namespace tovrin

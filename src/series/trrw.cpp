@@ -212,8 +212,7 @@ void end_of_file(SeriesRead& r) {
 void headered_series(SeriesRead& r, std::string& buf) {
   Units& units = r.file.units;
   units.backspace(r.file.unit);
-  datar(std::span<char>(buf.data(), 80), r.s.count, r.s.values.data(), r.s.first_year, units, r.file.unit,
-        r.capacity);
+  datar(std::span<char>(buf.data(), 80), r.s.count, r.s.values, r.s.first_year, units, r.file.unit);
   r.s.id.set(std::string_view(buf).substr(0, 8));
   if (r.file.listing_unit > 0) units.write(r.file.listing_unit, kHashTitleList, {buf});
 }

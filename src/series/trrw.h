@@ -31,6 +31,7 @@ struct TucsonFile {
   std::span<Field<85>> header{};  // the first text lines in front of a series, one per element
 };
 
+// trrw: reads or writes one series on Tucson ring-width or index lines.
 // Modes: "mr" reads ring widths (end mark 999: hundredths, -9999: thousandths),
 // "ir" reads indices with sample depths (a value of 9990 or more ends the
 // series), "mw" writes ring widths in thousandths, "iw" writes index lines and

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "series/blocks.h"
+
 namespace tovrin {
 
 int32_t percent_of_length(int32_t percent, int32_t n) {
@@ -18,8 +20,8 @@ int32_t percent_window(int32_t percent, int32_t n, bool median) {
 }
 
 int32_t spline_period(int32_t option, int32_t n) {
-  if (option >= 10) return option;
-  if (option <= -10) return percent_of_length(option, n);
+  if (option >= kShortestSplinePeriod) return option;
+  if (option <= kSmallestSplinePercent) return percent_of_length(option, n);
   return 0;
 }
 

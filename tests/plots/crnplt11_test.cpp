@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "plots/recording.h"
@@ -170,8 +172,18 @@ TEST_F(ReleasePlotDrawn, UnableStateAndNoMorePlots) {
   ASSERT_EQ(lab.size(), 2u);
   EXPECT_EQ(lab[1].texts[2], "Unable to display this plot");
   EXPECT_EQ(top_texts().size(), 3u);  // the legend and the caption: no release list
-  // the lower panel draws nothing after its labels
-  EXPECT_EQ(dev->calls()[dev->calls().size() - 2].name, "lab");
+  // the lower panel draws nothing after its labels: no line, point, bar,
+  // fill, text, axis or label from its labels to the end of the page
+  const std::vector<std::string> ink = {"line", "poin", "erry", "fill", "mtex", "axes", "lab", "env"};
+  std::vector<std::string> drawn;
+  bool lower = false;
+  for (const PlotCall& c : dev->calls()) {
+    if (c.name == "end") break;
+    if (lower && std::find(ink.begin(), ink.end(), c.name) != ink.end()) drawn.push_back(c.name);
+    if (c.name == "lab" && c.texts[2] == "Unable to display this plot") lower = true;
+  }
+  EXPECT_TRUE(lower);
+  EXPECT_EQ(drawn, std::vector<std::string>{});
 }
 
 // A series without a change point (w <= n < 2w, here w = 5, n = 9): the plot

@@ -1,6 +1,7 @@
 // The plot cycle and the plot-options menu, on the recording device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,16 +59,22 @@ class PlotCycleTest : public TempDirTest {
 // background, one complete page, and the menu with its prompt.
 TEST_F(PlotCycleTest, DrawThenContinue) {
   EXPECT_EQ(run({"c"}), CycleEnd::go_on);
-  const std::vector<std::string> head = {"sdev", "scol0", "scol0", "scolbg", "init"};
-  const auto names = dev_->names();
-  ASSERT_GE(names.size(), head.size());
-  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 5), head);
-  EXPECT_EQ(names.back(), "end");
-  EXPECT_EQ(dev_->calls()[0].texts[0], "xwin");
-  EXPECT_EQ(dev_->calls()[1].nums, (std::vector<double>{0, 255, 255, 255}));
-  EXPECT_EQ(dev_->calls()[2].nums, (std::vector<double>{15, 0, 0, 0}));
-  EXPECT_EQ(dev_->calls()[3].nums, (std::vector<double>{255, 255, 255}));
+  // before the page starts, only the device and the colours are set: the
+  // screen device, colour 0 white and 15 black, a white background
+  std::vector<std::string> setup;
+  for (const PlotCall& c : dev_->calls()) {
+    if (c.name == "init") break;
+    std::string s = c.name;
+    for (const std::string& t : c.texts) s += " " + t;
+    for (double v : c.nums) s += " " + std::to_string(int(v));
+    setup.push_back(s);
+  }
+  std::sort(setup.begin(), setup.end());
+  EXPECT_EQ(setup, (std::vector<std::string>{"scol0 0 255 255 255", "scol0 15 0 0 0", "scolbg 255 255 255",
+                                             "sdev xwin"}));
+  // one page, and nothing drawn outside it
   EXPECT_EQ(dev_->pages(), 1);
+  EXPECT_EQ(dev_->names().back(), "end");
   // 1900-2000: width 100 gives 20 and 5; y max 1.09 rounds to 1.5, 0.5 and 4
   const PlotCall* ax = find(dev_->calls(), "axes");
   ASSERT_TRUE(ax);
@@ -75,7 +82,14 @@ TEST_F(PlotCycleTest, DrawThenContinue) {
   EXPECT_EQ(ax->texts, (std::vector<std::string>{"abinst", "abinstv"}));
   // texts reach the device without their trailing blanks
   EXPECT_EQ(find(dev_->calls(), "lab")->texts[0], "years");
-  EXPECT_EQ(find(dev_->calls(), "col0", 2)->nums[0], 15);  // the line colour after a reset
+  // the line in the line colour after a reset
+  int colour = -1;
+  std::vector<int> line_colours;
+  for (const PlotCall& c : dev_->calls()) {
+    if (c.name == "col0") colour = int(c.nums[0]);
+    if (c.name == "line") line_colours.push_back(colour);
+  }
+  EXPECT_EQ(line_colours, (std::vector<int>{15}));
   EXPECT_NE(con_.output().find("|*** demo menu ***|"), std::string::npos);
   EXPECT_NE(con_.output().find("                enter option number > "), std::string::npos);
 }

@@ -29,7 +29,7 @@ class Compact : public testing::TempDirTest {
   };
   Series next() {
     Series s;
-    cdf(s.name, s.v.data(), s.first, s.n, counter_, units_, kDataUnit, 5000, title_.span());
+    cdf(s.name, s.v, s.first, s.n, counter_, units_, kDataUnit, title_.span());
     return s;
   }
   Field<80> title_;
@@ -175,12 +175,12 @@ TEST_F(Compact, FreeSpacedHeaders) {
   std::string name(8, ' ');
   std::vector<float> out(5000, 0.0f);
   int32_t n = 0, first = 0;
-  datr(name, n, out.data(), first, units_, kDataUnit, 5000);
+  datr(name, n, out, first, units_, kDataUnit);
   EXPECT_EQ(name, "SPACED01");
   EXPECT_EQ(n, 3);
   EXPECT_EQ(first, 1700);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i], v[i], 0.5e-2);
-  datr(name, n, out.data(), first, units_, kDataUnit, 5000);
+  datr(name, n, out, first, units_, kDataUnit);
   EXPECT_EQ(name, "BAR01   ");
   EXPECT_EQ(n, 3);
   EXPECT_EQ(first, 1750);
@@ -188,7 +188,7 @@ TEST_F(Compact, FreeSpacedHeaders) {
   EXPECT_EQ(out[1], 2.5f);
   EXPECT_EQ(out[2], 3.5f);
   n = 12345;
-  datr(name, n, out.data(), first, units_, kDataUnit, 5000);  // end of file: nothing changes
+  datr(name, n, out, first, units_, kDataUnit);  // end of file: nothing changes
   EXPECT_EQ(n, 12345);
 }
 

@@ -23,7 +23,7 @@ class ColumnFormats : public testing::TempDirTest {
   };
   Series next_cr() {
     Series s;
-    rinfrn(s.id, s.first, s.count, s.v.data(), s.c.data(), counter_, units_, kDataUnit, title_.span(), 5000);
+    rinfrn(s.id, s.first, s.count, s.v, s.c, counter_, units_, kDataUnit, title_.span());
     return s;
   }
   Field<80> title_;
@@ -176,7 +176,7 @@ TEST_F(ColumnFormats, HeaderedSeriesSearchAndErrors) {
   write_file("d.txt", {"first name", header_line(3, 1900, "10f8.3"), "", header_line(2, 1950, "(2f8.3)"),
                        "   1.500   2.250"});
   ASSERT_TRUE(units_.open_existing(kDataUnit, "d.txt"));
-  datar(name, count, v.data(), first, units_, kDataUnit, 5000);
+  datar(name, count, v, first, units_, kDataUnit);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(first, 1950);
   EXPECT_EQ(name.substr(0, 12), "first name  ");
@@ -187,7 +187,7 @@ TEST_F(ColumnFormats, HeaderedSeriesSearchAndErrors) {
   write_file("e.txt", {"second", header_line(4, 1960, "(2f8.3)"), "   1.000   2.000", "   x.000   4.000"});
   ASSERT_TRUE(units_.open_existing(kDataUnit, "e.txt"));
   con_.clear_output();
-  datar(name, count, v.data(), first, units_, kDataUnit, 5000);
+  datar(name, count, v, first, units_, kDataUnit);
   EXPECT_EQ(con_.output(), ">> sbr datar:  error reading data\n");
   ASSERT_EQ(count, 4);
   EXPECT_EQ(v[1], 2.0f);
@@ -197,11 +197,11 @@ TEST_F(ColumnFormats, HeaderedSeriesSearchAndErrors) {
   write_file("f.txt", {"third", header_line(3, 1960, "(2f8.3)"), "   1.000   2.000"});
   ASSERT_TRUE(units_.open_existing(kDataUnit, "f.txt"));
   con_.clear_output();
-  datar(name, count, v.data(), first, units_, kDataUnit, 5000);
+  datar(name, count, v, first, units_, kDataUnit);
   EXPECT_EQ(con_.output(), ">> sbr datar:  unexpected end reading data\n");
   EXPECT_EQ(count, 3);
   EXPECT_EQ(v[2], kMissing);
-  datar(name, count, v.data(), first, units_, kDataUnit, 5000);
+  datar(name, count, v, first, units_, kDataUnit);
   EXPECT_EQ(count, -999);
   // issue: a format text lacking one of its parentheses is no header either:
   // the line is passed over like text and the next header is taken (the
@@ -213,7 +213,7 @@ TEST_F(ColumnFormats, HeaderedSeriesSearchAndErrors) {
                          header_line(1, 1970, "(f8.3)"), "   3.000"});
     ASSERT_TRUE(units_.open_existing(kDataUnit, "g.txt"));
     con_.clear_output();
-    datar(name, count, v.data(), first, units_, kDataUnit, 5000);
+    datar(name, count, v, first, units_, kDataUnit);
     EXPECT_EQ(con_.output(), "");
     EXPECT_EQ(count, 1);
     EXPECT_EQ(first, 1970);
@@ -226,7 +226,7 @@ TEST_F(ColumnFormats, HeaderedSeriesSearchAndErrors) {
                        header_line(1, 1970, "(f8.3)"), "   3.000"});
   ASSERT_TRUE(units_.open_existing(kDataUnit, "g.txt"));
   con_.clear_output();
-  EXPECT_THROW(datar(name, count, v.data(), first, units_, kDataUnit, 5000), ProgramStop);
+  EXPECT_THROW(datar(name, count, v, first, units_, kDataUnit), ProgramStop);
   EXPECT_EQ(con_.output(), "\n *** g.txt line      2: the format text (2q8.3)  cannot be read ***\n\n");
 }
 

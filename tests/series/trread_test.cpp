@@ -201,10 +201,9 @@ TEST_F(Trread, GapReport) {
   for (int i : {0, 2, 4, 6, 11}) x[i] = -1.0f;
   std::vector<int32_t> mask(12, 7);
   ASSERT_TRUE(units_.create_fresh(kReportUnit, "mia.txt"));
-  int32_t missing = 0;
   Ident id;
   id.set("FIVE");
-  mia(x.data(), id, 12, mask.data(), 12, missing, 1900, 0, units_, kReportUnit);
+  const int32_t missing = mia(x, id, 12, mask, 1900, 0, units_, kReportUnit);
   units_.close(kReportUnit);
   EXPECT_EQ(missing, 5);
   EXPECT_EQ(mask, (std::vector<int32_t>{0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1, 0}));
