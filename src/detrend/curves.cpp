@@ -18,10 +18,6 @@ namespace tovrin {
 
 namespace {
 
-void zero_record(float* record) {
-  for (int k = 0; k < 7; ++k) record[k] = 0.0f;
-}
-
 void fill(float* curve, int32_t N, float value) {
   for (int32_t i = 0; i < N; ++i) curve[i] = value;
 }
@@ -33,17 +29,17 @@ void mean_sd(const float* x, int32_t n, float& mean, float& sd) {
   sd = mo.sdev;
 }
 
-// Straight line of any slope into the record (fields 3 and 5) and the curve.
-void line_fit(int32_t N, int32_t n, const float* y, float* curve, float* record) {
-  zero_record(record);
-  trend(N, n, y, curve, record[2], record[4]);
+// Straight line of any slope into the record (slope and intercept) and the curve.
+void line_fit(int32_t N, int32_t n, const float* y, float* curve, CurveRecord& record) {
+  record = CurveRecord{};
+  trend(N, n, y, curve, record.c, record.asymptote);
 }
 
-// Horizontal line through the mean (field 5).
-void mean_fit(int32_t N, int32_t n, const float* y, float* curve, float* record, Console& con) {
-  zero_record(record);
-  xmean(y, n, record[4], con);
-  fill(curve, N, record[4]);
+// Horizontal line through the mean (its level in the record's asymptote).
+void mean_fit(int32_t N, int32_t n, const float* y, float* curve, CurveRecord& record, Console& con) {
+  record = CurveRecord{};
+  xmean(y, n, record.asymptote, con);
+  fill(curve, N, record.asymptote);
 }
 
 // Simplex fit from the start vector `start` (the mode's order); returns the
@@ -107,14 +103,14 @@ void first_differences(float* y, float* curve, float* work1, float* work2, int32
 }  // namespace
 
 void detrend1(float* y, float* curve_out, float* work1, float* work2, int32_t N, int32_t& n,
-              float* record, int32_t& option, int32_t capacity, int32_t /*series_capacity*/,
+              CurveRecord& record, int32_t& option, int32_t capacity, int32_t /*series_capacity*/,
               int32_t& parameter, Console& con) {
   static const Format kShortDiff{
       "(1x,'>> first differences need 5 values or more, not',i3,': horizontal line through mean')"};
   static const Format kNoRatios{
       "(1x,'>> first differences without finite ratios to their spline: horizontal line through mean')"};
 
-  zero_record(record);
+  record = CurveRecord{};
 
   switch (option) {
     case 1:
@@ -122,12 +118,12 @@ void detrend1(float* y, float* curve_out, float* work1, float* work2, int32_t N,
       curve(N, n, y, curve_out, record, con);
       // a fit whose curve is not finite (flat ends leave the normal
       // equations singular) has failed as well
-      if (record[1] <= 0.0f || record[4] < 0.0f || !finite_curve(curve_out, N)) {
+      if (record.b <= 0.0f || record.asymptote < 0.0f || !finite_curve(curve_out, N)) {
         line_fit(N, n, y, curve_out, record);
         if (option == 1) {
           option = 4;
         } else {
-          if (record[2] > 0.0f) mean_fit(N, n, y, curve_out, record, con);
+          if (record.c > 0.0f) mean_fit(N, n, y, curve_out, record, con);
           option = 5;
         }
       }
@@ -135,16 +131,16 @@ void detrend1(float* y, float* curve_out, float* work1, float* work2, int32_t N,
     }
     case 4:
     case 5: {
-      trend(N, n, y, curve_out, record[2], record[4]);
-      if (option == 5 && record[2] > 0.0f) {
+      trend(N, n, y, curve_out, record.c, record.asymptote);
+      if (option == 5 && record.c > 0.0f) {
         mean_fit(N, n, y, curve_out, record, con);
         option = 6;
       }
       return;
     }
     case 6:
-      xmean(y, n, record[4], con);
-      fill(curve_out, N, record[4]);
+      xmean(y, n, record.asymptote, con);
+      fill(curve_out, N, record.asymptote);
       return;
     case 3: {
       for (int32_t i = 0; i < n; ++i) work1[i] = float(i + 1);
@@ -152,9 +148,9 @@ void detrend1(float* y, float* curve_out, float* work1, float* work2, int32_t N,
       float v[kSimplexCols];
       simplex_fit(start, 3, 1, N, n, work1, y, curve_out, v, con);
       // v: a, c, d
-      record[0] = v[0];
-      record[1] = std::fabs(v[1]);
-      record[4] = v[2];
+      record.a = v[0];
+      record.b = std::fabs(v[1]);
+      record.asymptote = v[2];
       if (v[1] >= 0.0f || !finite_curve(curve_out, N)) {
         // No decline, or no finite fit: a straight line instead.
         line_fit(N, n, y, curve_out, record);
@@ -164,37 +160,37 @@ void detrend1(float* y, float* curve_out, float* work1, float* work2, int32_t N,
     }
     case 7: {
       for (int32_t i = 0; i < N; ++i) work1[i] = float(i + 1);
-      hughdi(work1, y, N, n, curve_out, record, 0.0f);
+      const HughdiStart h = hughdi(work1, y, N, n, curve_out, 0.0f);
       for (int32_t i = 0; i < n; ++i) work2[i] = curve_out[i];
       for (int32_t i = 0; i < n; ++i) work1[i] = float(i + 1);
-      const float start[kSimplexCols] = {record[0], record[1], record[2], 0.0f, 0.0f};
+      const float start[kSimplexCols] = {h.a, h.b, h.c, 0.0f, 0.0f};
       float v[kSimplexCols];
       simplex_fit(start, 5, 3, N, n, work1, y, curve_out, v, con);
       // v: a, b, c, p, d
-      record[0] = v[0];
-      record[1] = v[1];
-      record[2] = std::fabs(v[2]);
-      record[4] = v[4];
-      record[5] = v[3];
-      record[6] = 7.0f;
+      record.a = v[0];
+      record.b = v[1];
+      record.c = std::fabs(v[2]);
+      record.asymptote = v[4];
+      record.pith_offset = v[3];
+      record.tag = 7.0f;
       return;
     }
     case 8: {
-      gexp(y, N, n, curve_out, work1, work2, record, 0.0f, con);
+      const GexpStart g = gexp(y, N, n, curve_out, work1, work2, 0.0f, con);
       for (int32_t i = 0; i < n; ++i) work2[i] = curve_out[i];
       for (int32_t i = 0; i < n; ++i) work1[i] = float(i + 1);
       // Start from a and the rate as gexp leaves them (the rate positive for a
       // decline), p = 0 and d = 0; the fitted rate's sign is dropped below.
-      const float start[kSimplexCols] = {record[0], record[1], 0.0f, 0.0f, 0.0f};
+      const float start[kSimplexCols] = {g.a, g.rate, 0.0f, 0.0f, 0.0f};
       float v[kSimplexCols];
       simplex_fit(start, 4, 2, N, n, work1, y, curve_out, v, con);
       // v: a, c, p, d
-      record[0] = v[0];
-      record[1] = 1.0f;
-      record[2] = std::fabs(v[1]);
-      record[4] = v[3];
-      record[5] = v[2];
-      record[6] = 8.0f;
+      record.a = v[0];
+      record.b = 1.0f;
+      record.c = std::fabs(v[1]);
+      record.asymptote = v[3];
+      record.pith_offset = v[2];
+      record.tag = 8.0f;
       return;
     }
     case -5: {
@@ -276,12 +272,12 @@ constexpr double kCurveMaxAsymptote = 9999.0;
 
 }  // namespace
 
-void curve(int32_t N, int32_t n, const float* y, float* crv, float* record, Console& con) {
+void curve(int32_t N, int32_t n, const float* y, float* crv, CurveRecord& record, Console& con) {
   static const Format kShort{"('>> sbr curve:  only',i3,' values, no exponential curve fit')"};
   static const Format kTooMany{"('>> sbr curve: over 34 iterations')"};
 
   auto fail = [&] {
-    record[1] = kFailedFit;
+    record.b = kFailedFit;
     crv[0] = kFailedFit;
   };
   if (n < kCurveMinValues) {
@@ -366,11 +362,11 @@ void curve(int32_t N, int32_t n, const float* y, float* crv, float* record, Cons
   }
 
   if (d > kCurveMaxAsymptote || a <= 0.0 || b < 0.0) b = 0.0;
-  record[0] = float(a);
-  record[1] = float(b);
-  record[4] = float(d);
-  record[5] = float(iteration);
-  record[6] = float(sy_total);
+  record.a = float(a);
+  record.b = float(b);
+  record.asymptote = float(d);
+  record.pith_offset = float(iteration);
+  record.tag = float(sy_total);
   for (int32_t t = 1; t <= N; ++t) crv[t - 1] = float(a * std::exp(-b * double(t)) + d);
 }
 
@@ -397,8 +393,8 @@ void trend(int32_t N, int32_t n, const float* y, float* crv, float& slope, float
   for (int32_t i = 1; i <= N; ++i) crv[i - 1] = float(b * double(i) + c);
 }
 
-void hughdi(const float* t, const float* y, int32_t N, int32_t n, float* crv, float* record,
-            float exclude) {
+HughdiStart hughdi(const float* t, const float* y, int32_t N, int32_t n, float* crv, float exclude) {
+  HughdiStart start;
   double k = 0, st = 0, sl = 0, sll = 0, stt = 0, stl = 0, sz = 0, szl = 0, szt = 0;
   for (int32_t i = 0; i < n; ++i) {
     if (y[i] == exclude || y[i] <= 0.0f || t[i] <= 0.0f) continue;
@@ -431,7 +427,7 @@ void hughdi(const float* t, const float* y, int32_t N, int32_t n, float* crv, fl
 
   double a = std::exp(alpha);
   const double b = beta;
-  record[2] = float(gamma);
+  start.c = float(gamma);
   for (int32_t i = 0; i < N; ++i) {
     const double ti = double(t[i]);
     crv[i] = float(a * std::pow(ti, b) * std::exp(gamma * ti));
@@ -448,12 +444,13 @@ void hughdi(const float* t, const float* y, int32_t N, int32_t n, float* crv, fl
     a *= scale;
     for (int32_t i = 0; i < N; ++i) crv[i] = float(double(crv[i]) * scale);
   }
-  record[0] = float(a);
-  record[1] = float(b);
+  start.a = float(a);
+  start.b = float(b);
+  return start;
 }
 
-void gexp(const float* y, int32_t N, int32_t n, float* crv, float* work_t, float* work_z,
-          float* record, float exclude, Console& con) {
+GexpStart gexp(const float* y, int32_t N, int32_t n, float* crv, float* work_t, float* work_z, float exclude,
+               Console& con) {
   static const Format kNone{"(/1x,'*** n .le. 0 in sbr gexp ***'/)"};
   static const Format kNoPositive{"(/1x,'*** n1 .le. 0 in sbr gexp ***'/)"};
   if (n < 1) {
@@ -487,8 +484,7 @@ void gexp(const float* y, int32_t N, int32_t n, float* crv, float* work_t, float
   const double slope = k >= 2 ? stz / stt : 0.0;
   const double a = std::exp(mz - slope * mt);
   for (int32_t i = 1; i <= N; ++i) crv[i - 1] = float(double(i) * a * std::exp(slope * double(i)));
-  record[0] = float(a);
-  record[1] = float(-slope);
+  return {float(a), float(-slope)};
 }
 
 void xmean(const float* x, int32_t n, float& mean, Console& con) {

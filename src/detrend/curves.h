@@ -13,13 +13,12 @@
 //   -4    robust lowess, span fraction window / n
 //   -5    super smoother, bass control alpha = the parameter
 //
-// Curve coefficient record: 7 reals a, b, c, 0, d, p (or iteration count),
-// and a seventh value (sum of y for options 1 and 2; 7 or 8 for the Hugershoff
-// and general exponential fits).
+// Each fit leaves its coefficients in a CurveRecord (series/curve_record.h).
 #pragma once
 
 #include <cstdint>
 
+#include "series/curve_record.h"
 #include "series/io.h"
 
 namespace tovrin {
@@ -34,29 +33,40 @@ inline constexpr float kFailedFit = -999.0f;
 // differences whose rescaling is no number, fall back to the mean line (6).
 // `parameter` is the smoother's window or alpha as the caller prepared it.
 void detrend1(float* y, float* curve, float* work1, float* work2, int32_t N, int32_t& n,
-              float* record, int32_t& option, int32_t capacity, int32_t series_capacity,
+              CurveRecord& record, int32_t& option, int32_t capacity, int32_t series_capacity,
               int32_t& parameter, Console& con);
 
 // Negative exponential a*exp(-b*t) + d by a search on the rate b. A failed fit
-// leaves -999 in record[1] and curve[0]; a rejected one comes back with b = 0.
-void curve(int32_t N, int32_t n, const float* y, float* curve, float* record, Console& con);
+// leaves -999 in record.b and curve[0]; a rejected one comes back with b = 0.
+void curve(int32_t N, int32_t n, const float* y, float* curve, CurveRecord& record, Console& con);
 
 // Least-squares straight line of y[i-1] on i; curve[i-1] = slope*i + intercept
 // for i = 1..N when N > 0.
 void trend(int32_t N, int32_t n, const float* y, float* curve, float& slope, float& intercept);
 
-// Start values a, b (record[0], record[1]) and c (record[2], negative for a
-// decline) of a*t^b*exp(c*t) by least squares of ln y on ln t and t, and the
-// start curve rescaled to the level of y (over N values: y must hold N).
-// Values equal to `exclude` are skipped.
-void hughdi(const float* t, const float* y, int32_t N, int32_t n, float* curve, float* record,
-            float exclude);
+// Start values of the Hugershoff curve a*t^b*exp(c*t) (c negative for a decline).
+struct HughdiStart {
+  float a = 0.0f;
+  float b = 0.0f;
+  float c = 0.0f;
+};
 
-// Start values of a*t*exp(-c*t): record[0] = a, record[1] = c (positive for a
-// decline), and the start curve. work_t and work_z receive the abscissae and
-// log values used.
-void gexp(const float* y, int32_t N, int32_t n, float* curve, float* work_t, float* work_z,
-          float* record, float exclude, Console& con);
+// hughdi: start values of the Hugershoff curve a*t^b*exp(c*t) by least
+// squares of ln y on ln t and t, and the start curve rescaled to the level of
+// y (over N values: y must hold N). Values equal to `exclude` are skipped.
+HughdiStart hughdi(const float* t, const float* y, int32_t N, int32_t n, float* curve, float exclude);
+
+// Start values of the general exponential a*t*exp(-rate*t) (rate positive for a decline).
+struct GexpStart {
+  float a = 0.0f;
+  float rate = 0.0f;
+};
+
+// gexp: start values of the general exponential a*t*exp(-rate*t) by least
+// squares of ln(y/t) on t, and the start curve. work_t and work_z receive the
+// abscissae and log values used.
+GexpStart gexp(const float* y, int32_t N, int32_t n, float* curve, float* work_t, float* work_z, float exclude,
+               Console& con);
 
 // Arithmetic mean; n < 1 stops the program.
 void xmean(const float* x, int32_t n, float& mean, Console& con);

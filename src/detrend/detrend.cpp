@@ -197,7 +197,7 @@ void fit_once(SeriesFit& s, const DetrendWork& work, Tsi1& t, Console& con) {
   detrend1(s.values(), work.curve, work.fit, work.start_curve, s.n, fit_n, work.record, s.option, kMaxYears,
            kMaxSeries, s.window, con);
 
-  if (s.option == -5) work.record[4] = float(s.window);
+  if (s.option == -5) work.record.asymptote = float(s.window);
   if (s.option == 7 || s.option == 8)
     std::copy(work.start_curve, work.start_curve + s.n, work.plot_curve);
   else
@@ -219,14 +219,14 @@ void fit_once(SeriesFit& s, const DetrendWork& work, Tsi1& t, Console& con) {
   s.continued = true;
   s.keep_asking = true;
   s.negative = true;
-  work.record[6] = float(s.option);
+  work.record.tag = float(s.option);
   con.pause(" hit <ret> to display the dirty dog!");
 }
 
 // The series' row of the curve table: the smoother and its window, or the
 // curve's coefficients (after a line saying so when the fit fell back to
 // another curve).
-void report_row(const Pass& pass, SeriesFit& s, float* record, const Tsi1& t, Units& units) {
+void report_row(const Pass& pass, SeriesFit& s, CurveRecord& record, const Tsi1& t, Units& units) {
   static const Format kTableHead{
       "(/t2,'series   ident     option       ','a           b           c           d         p')"};
   static const Format kMedianRow{"(t2,i5,3x,a8,i4,i5,11x,'median filter curve and window width')"};
@@ -240,24 +240,24 @@ void report_row(const Pass& pass, SeriesFit& s, float* record, const Tsi1& t, Un
   const bool yes = pass.answer == 'y' || pass.answer == 'Y';
   if ((j == 1 && !yes) || pass.printout == 4 || j % 20 == 0) units.write(kReportUnit, kTableHead, {});
   if (s.option == -3) {
-    record[6] = float(s.window);
+    record.tag = float(s.window);
     units.write(kReportUnit, kMedianRow, {j, t.ident(j), s.option, s.window});
   } else if (s.option == -4) {
-    record[6] = float(s.window);
+    record.tag = float(s.window);
     units.write(kReportUnit, kLowessRow, {j, t.ident(j), s.option, s.window});
   } else if (s.option == -5) {
     units.write(kReportUnit, kSupsmuRow, {j, t.ident(j), s.option, s.window});
   } else if (s.option >= 10 || s.option <= -10) {
     s.window = spline_period(s.option, s.n);
     units.write(kReportUnit, kSplineRow, {j, t.ident(j), s.option, s.window});
-    record[6] = float(s.window);
+    record.tag = float(s.window);
   } else {
-    const int32_t p = (s.option == 3 || s.option == 7 || s.option == 8) ? int32_t(record[5]) : 0;
+    const int32_t p = (s.option == 3 || s.option == 7 || s.option == 8) ? int32_t(record.pith_offset) : 0;
     if (s.option != pass.option && !yes)
       units.write(kReportUnit, kFailedRow, {j, t.ident(j), pass.option, s.option});
     else if (yes && s.option != s.asked)
       units.write(kReportUnit, kFailedRow, {j, t.ident(j), s.asked, s.option});
-    units.write(kReportUnit, kCurveRow, {j, t.ident(j), s.option, record[0], record[1], record[2], record[4], p});
+    units.write(kReportUnit, kCurveRow, {j, t.ident(j), s.option, record.a, record.b, record.c, record.asymptote, p});
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "detrend/refit.h"
 #include "series/blocks.h"
+#include "series/curve_record.h"
 #include "series/io.h"
 
 namespace tovrin {
@@ -17,7 +18,7 @@ struct DetrendWork {
   float* fit;          // fit work; the indices' spline of the refit dialogue
   float* start_curve;  // fit work: the start curve of the simplex fits
   float* plot_curve;   // third curve of the fit plot: the start curve, or -999
-  float* record;       // curve coefficient record of the current series (7 values, out)
+  CurveRecord& record; // curve coefficient record of the current series (out)
   int32_t* ints;       // integer work series
 };
 

@@ -146,7 +146,7 @@ void limits(RcsArrays& a, Tsi1& t, const RcsOptions& o, int32_t N, const std::st
     RcsView v;
     v.y1 = t.mean_curve.data(), v.y2 = a.lo, v.y3 = a.hi;
     v.z1 = a.w1, v.z2 = a.w3, v.z3 = a.w4;
-    v.counts = a.count, v.n = N, v.first = 1, v.record = a.record.data(), v.name = base;
+    v.counts = a.count, v.n = N, v.first = 1, v.record = &a.record, v.name = base;
     int32_t flag = o.summary;
     plots.band(v, flag);
   }
@@ -190,7 +190,7 @@ void report_head(const RcsOptions& o, Units& units) {
 }
 
 // The report line of an accepted fit.
-void report_fit(int32_t option, int32_t param, const std::array<float, 7>& record, Units& units) {
+void report_fit(int32_t option, int32_t param, const CurveRecord& record, Units& units) {
   static const Format kWindowRow{"(t2,'  all',3x,'  rcs ',i5,i7,8x,a)"};
   static const Format kCurveRow{"(t2,'  all',3x,'  rcs ',i8,2x,4f12.6,i8)"};
   const char* text = option == -3   ? "median smoothed rcs curve and window width"
@@ -202,8 +202,8 @@ void report_fit(int32_t option, int32_t param, const std::array<float, 7>& recor
     units.write(kReportUnit, kWindowRow, {option, param, text});
     return;
   }
-  const int32_t p = option == 7 || option == 8 ? int32_t(record[5]) : 0;
-  units.write(kReportUnit, kCurveRow, {option, record[0], record[1], record[2], record[4], p});
+  const int32_t p = option == 7 || option == 8 ? int32_t(record.pith_offset) : 0;
+  units.write(kReportUnit, kCurveRow, {option, record.a, record.b, record.c, record.asymptote, p});
 }
 
 // The fit of the regional curve and what the review changes in it.
@@ -230,9 +230,9 @@ void fit_curve(Fit& f, RcsArrays& a, Tsi1& t, Console& con) {
     a.curve[r] = 0.0f;
   }
   int32_t fitted = s.F;
-  detrend1(t.mean_curve.data(), a.curve, a.w3, a.w4, s.C, fitted, a.record.data(), s.option, kMaxYears,
+  detrend1(t.mean_curve.data(), a.curve, a.w3, a.w4, s.C, fitted, a.record, s.option, kMaxYears,
            kMaxSeries, s.param, con);
-  a.record[6] = -2.0f;
+  a.record.tag = -2.0f;
   const bool smoothed = s.option == -3 || s.option == -4 || s.option == -5 || s.option > 9 || s.option < -9;
   if (smoothed && s.F < s.C) std::fill(a.curve + s.F, a.curve + s.C, a.curve[s.F - 1]);
   const int32_t r = first_unusable(a.curve, s.C);
@@ -276,7 +276,7 @@ void series_plots(RcsArrays& a, Tsi1& t, const Alignment& al, const std::vector<
     RcsView v;
     v.y1 = a.w1, v.y2 = a.curve + r0, v.y3 = a.w4;
     v.z1 = index, v.z2 = a.w3, v.z3 = a.w5;
-    v.counts = a.count, v.n = n, v.first = t.d(j, ify), v.record = a.record.data(), v.name = name;
+    v.counts = a.count, v.n = n, v.first = t.d(j, ify), v.record = &a.record, v.name = name;
     v.window = window;
     if (plots.series) plots.series(v, flag, option);
   }
@@ -298,7 +298,7 @@ void fit_and_review(Fit& f, RcsArrays& a, Tsi1& t, const RcsOptions& o, const Rc
     RcsView v;
     v.y1 = a.w1, v.y2 = a.curve, v.y3 = a.w4;
     v.z1 = t.mean_curve.data(), v.z2 = a.w3, v.z3 = a.w5;
-    v.counts = a.count, v.n = s.C, v.first = 1, v.record = a.record.data(), v.name = f.base;
+    v.counts = a.count, v.n = s.C, v.first = 1, v.record = &a.record, v.name = f.base;
     plots.review(v, s.plot_flag, s.option);
   };
   auto truncate = [&](int32_t L) {
@@ -399,7 +399,7 @@ void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units, cons
 
   // the growth curve of the regional curve
   units.write(kReportUnit, kRule, {});
-  a.record.fill(0.0f);
+  a.record = CurveRecord{};
   con.write(kEstimation, {});
   if (o.printout > 1) report_head(o, units);
   Fit f;

@@ -2,7 +2,6 @@
 // by cambial age.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -10,6 +9,7 @@
 #include "chronology/bootstrap.h"
 #include "chronology/wgts.h"
 #include "series/blocks.h"
+#include "series/curve_record.h"
 #include "series/io.h"
 
 namespace tovrin {
@@ -34,7 +34,7 @@ struct RcsArrays {
   float* se;           // standard error of the regional curve by age (out)
   float* lo;           // its bootstrap limits by age (out)
   float* hi;
-  std::array<float, 7>& record;  // curve coefficient record (out)
+  CurveRecord& record;  // curve coefficient record (out)
   BootWork& boot;
 };
 
@@ -53,7 +53,7 @@ struct RcsView {
   const int32_t* counts = nullptr;
   int32_t n = 0;
   int32_t first = 1;
-  const float* record = nullptr;
+  const CurveRecord* record = nullptr;
   std::string_view name;
   int32_t window = 0;
 };

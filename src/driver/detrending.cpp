@@ -50,7 +50,7 @@ void passes(Run& run) {
                            .fit = run.work3.data(),
                            .start_curve = run.work4.data(),
                            .plot_curve = run.work5.data(),
-                           .record = run.record.data(),
+                           .record = run.record,
                            .ints = run.iwork2.data()};
     detrend(work, run.stats, t, run.icom, run.cmd, units, detrend_plots(run.icom, run.cmd, units));
 
@@ -99,7 +99,7 @@ void fit_plot(const FitView& v, int32_t& plot_flag, int32_t& option, Units& unit
   p.ylabel = "measurements (y)";
   p.lower_xlabel = "years";
   p.zlabel = "indices (z)";
-  p.record = f.record;
+  p.record = &f.record;
   p.window = v.window;
   crnplt1(p, plot_flag, option, units);
 }

@@ -41,7 +41,7 @@ class DetrendTest : public testing::StoreTest {
   }
 
   std::vector<float> curve_ = std::vector<float>(kMaxYears), w5_ = curve_;
-  float record_[7] = {};
+  CurveRecord record_;
 };
 
 // line a + b t plus a saw c (+1 -1 -1 +1 ...) that is orthogonal to 1 and t
@@ -238,9 +238,9 @@ TEST_F(DetrendTest, SmootherWindowsAndSplineLengthsInTheTable) {
     EXPECT_EQ(lines[21], " series   ident     option       a           b           c           d         p");
     EXPECT_EQ(lines[22], c.row) << c.option << " " << c.parameter;
     if (c.option == -5) {
-      EXPECT_EQ(record_[4], 5.0f);
+      EXPECT_EQ(record_.asymptote, 5.0f);
     } else {
-      EXPECT_EQ(record_[6], float(std::stoi(c.row.substr(22, 5)))) << c.option;
+      EXPECT_EQ(record_.tag, float(std::stoi(c.row.substr(22, 5)))) << c.option;
     }
     EXPECT_EQ(t_->d(1, idt), c.option);
   }
@@ -379,7 +379,7 @@ TEST_F(DetrendTest, SuperSmootherAfterANegativeLineTakesAlphaFiveUnasked) {
   EXPECT_EQ(con_.remaining(), 0u);
   EXPECT_EQ(con_.output().find("alpha already"), std::string::npos);
   EXPECT_EQ(t_->d(1, idt), -5);
-  EXPECT_EQ(record_[4], 5.0f);
+  EXPECT_EQ(record_.asymptote, 5.0f);
   const auto lines = report();
   ASSERT_GE(lines.size(), 21u);
   EXPECT_EQ(lines[20], "     1   EXP01     -5    5           friedman super smoother curve and alpha");
