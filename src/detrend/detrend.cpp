@@ -40,9 +40,9 @@ struct Pass {
   std::string_view fit_title; // upper title of the plot of a fit
 };
 
-Pass read_pass(const ICommands& ic) {
+Pass read_pass(const ICommands& ic, int32_t number) {
   Pass p;
-  p.number = ic.pass == 2 ? 2 : 1;
+  p.number = number == 2 ? 2 : 1;
   p.option = ic.curve_option(p.number);
   p.parameter = ic.curve_param(p.number);
   p.robust = ic.robust_detrend();
@@ -387,10 +387,10 @@ void save_curves(const Pass& pass, const DetrendWork& work, Tsi1& t, const IComm
 
 }  // namespace
 
-void detrend(const DetrendWork& work, SeriesStats& stats, Tsi1& t, ICommands& ic, Commands& cmds, Units& units,
-             const DetrendPlots& plots) {
+void detrend(const DetrendWork& work, int32_t pass_number, SeriesStats& stats, Tsi1& t, const ICommands& ic,
+             Commands& cmds, Units& units, const DetrendPlots& plots) {
   Console& con = units.console();
-  Pass pass = read_pass(ic);
+  Pass pass = read_pass(ic, pass_number);
   ScratchBlocks scratch;
 
   announce(pass, false, con);

@@ -31,8 +31,8 @@ struct DetrendPlots {
   std::function<void(const Tsi1& curves, int32_t pass)> curves;
 };
 
-// Fit the growth curve of the pass (option 4 for pass 1, option 5 for pass 2,
-// the pass number in ic.pass) to every series, list the curves in the main
+// Pass pass_number (1 or 2): fit the growth curve of the pass (option 4 for
+// pass 1, option 5 for pass 2) to every series, list the curves in the main
 // report, and replace every series of the series matrix by its indices. At
 // the end of the pass the curves can be saved to "<base>_crv1.txt" /
 // "<base>_crv2.txt" (save layout) and averaged into the mean curve of t
@@ -48,7 +48,7 @@ struct DetrendPlots {
 // First differences shorten every differenced series by its first year; when
 // no series starts in the span's first year any more, the span (detail row
 // nc+1) and the series matrix move up one year.
-void detrend(const DetrendWork& work, SeriesStats& stats, Tsi1& t, ICommands& ic, Commands& cmds, Units& units,
-             const DetrendPlots& plots);
+void detrend(const DetrendWork& work, int32_t pass_number, SeriesStats& stats, Tsi1& t, const ICommands& ic,
+             Commands& cmds, Units& units, const DetrendPlots& plots);
 
 }  // namespace tovrin

@@ -338,7 +338,7 @@ int32_t rcs_window(int32_t option, int32_t param, int32_t F) {
   return param;
 }
 
-void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units, const RcsPlots& plots) {
+void rcs(RcsArrays& a, Tsi1& t, const ICommands& ic, Commands& cmd, Units& units, const RcsPlots& plots) {
   static const Format kRule{"(/t2,80('='))"};
   static const Format kEstimation{"(/1x,'regional curve estimation')"};
   Console& con = units.console();

@@ -86,7 +86,7 @@ struct RcsPlots {
 // of cambial ages). Writes "_rcs_raw.txt", "_rcs_ind1.txt" (option 18),
 // "_rcs_95%cl.txt" ((12,3) = 1), the "rcs" chronology on units 13, 17, 34
 // and 39, and its report.
-void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units, const RcsPlots& plots);
+void rcs(RcsArrays& a, Tsi1& t, const ICommands& ic, Commands& cmd, Units& units, const RcsPlots& plots);
 
 // Window of a running median (-3), lowess (-4) or spline (beyond +-9) fitted
 // to F values: a spline's option is its parameter; a parameter above F
