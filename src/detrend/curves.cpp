@@ -10,6 +10,7 @@
 #include "detrend/smoothers.h"
 #include "numerics/spline.h"
 #include "series/blocks.h"
+#include "series/counted.h"
 #include "series/fmt.h"
 #include "series/stats.h"
 #include "series/window.h"
@@ -48,12 +49,9 @@ void simplex_fit(const float* start, int32_t ndim, int32_t mode, int32_t N, int3
                  const float* ages, const float* y, float* curve, float* fitted, Console& con) {
   float simplex[kSimplexRows * kSimplexCols] = {};
   float values[kSimplexRows] = {};
-  float trial[kSimplexCols] = {};
   for (int32_t j = 0; j < kSimplexCols; ++j) simplex[j * kSimplexRows] = start[j];
-  int32_t count = 0;
-  float ss = 0.0f;
-  gamoeba(simplex, values, trial, kSimplexRows, kSimplexCols, ndim, count, mode, kFitCapacity, N,
-          n, ages, y, curve, ss, con);
+  const Simplex sx{simplex, values, kSimplexRows, kSimplexCols, ndim};
+  gamoeba(sx, {mode, counted(ages, n), counted(y, n), kFitCapacity}, counted(curve, N), con);
   for (int32_t j = 0; j < kSimplexCols; ++j) fitted[j] = simplex[j * kSimplexRows];
 }
 

@@ -263,13 +263,10 @@ TEST(Detrend1, GeneralExponentialStartsFromThePositiveRate) {
   // the simplex fit from a start vector: a, c, p, d
   auto fit_from = [&](float rate, float* v) {
     float simplex[kSimplexRows * kSimplexCols] = {};
-    float values[kSimplexRows] = {}, trial[kSimplexCols] = {};
+    float values[kSimplexRows] = {};
     const float start[kSimplexCols] = {g.a, rate, 0.0f, 0.0f, 0.0f};
     for (int32_t j = 0; j < kSimplexCols; ++j) simplex[j * kSimplexRows] = start[j];
-    int32_t count = 0;
-    float ss = 0.0f;
-    gamoeba(simplex, values, trial, kSimplexRows, kSimplexCols, 4, count, 2, kFitCapacity, n, n, t.data(),
-            y.data(), c.data(), ss, con);
+    gamoeba({simplex, values, kSimplexRows, kSimplexCols, 4}, {kGeneralExpMode, t, y, kFitCapacity}, c, con);
     for (int32_t j = 0; j < 4; ++j) v[j] = simplex[j * kSimplexRows];
   };
   float positive[4], negated[4];
