@@ -25,16 +25,38 @@ namespace tovrin {
 
 inline constexpr float kFailedFit = -999.0f;
 
-// Fit the growth curve of `option` to y[0..n-1] and evaluate it for t = 1..N
-// into curve. work1 and work2 hold kMaxYears values; on return from options 7
-// and 8 work2 holds the start curve of the simplex fit. option returns the
-// option finally used (after a fallback). Option -1 replaces y by its rescaled
-// first differences (y[0] = -9.99) and returns n - 1; too short a series, or
-// differences whose rescaling is no number, fall back to the mean line (6).
-// `parameter` is the smoother's window or alpha as the caller prepared it.
-void detrend1(float* y, float* curve, float* work1, float* work2, int32_t N, int32_t& n,
-              CurveRecord& record, int32_t& option, int32_t capacity, int32_t series_capacity,
-              int32_t& parameter, Console& con);
+// What a growth-curve fit works on. y holds the series (n values fitted;
+// first differences replace them), curve receives the curve at t = 1..N,
+// work1 and work2 are work series of kMaxYears values (on return from
+// options 7 and 8 work2 holds the start curve of the simplex fit).
+// parameter is the smoother's window or alpha as the caller prepared it.
+struct CurveFitInput {
+  float* y;
+  float* curve;
+  float* work1;
+  float* work2;
+  int32_t N;
+  int32_t n;
+  int32_t option;
+  int32_t parameter;
+};
+
+// How the fit ended: the option finally used (after a fallback), the values
+// of the series now (n - 1 after first differences), the window the running
+// median used (clamped to 1..n and made odd; the parameter as given for the
+// other options) and the curve's coefficients.
+struct CurveFitResult {
+  int32_t option = 0;
+  int32_t n = 0;
+  int32_t parameter = 0;
+  CurveRecord record;
+};
+
+// detrend1: fit the growth curve of one option to a series and evaluate it.
+// Option -1 replaces y by its rescaled first differences (y[0] = -9.99);
+// too short a series, or differences whose rescaling is no number, fall back
+// to the mean line (6).
+CurveFitResult detrend1(const CurveFitInput& in, Console& con);
 
 // Negative exponential a*exp(-b*t) + d by a search on the rate b. A failed fit
 // leaves -999 in record.b and curve[0]; a rejected one comes back with b = 0.

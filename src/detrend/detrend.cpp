@@ -193,9 +193,11 @@ void fit_once(SeriesFit& s, const DetrendWork& work, Tsi1& t, Console& con) {
     if (s.window < 0) s.window = percent_window(s.window, s.n, s.option == -3);
   }
   s.asked = s.option;
-  int32_t fit_n = s.n;
-  detrend1(s.values(), work.curve, work.fit, work.start_curve, s.n, fit_n, work.record, s.option, kMaxYears,
-           kMaxSeries, s.window, con);
+  const CurveFitResult fit =
+      detrend1({s.values(), work.curve, work.fit, work.start_curve, s.n, s.n, s.option, s.window}, con);
+  s.option = fit.option;
+  s.window = fit.parameter;
+  work.record = fit.record;
 
   if (s.option == -5) work.record.asymptote = float(s.window);
   if (s.option == 7 || s.option == 8)
@@ -207,7 +209,7 @@ void fit_once(SeriesFit& s, const DetrendWork& work, Tsi1& t, Console& con) {
   if (s.option == -1) {
     // the first year has no difference: the series starts one row later
     t.d(s.j, ify) += 1;
-    s.n = fit_n;
+    s.n = fit.n;
     s.r0 += 1;
     return;
   }

@@ -229,9 +229,10 @@ void fit_curve(Fit& f, RcsArrays& a, Tsi1& t, Console& con) {
     a.w1[r] = t.mean_curve[std::size_t(r)] = crv[r];
     a.curve[r] = 0.0f;
   }
-  int32_t fitted = s.F;
-  detrend1(t.mean_curve.data(), a.curve, a.w3, a.w4, s.C, fitted, a.record, s.option, kMaxYears,
-           kMaxSeries, s.param, con);
+  const CurveFitResult fit = detrend1({t.mean_curve.data(), a.curve, a.w3, a.w4, s.C, s.F, s.option, s.param}, con);
+  s.option = fit.option;
+  s.param = fit.parameter;
+  a.record = fit.record;
   a.record.tag = -2.0f;
   const bool smoothed = s.option == -3 || s.option == -4 || s.option == -5 || s.option > 9 || s.option < -9;
   if (smoothed && s.F < s.C) std::fill(a.curve + s.F, a.curve + s.C, a.curve[s.F - 1]);

@@ -33,8 +33,11 @@ struct Fit {
     n = int32_t(y.size());
     y.resize(kMaxYears, 0.0f);
     rec = {55.0f, 55.0f, 55.0f, 55.0f, 55.0f, 55.0f};
-    detrend1(y.data(), curve.data(), w1.data(), w2.data(), n, n, rec, option, kMaxYears,
-             kMaxSeries, param, con);
+    const CurveFitResult r = detrend1({y.data(), curve.data(), w1.data(), w2.data(), n, n, option, param}, con);
+    option = r.option;
+    n = r.n;
+    param = r.parameter;
+    rec = r.record;
   }
 };
 
