@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 
 #include "series/io.h"
 
@@ -29,11 +31,13 @@ inline constexpr SupsmuSpans kSupsmuSpans{};
 // n must not exceed kMaxYears.
 void lowess(const float* y, float* smoothed, int32_t n, float f);
 
-// One local weighted line of lowess at abscissa xs over the window
-// left..right (1-based positions). weights receives the local weights; with
-// robust non-zero they are multiplied by rw. ok: 1 fitted, 0 all weights zero.
-void lowest(const float* x, const float* y, int32_t n, float xs, float& ys, int32_t left,
-            int32_t right, float* weights, int32_t robust, const float* rw, int32_t& ok);
+// lowest: the value at abscissa xs of one local weighted line of lowess
+// over the points x, y (equally long) of the window left..right (1-based
+// positions). weights receives the local weights (x.size() values), times
+// the robustness weights rw unless rw is null. No value when every weight is
+// zero.
+std::optional<float> lowest(std::span<const float> x, std::span<const float> y, float xs, int32_t left,
+                            int32_t right, float* weights, const float* rw);
 
 // Running medians of an odd width repeated until the series no longer changes
 // (at most 10 passes). y is overwritten by the passes; work holds at least
