@@ -168,7 +168,7 @@ void hugershoff(const CurveFitInput& in, CurveFitResult& r, Console& con) {
   r.record.c = std::fabs(v[2]);
   r.record.asymptote = v[4];
   r.record.pith_offset = v[3];
-  r.record.tag = 7.0f;
+  r.record.tag = float(kHugershoff);
 }
 
 // General exponential by the simplex (code 8), from the start values of
@@ -187,7 +187,7 @@ void general_exponential(const CurveFitInput& in, CurveFitResult& r, Console& co
   r.record.c = std::fabs(v[1]);
   r.record.asymptote = v[3];
   r.record.pith_offset = v[2];
-  r.record.tag = 8.0f;
+  r.record.tag = float(kGeneralNegExp);
 }
 
 // Super smoother (code -5): cross-validated spans from 40 values on, else

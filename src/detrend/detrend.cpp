@@ -54,7 +54,7 @@ Pass read_pass(const ICommands& ic, int32_t number) {
   p.mean_curve = ic.summary_plots() == 1 || ic.summary_plots() == 3;
   p.scratch = p.save_layout > 0 || p.mean_curve;
   p.fit_title = p.number == 2                ? " 2nd detrending  "
-                : ic.curve_option(2) == 0 ? " detrending      "
+                : ic.curve_option(2) == kNoDetrending ? " detrending      "
                                           : " 1st detrending  ";
   return p;
 }
@@ -188,9 +188,9 @@ void fit_once(SeriesFit& s, const DetrendWork& work, Tsi1& t, Console& con) {
       "(/1x,'*** series: ',a8,2x,'growth curve goes ','negative! ***'/1x,'year: ',i6,2x,f7.3)"};
   // window of the running median and lowess: at most n; a negative window is
   // a percentage of n
-  if (s.option == -3 || s.option == -4) {
+  if (s.option == kRunningMedian || s.option == kLowess) {
     if (s.window > s.n) s.window = s.n;
-    if (s.window < 0) s.window = percent_window(s.window, s.n, s.option == -3);
+    if (s.window < 0) s.window = percent_window(s.window, s.n, s.option == kRunningMedian);
   }
   s.asked = s.option;
   const CurveFitResult fit =
@@ -199,14 +199,14 @@ void fit_once(SeriesFit& s, const DetrendWork& work, Tsi1& t, Console& con) {
   s.window = fit.parameter;
   work.record = fit.record;
 
-  if (s.option == -5) work.record.asymptote = float(s.window);
-  if (s.option == 7 || s.option == 8)
+  if (s.option == kSuperSmoother) work.record.asymptote = float(s.window);
+  if (s.option == kHugershoff || s.option == kGeneralNegExp)
     std::copy(work.start_curve, work.start_curve + s.n, work.plot_curve);
   else
     work.plot_curve[0] = kFailedFit;
 
   s.negative = false;
-  if (s.option == -1) {
+  if (s.option == kFirstDifferences) {
     // the first year has no difference: the series starts one row later
     t.d(s.j, ify) += 1;
     s.n = fit.n;
@@ -241,20 +241,21 @@ void report_row(const Pass& pass, SeriesFit& s, CurveRecord& record, const Tsi1&
   const int32_t j = s.j;
   const bool yes = pass.answer == 'y' || pass.answer == 'Y';
   if ((j == 1 && !yes) || pass.printout == 4 || j % 20 == 0) units.write(kReportUnit, kTableHead, {});
-  if (s.option == -3) {
+  if (s.option == kRunningMedian) {
     record.tag = float(s.window);
     units.write(kReportUnit, kMedianRow, {j, t.ident(j), s.option, s.window});
-  } else if (s.option == -4) {
+  } else if (s.option == kLowess) {
     record.tag = float(s.window);
     units.write(kReportUnit, kLowessRow, {j, t.ident(j), s.option, s.window});
-  } else if (s.option == -5) {
+  } else if (s.option == kSuperSmoother) {
     units.write(kReportUnit, kSupsmuRow, {j, t.ident(j), s.option, s.window});
-  } else if (s.option >= 10 || s.option <= -10) {
+  } else if (is_spline_code(s.option)) {
     s.window = spline_period(s.option, s.n);
     units.write(kReportUnit, kSplineRow, {j, t.ident(j), s.option, s.window});
     record.tag = float(s.window);
   } else {
-    const int32_t p = (s.option == 3 || s.option == 7 || s.option == 8) ? int32_t(record.pith_offset) : 0;
+    const bool offset = s.option == kNegExpAnyK || s.option == kHugershoff || s.option == kGeneralNegExp;
+    const int32_t p = offset ? int32_t(record.pith_offset) : 0;
     if (s.option != pass.option && !yes)
       units.write(kReportUnit, kFailedRow, {j, t.ident(j), pass.option, s.option});
     else if (yes && s.option != s.asked)
@@ -273,7 +274,7 @@ int32_t block_years(int32_t n) {
 // long listing plots the series, its curve and its indices.
 void make_indices(const Pass& pass, const SeriesFit& s, const DetrendWork& work, const Tsi1& t, Units& units) {
   float* series = s.values();
-  if (s.option == -1) {
+  if (s.option == kFirstDifferences) {
     float m = 0.0f;
     xmean(series, s.n, m, units.console());
     for (int32_t i = 0; i < s.n; ++i) series[i] = series[i] - m + 1.0f;
@@ -400,7 +401,7 @@ void detrend(const DetrendWork& work, int32_t pass_number, SeriesStats& stats, T
   for (int32_t j = 1; j <= t.nc; ++j) {
     if (pass.continued_before) announce(pass, true, con);
     const SeriesFit s = fit_series(pass, j, work, t, plots.fit, units);
-    if (s.option == -1) pass.differenced = true;
+    if (s.option == kFirstDifferences) pass.differenced = true;
     if (pass.scratch) {
       write_block(scratch.curves, t.ident(j), t.d(j, ify), s.n, work.curve);
     }

@@ -42,7 +42,7 @@ struct RcsOptions {
 
   explicit RcsOptions(const ICommands& ic)
       : option(ic.curve_option(2)),
-        param(option == -3 || option == -4 ? ic.curve_param(2) : 0),
+        param(option == kRunningMedian || option == kLowess ? ic.curve_param(2) : 0),
         plot_flag(ic.plot_curves(1)),
         robust(ic.robust_detrend()),
         opt7(ic.interactive_detrend()),
@@ -193,16 +193,16 @@ void report_head(const RcsOptions& o, Units& units) {
 void report_fit(int32_t option, int32_t param, const CurveRecord& record, Units& units) {
   static const Format kWindowRow{"(t2,'  all',3x,'  rcs ',i5,i7,8x,a)"};
   static const Format kCurveRow{"(t2,'  all',3x,'  rcs ',i8,2x,4f12.6,i8)"};
-  const char* text = option == -3   ? "median smoothed rcs curve and window width"
-                     : option == -4 ? "lowess smoothed rcs curve and window width"
-                     : option == -5 ? "friedman variable span smoothed rcs curve"
-                     : option > 9 || option < -9 ? "spline smoothed rcs curve and window width"
-                                                  : nullptr;
+  const char* text = option == kRunningMedian   ? "median smoothed rcs curve and window width"
+                     : option == kLowess        ? "lowess smoothed rcs curve and window width"
+                     : option == kSuperSmoother ? "friedman variable span smoothed rcs curve"
+                     : is_spline_code(option)   ? "spline smoothed rcs curve and window width"
+                                                : nullptr;
   if (text) {
     units.write(kReportUnit, kWindowRow, {option, param, text});
     return;
   }
-  const int32_t p = option == 7 || option == 8 ? int32_t(record.pith_offset) : 0;
+  const int32_t p = option == kHugershoff || option == kGeneralNegExp ? int32_t(record.pith_offset) : 0;
   units.write(kReportUnit, kCurveRow, {option, record.a, record.b, record.c, record.asymptote, p});
 }
 
@@ -233,8 +233,9 @@ void fit_curve(Fit& f, RcsArrays& a, Tsi1& t, Console& con) {
   s.option = fit.option;
   s.param = fit.parameter;
   a.record = fit.record;
-  a.record.tag = -2.0f;
-  const bool smoothed = s.option == -3 || s.option == -4 || s.option == -5 || s.option > 9 || s.option < -9;
+  a.record.tag = float(kRegionalCurve);
+  const bool smoothed = s.option == kRunningMedian || s.option == kLowess || s.option == kSuperSmoother ||
+                        is_spline_code(s.option);
   if (smoothed && s.F < s.C) std::fill(a.curve + s.F, a.curve + s.C, a.curve[s.F - 1]);
   const int32_t r = first_unusable(a.curve, s.C);
   if (r < 0) return;
@@ -331,10 +332,11 @@ void fit_and_review(Fit& f, RcsArrays& a, Tsi1& t, const RcsOptions& o, const Rc
 }  // namespace
 
 int32_t rcs_window(int32_t option, int32_t param, int32_t F) {
-  if (option > 9 || option < -9) param = option;
-  if (option == -3 || option == -4 || option < -9) {
+  if (is_spline_code(option)) param = option;
+  const bool percent_spline = is_spline_code(option) && option < 0;
+  if (option == kRunningMedian || option == kLowess || percent_spline) {
     if (param > F) param = F;
-    if (param < 0) param = percent_window(param, F, option == -3);
+    if (param < 0) param = percent_window(param, F, option == kRunningMedian);
   }
   return param;
 }
