@@ -140,7 +140,7 @@ void limits(RcsArrays& a, Tsi1& t, const RcsOptions& o, int32_t N, const std::st
   for (int32_t r = 0; r < N; ++r) no_limit[std::size_t(r)] = a.lo[r] == 0.0f;
   int32_t k0 = 0, np = 0;
   limit_run(a.lo, N, k0, np);
-  LimitBand b{1, N, a.tsi2.column(9), t.mean_curve.data(), a.lo, a.hi, a.w1, a.w3, a.w4};
+  LimitBand b{1, N, a.tsi2.column(kRcsDepthColumn), t.mean_curve.data(), a.lo, a.hi, a.w1, a.w3, a.w4};
   limit_splines(b, k0, np, no_limit.data(), o.stiffness, units.console());
   if (o.boot_plot > 0 && plots.band) {
     RcsView v;
@@ -213,8 +213,8 @@ struct Fit {
   std::string_view base;  // names the plots
 };
 
-// Fit the growth curve to the first F ages of the regional curve (year column
-// 10) and produce C values. The mean curve takes the regional curve, work
+// Fit the growth curve to the first F ages of the regional curve (its year
+// column) and produce C values. The mean curve takes the regional curve, work
 // series 1 a copy. A smoother or spline fitted to fewer ages than the curve
 // has is carried on beyond them with its last value. The whole curve is
 // scanned: a value of 0 or below, or one that is not a finite number, sets
@@ -224,7 +224,7 @@ void fit_curve(Fit& f, RcsArrays& a, Tsi1& t, Console& con) {
   RcsReviewState& s = f.s;
   s.negative = false;
   s.param = rcs_window(s.option, s.param, s.F);
-  const float* crv = a.tsi2.column(10);
+  const float* crv = a.tsi2.column(kRcsColumn);
   for (int32_t r = 0; r < s.C; ++r) {
     a.w1[r] = t.mean_curve[std::size_t(r)] = crv[r];
     a.curve[r] = 0.0f;
@@ -292,7 +292,7 @@ void fit_and_review(Fit& f, RcsArrays& a, Tsi1& t, const RcsOptions& o, const Rc
   // the regional curve with its growth curve over its index and a line of ones
   auto plot = [&] {
     for (int32_t r = 0; r < s.C; ++r) {
-      a.w1[r] = a.tsi2.column(10)[r];
+      a.w1[r] = a.tsi2.column(kRcsColumn)[r];
       a.w3[r] = 1.0f;
     }
     a.w5[0] = -999.0f;
@@ -359,9 +359,9 @@ void rcs(RcsArrays& a, Tsi1& t, const ICommands& ic, Commands& cmd, Units& units
   // the regional curve: the mean of the aligned series by age
   Tsi2& y = a.tsi2;
   const MeanSeries out{.depth = a.count,
-                       .seg = y.column(2),
-                       .age = y.column(3),
-                       .crn = y.column(10),
+                       .seg = y.column(kSegmentColumn),
+                       .age = y.column(kAgeColumn),
+                       .crn = y.column(kRcsColumn),
                        .sd = a.w4,
                        .se = a.se,
                        .lo = a.lo,
@@ -372,12 +372,12 @@ void rcs(RcsArrays& a, Tsi1& t, const ICommands& ic, Commands& cmd, Units& units
                        .work = a.w6};
   const WeightsSummary weights = robsum(out, a.big_mean, 0.0f, 'b', t, ic, cmd, units, a.boot);
   if (plots.weights) plots.weights(weights);
-  for (int32_t r = 0; r < N; ++r) a.w1[r] = t.mean_curve[std::size_t(r)] = y.column(10)[r];
+  for (int32_t r = 0; r < N; ++r) a.w1[r] = t.mean_curve[std::size_t(r)] = y.column(kRcsColumn)[r];
   if ((o.summary == 1 || o.summary == 3) && plots.aligned) plots.aligned(t);
   for (int32_t r = 1; r <= N; ++r) {
-    y.at(r, 8) = float(r);
-    y.at(r, 9) = float(a.count[r - 1]);
-    y.at(r, 11) = a.w4[r - 1];
+    y.at(r, kRcsAgeColumn) = float(r);
+    y.at(r, kRcsDepthColumn) = float(a.count[r - 1]);
+    y.at(r, kRcsSignalColumn) = a.w4[r - 1];  // the scale of the aligned series at the age
   }
   if (o.boot_on == 1) limits(a, t, o, N, base, plots, units);
 
@@ -391,7 +391,7 @@ void rcs(RcsArrays& a, Tsi1& t, const ICommands& ic, Commands& cmd, Units& units
   CrnWrite c;
   c.ident.set(std::string_view(base).substr(0, std::min<std::size_t>(6, base.size())));
   c.n = N;
-  c.values = y.column(10);
+  c.values = y.column(kRcsColumn);
   c.se = a.se;
   c.depth = a.count;
   c.tag = "  rcs";
@@ -418,7 +418,7 @@ void rcs(RcsArrays& a, Tsi1& t, const ICommands& ic, Commands& cmd, Units& units
 
   // indices of every series against the curve at its own ages (differences
   // keep each series' mean and standard deviation for its plot)
-  for (int32_t r = 1; r <= N; ++r) y.at(r, 12) = a.curve[r - 1];
+  for (int32_t r = 1; r <= N; ++r) y.at(r, kRcsCurveColumn) = a.curve[r - 1];
   std::vector<std::pair<float, float>> moments(static_cast<std::size_t>(nc));
   for (int32_t j = 1; j <= nc; ++j) {
     const int32_t r0 = a.pith[j - 1] - al.m;

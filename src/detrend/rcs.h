@@ -17,7 +17,7 @@ namespace tovrin {
 // The caller's arrays that rcs fills or works in (kMaxYears values each
 // unless said otherwise).
 struct RcsArrays {
-  Tsi2& tsi2;          // year columns 2, 3, 10 (the regional curve), 8, 9, 11, 12
+  Tsi2& tsi2;          // the year columns of segment length, age and the regional curve's five
   float* curve;        // the fitted growth curve by age (out)
   int32_t* count;      // series per age (out)
   SeriesStats& stats;  // statistics of the indices (out)

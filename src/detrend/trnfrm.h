@@ -58,7 +58,7 @@ using TransformPlot = std::function<void(const TransformedSeries& s, int32_t& pl
 // unit 11; the per-series lines when the printout option is above 1, the
 // summary always). stats columns 1-10 receive the statistics (rows 1-8 at the
 // end their summary over all series); tsi2 rows 1..nc of columns 1-6 the
-// transform statistics of the bar charts. In interactive mode `itn` receives
+// transform statistics of the bar charts (series/transform_columns.h). In interactive mode `itn` receives
 // the code used (1000 p, at least 4, for the power transforms). With the plot
 // flag of option 3 each series goes to `plot` (work1 and work2 its work
 // series) until the user wants no more plots.
