@@ -58,12 +58,13 @@ struct CurveFitResult {
 // to the mean line (6).
 CurveFitResult detrend1(const CurveFitInput& in, Console& con);
 
-// Negative exponential a*exp(-b*t) + d by a search on the rate b. A failed fit
-// leaves -999 in record.b and curve[0]; a rejected one comes back with b = 0.
+// curve: the negative exponential a*exp(-b*t) + d of least squares, by a search
+// on the rate b (a and d solved for each b). A failed fit leaves -999 in
+// record.b and curve[0]; a rejected one comes back with b = 0.
 void curve(int32_t N, int32_t n, const float* y, float* curve, CurveRecord& record, Console& con);
 
-// Least-squares straight line of y[i-1] on i; curve[i-1] = slope*i + intercept
-// for i = 1..N when N > 0.
+// trend: the least-squares straight line of y[i-1] on i; curve[i-1] = slope*i +
+// intercept for i = 1..N when N > 0.
 void trend(int32_t N, int32_t n, const float* y, float* curve, float& slope, float& intercept);
 
 // Start values of the Hugershoff curve a*t^b*exp(c*t) (c negative for a decline).
@@ -90,11 +91,12 @@ struct GexpStart {
 GexpStart gexp(const float* y, int32_t N, int32_t n, float* curve, float* work_t, float* work_z, float exclude,
                Console& con);
 
-// Arithmetic mean; n < 1 stops the program.
+// xmean: the arithmetic mean of x; n < 1 stops the program.
 void xmean(const float* x, int32_t n, float& mean, Console& con);
 
-// Indices: ratios series/curve, or (mode 2) differences series - curve
-// rescaled to the mean and standard deviation of the ratios.
+// calind: the indices of a series, ratios series/curve, or (mode 2)
+// differences series - curve rescaled to the mean and standard deviation of
+// the ratios.
 void calind(float* series, const float* curve, int32_t n, int32_t mode);
 
 // The first of curve[0..n-1] that cannot make indices: a value at or below

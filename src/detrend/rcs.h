@@ -77,21 +77,22 @@ struct RcsPlots {
   std::function<void(const RcsView& v, int32_t& plot_flag, int32_t option)> series;
 };
 
-// Align every series by cambial age (pith offset + ring number), average them
-// into the regional curve (with its standard errors, bootstrap limits and
-// files), fit the growth curve of option 5 to it (reviewed in a dialogue by
-// options 7, (4,3) and 19), divide every series by the curve at its own ages
-// and move the indices back to calendar years. The detail table comes back
-// as it was, except yfp (the offset used), idt (-2) and row nc+2 (the span
-// of cambial ages). Writes "_rcs_raw.txt", "_rcs_ind1.txt" (option 18),
-// "_rcs_95%cl.txt" ((12,3) = 1), the "rcs" chronology on units 13, 17, 34
+// rcs: regional curve standardization, the indices of every series against one
+// growth curve by cambial age. Align every series by cambial age (pith offset +
+// ring number), average them into the regional curve (with its standard errors,
+// bootstrap limits and files), fit the growth curve of option 5 to it (reviewed
+// in a dialogue by options 7, (4,3) and 19), divide every series by the curve
+// at its own ages and move the indices back to calendar years. The detail table
+// comes back as it was, except yfp (the offset used), idt (-2) and row nc+2
+// (the span of cambial ages). Writes "_rcs_raw.txt", "_rcs_ind1.txt" (option
+// 18), "_rcs_95%cl.txt" ((12,3) = 1), the "rcs" chronology on units 13, 17, 34
 // and 39, and its report.
 void rcs(RcsArrays& a, Tsi1& t, const ICommands& ic, Commands& cmd, Units& units, const RcsPlots& plots);
 
-// Window of a running median (-3), lowess (-4) or spline (beyond +-9) fitted
-// to F values: a spline's option is its parameter; a parameter above F
-// becomes F, a negative one is that percentage of F (truncated), made odd for
-// the running median.
+// rcs_window: the window of a running median (-3), lowess (-4) or spline
+// (beyond +-9) fitted to F values: a spline's option is its parameter; a
+// parameter above F becomes F, a negative one is that percentage of F
+// (truncated), made odd for the running median.
 int32_t rcs_window(int32_t option, int32_t param, int32_t F);
 
 }  // namespace tovrin
