@@ -110,7 +110,7 @@ void first_differences(float* y, float* curve, float* work1, float* work2, int32
 // (4), code 2 to a falling one (recorded as 5; a rising line becomes the
 // mean line).
 void negative_exponential(const CurveFitInput& in, CurveFitResult& r, Console& con) {
-  curve(in.N, in.n, in.y, in.curve, r.record, con);
+  curve(counted(in.y, in.n), counted(in.curve, in.N), r.record, con);
   if (r.record.b <= 0.0f || r.record.asymptote < 0.0f || !finite_curve(in.curve, in.N)) {
     line_fit(in.N, in.n, in.y, in.curve, r.record);
     if (in.option == kNegExpElseLine) {
@@ -157,7 +157,7 @@ void simplex_negative_exponential(const CurveFitInput& in, CurveFitResult& r, Co
 // hughdi; work2 keeps the start curve.
 void hugershoff(const CurveFitInput& in, CurveFitResult& r, Console& con) {
   for (int32_t i = 0; i < in.N; ++i) in.work1[i] = float(i + 1);
-  const HughdiStart h = hughdi(in.work1, in.y, in.N, in.n, in.curve, 0.0f);
+  const HughdiStart h = hughdi(counted(in.work1, in.N), counted(in.y, in.N), in.n, counted(in.curve, in.N), 0.0f);
   for (int32_t i = 0; i < in.n; ++i) in.work2[i] = in.curve[i];
   const float start[kSimplexCols] = {h.a, h.b, h.c, 0.0f, 0.0f};
   float v[kSimplexCols];
@@ -174,7 +174,8 @@ void hugershoff(const CurveFitInput& in, CurveFitResult& r, Console& con) {
 // General exponential by the simplex (code 8), from the start values of
 // gexp; work2 keeps the start curve.
 void general_exponential(const CurveFitInput& in, CurveFitResult& r, Console& con) {
-  const GexpStart g = gexp(in.y, in.N, in.n, in.curve, in.work1, in.work2, 0.0f, con);
+  const GexpStart g =
+      gexp(counted(in.y, in.n), counted(in.curve, in.N), counted(in.work1, in.n), counted(in.work2, in.n), 0.0f, con);
   for (int32_t i = 0; i < in.n; ++i) in.work2[i] = in.curve[i];
   // Start from a and the rate as gexp leaves them (the rate positive for a
   // decline), p = 0 and d = 0; the fitted rate's sign is dropped below.
@@ -313,7 +314,8 @@ constexpr double kCurveMaxAsymptote = 9999.0;
 
 }  // namespace
 
-void curve(int32_t N, int32_t n, const float* y, float* crv, CurveRecord& record, Console& con) {
+void curve(std::span<const float> y, std::span<float> crv, CurveRecord& record, Console& con) {
+  const int32_t n = int32_t(y.size()), N = int32_t(crv.size());
   static const Format kShort{"('>> sbr curve:  only',i3,' values, no exponential curve fit')"};
   static const Format kTooMany{"('>> sbr curve: over 34 iterations')"};
 
@@ -434,7 +436,8 @@ void trend(int32_t N, int32_t n, const float* y, float* crv, float& slope, float
   for (int32_t i = 1; i <= N; ++i) crv[i - 1] = float(b * double(i) + c);
 }
 
-HughdiStart hughdi(const float* t, const float* y, int32_t N, int32_t n, float* crv, float exclude) {
+HughdiStart hughdi(std::span<const float> t, std::span<const float> y, int32_t n, std::span<float> crv, float exclude) {
+  const int32_t N = int32_t(crv.size());
   HughdiStart start;
   double k = 0, st = 0, sl = 0, sll = 0, stt = 0, stl = 0, sz = 0, szl = 0, szt = 0;
   for (int32_t i = 0; i < n; ++i) {
@@ -490,8 +493,9 @@ HughdiStart hughdi(const float* t, const float* y, int32_t N, int32_t n, float* 
   return start;
 }
 
-GexpStart gexp(const float* y, int32_t N, int32_t n, float* crv, float* work_t, float* work_z, float exclude,
-               Console& con) {
+GexpStart gexp(std::span<const float> y, std::span<float> crv, std::span<float> work_t, std::span<float> work_z,
+               float exclude, Console& con) {
+  const int32_t n = int32_t(y.size()), N = int32_t(crv.size());
   static const Format kNone{"(/1x,'*** n .le. 0 in sbr gexp ***'/)"};
   static const Format kNoPositive{"(/1x,'*** n1 .le. 0 in sbr gexp ***'/)"};
   if (n < 1) {

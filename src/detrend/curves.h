@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "series/curve_record.h"
 #include "series/io.h"
@@ -59,9 +60,10 @@ struct CurveFitResult {
 CurveFitResult detrend1(const CurveFitInput& in, Console& con);
 
 // curve: the negative exponential a*exp(-b*t) + d of least squares, by a search
-// on the rate b (a and d solved for each b). A failed fit leaves -999 in
-// record.b and curve[0]; a rejected one comes back with b = 0.
-void curve(int32_t N, int32_t n, const float* y, float* curve, CurveRecord& record, Console& con);
+// on the rate b (a and d solved for each b), fitted to y and evaluated at
+// t = 1 .. curve.size(). A failed fit leaves -999 in record.b and curve[0]; a
+// rejected one comes back with b = 0.
+void curve(std::span<const float> y, std::span<float> curve, CurveRecord& record, Console& con);
 
 // trend: the least-squares straight line of y[i-1] on i; curve[i-1] = slope*i +
 // intercept for i = 1..N when N > 0.
@@ -75,9 +77,11 @@ struct HughdiStart {
 };
 
 // hughdi: start values of the Hugershoff curve a*t^b*exp(c*t) by least
-// squares of ln y on ln t and t, and the start curve rescaled to the level of
-// y (over N values: y must hold N). Values equal to `exclude` are skipped.
-HughdiStart hughdi(const float* t, const float* y, int32_t N, int32_t n, float* curve, float exclude);
+// squares of ln y on ln t and t over the first n values, and the start curve
+// at the ages t rescaled to the level of y (t, y and curve equally long).
+// Values equal to `exclude` are skipped.
+HughdiStart hughdi(std::span<const float> t, std::span<const float> y, int32_t n, std::span<float> curve,
+                   float exclude);
 
 // Start values of the general exponential a*t*exp(-rate*t) (rate positive for a decline).
 struct GexpStart {
@@ -86,10 +90,11 @@ struct GexpStart {
 };
 
 // gexp: start values of the general exponential a*t*exp(-rate*t) by least
-// squares of ln(y/t) on t, and the start curve. work_t and work_z receive the
-// abscissae and log values used.
-GexpStart gexp(const float* y, int32_t N, int32_t n, float* curve, float* work_t, float* work_z, float exclude,
-               Console& con);
+// squares of ln(y/t) on t = 1 .. y.size(), and the start curve at t = 1 ..
+// curve.size(). work_t and work_z (as long as y) receive the abscissae and
+// log values used. No value of y, or none positive, stops the program.
+GexpStart gexp(std::span<const float> y, std::span<float> curve, std::span<float> work_t, std::span<float> work_z,
+               float exclude, Console& con);
 
 // xmean: the arithmetic mean of x; n < 1 stops the program.
 void xmean(const float* x, int32_t n, float& mean, Console& con);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,7 @@ TEST(Curve, CurveRunsOnPastTheFittedValues) {
   std::vector<float> c(80);
   CurveRecord rec;
   ScriptConsole con;
-  curve(80, 50, y.data(), c.data(), rec, con);
+  curve(std::span(y).first(50), c, rec, con);
   EXPECT_NEAR(rec.b, 0.04f, 2e-4f);
   EXPECT_NEAR(c[79], 3.0 * std::exp(-0.04 * 80) + 0.5, 2e-3);
 }
@@ -260,7 +261,7 @@ TEST(Detrend1, GeneralExponentialStartsFromThePositiveRate) {
   // the start values
   std::vector<float> t(n), c(n), wz(n);
   ScriptConsole con;
-  const GexpStart g = gexp(y.data(), n, n, c.data(), t.data(), wz.data(), 0.0f, con);
+  const GexpStart g = gexp(y, c, t, wz, 0.0f, con);
   ASSERT_GT(g.rate, 0.0f);  // a decline: the rate is positive
   for (int32_t i = 0; i < n; ++i) t[i] = float(i + 1);
   // the simplex fit from a start vector: a, c, p, d
@@ -301,7 +302,7 @@ TEST(StartValues, HughdiAndGexpOnExactCurves) {
     t[i] = float(i + 1);
     y[i] = float(2.0 * std::sqrt(i + 1.0) * std::exp(-0.02 * (i + 1)));
   }
-  const HughdiStart h = hughdi(t.data(), y.data(), n, n, c.data(), 0.0f);
+  const HughdiStart h = hughdi(t, y, n, c, 0.0f);
   EXPECT_NEAR(h.a, 2.0f, 1e-4f);
   EXPECT_NEAR(h.b, 0.5f, 1e-5f);
   EXPECT_NEAR(h.c, -0.02f, 1e-6f);
@@ -310,7 +311,7 @@ TEST(StartValues, HughdiAndGexpOnExactCurves) {
   for (int i = 0; i < n; ++i) y[i] = float(3.0 * (i + 1) * std::exp(-0.04 * (i + 1)));
   ScriptConsole con;
   std::vector<float> wt(n);
-  const GexpStart g = gexp(y.data(), n, n, c.data(), wt.data(), wz.data(), 0.0f, con);
+  const GexpStart g = gexp(y, c, wt, wz, 0.0f, con);
   EXPECT_NEAR(g.a, 3.0f, 1e-4f);
   EXPECT_NEAR(g.rate, 0.04f, 1e-6f);
   EXPECT_NEAR(c[19], y[19], 1e-4f);
@@ -319,7 +320,7 @@ TEST(StartValues, HughdiAndGexpOnExactCurves) {
 TEST(StartValues, GexpWithoutPositiveValuesStops) {
   std::vector<float> y = {0.0f, -1.0f}, c(2), wt(2), wz(2);
   ScriptConsole con;
-  EXPECT_THROW(gexp(y.data(), 2, 2, c.data(), wt.data(), wz.data(), 0.0f, con), ProgramStop);
+  EXPECT_THROW(gexp(y, c, wt, wz, 0.0f, con), ProgramStop);
   EXPECT_EQ(con.output(), "\n *** n1 .le. 0 in sbr gexp ***\n\n\n");
 }
 
