@@ -53,9 +53,9 @@ Pass read_pass(const ICommands& ic, int32_t number) {
   p.save_layout = ic.save_layout();
   p.mean_curve = ic.summary_plots() == 1 || ic.summary_plots() == 3;
   p.scratch = p.save_layout > 0 || p.mean_curve;
-  p.fit_title = p.number == 2                ? " 2nd detrending  "
+  p.fit_title = p.number == 2                            ? " 2nd detrending  "
                 : ic.curve_option(2) == kNoDetrending ? " detrending      "
-                                          : " 1st detrending  ";
+                                                      : " 1st detrending  ";
   return p;
 }
 
