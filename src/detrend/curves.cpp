@@ -10,6 +10,7 @@
 #include "detrend/smoothers.h"
 #include "numerics/spline.h"
 #include "series/blocks.h"
+#include "series/counted.h"
 #include "series/fmt.h"
 #include "series/stats.h"
 #include "series/window.h"
@@ -17,10 +18,6 @@
 namespace tovrin {
 
 namespace {
-
-void zero_record(float* record) {
-  for (int k = 0; k < 7; ++k) record[k] = 0.0f;
-}
 
 void fill(float* curve, int32_t N, float value) {
   for (int32_t i = 0; i < N; ++i) curve[i] = value;
@@ -33,31 +30,30 @@ void mean_sd(const float* x, int32_t n, float& mean, float& sd) {
   sd = mo.sdev;
 }
 
-// Straight line of any slope into the record (fields 3 and 5) and the curve.
-void line_fit(int32_t N, int32_t n, const float* y, float* curve, float* record) {
-  zero_record(record);
-  trend(N, n, y, curve, record[2], record[4]);
+// Straight line of any slope into the record (slope and intercept) and the curve.
+void line_fit(int32_t N, int32_t n, const float* y, float* curve, CurveRecord& record) {
+  record = CurveRecord{};
+  trend(N, n, y, curve, record.c, record.asymptote);
 }
 
-// Horizontal line through the mean (field 5).
-void mean_fit(int32_t N, int32_t n, const float* y, float* curve, float* record, Console& con) {
-  zero_record(record);
-  xmean(y, n, record[4], con);
-  fill(curve, N, record[4]);
+// Horizontal line through the mean (its level in the record's asymptote).
+void mean_fit(int32_t N, int32_t n, const float* y, float* curve, CurveRecord& record, Console& con) {
+  record = CurveRecord{};
+  xmean(y, n, record.asymptote, con);
+  fill(curve, N, record.asymptote);
 }
 
-// Simplex fit from the start vector `start` (the mode's order); returns the
-// fitted vector in `fitted`.
-void simplex_fit(const float* start, int32_t ndim, int32_t mode, int32_t N, int32_t n,
-                 const float* ages, const float* y, float* curve, float* fitted, Console& con) {
+// Simplex fit of the mode to the series at the ages 1..n (into work1) from
+// the start vector `start` (the mode's order); the fitted vector into
+// `fitted`, the fitted curve into the curve.
+void simplex_fit(const float* start, int32_t ndim, int32_t mode, const CurveFitInput& in, float* fitted,
+                 Console& con) {
+  for (int32_t i = 0; i < in.n; ++i) in.work1[i] = float(i + 1);
   float simplex[kSimplexRows * kSimplexCols] = {};
   float values[kSimplexRows] = {};
-  float trial[kSimplexCols] = {};
   for (int32_t j = 0; j < kSimplexCols; ++j) simplex[j * kSimplexRows] = start[j];
-  int32_t count = 0;
-  float ss = 0.0f;
-  gamoeba(simplex, values, trial, kSimplexRows, kSimplexCols, ndim, count, mode, kFitCapacity, N,
-          n, ages, y, curve, ss, con);
+  const Simplex sx{simplex, values, kSimplexRows, kSimplexCols, ndim};
+  gamoeba(sx, {mode, counted(in.work1, in.n), counted(in.y, in.n), kFitCapacity}, counted(in.curve, in.N), con);
   for (int32_t j = 0; j < kSimplexCols; ++j) fitted[j] = simplex[j * kSimplexRows];
 }
 
@@ -104,154 +100,196 @@ void first_differences(float* y, float* curve, float* work1, float* work2, int32
   }
 }
 
-}  // namespace
+// ------------------------------------------------ one fit per curve model
+// Each fit starts from the result of the option asked for (a zero record)
+// and leaves its curve in in.curve; a fallback changes the result's option.
 
-void detrend1(float* y, float* curve_out, float* work1, float* work2, int32_t N, int32_t& n,
-              float* record, int32_t& option, int32_t capacity, int32_t /*series_capacity*/,
-              int32_t& parameter, Console& con) {
+// Negative exponential with a positive asymptote (codes 1 and 2); a search
+// that fails, or a curve that is not finite (flat ends leave the normal
+// equations singular), falls back to a straight line: code 1 to any line
+// (4), code 2 to a falling one (recorded as 5; a rising line becomes the
+// mean line).
+void negative_exponential(const CurveFitInput& in, CurveFitResult& r, Console& con) {
+  curve(counted(in.y, in.n), counted(in.curve, in.N), r.record, con);
+  if (r.record.b <= 0.0f || r.record.asymptote < 0.0f || !finite_curve(in.curve, in.N)) {
+    line_fit(in.N, in.n, in.y, in.curve, r.record);
+    if (in.option == kNegExpElseLine) {
+      r.option = kLine;
+    } else {
+      if (r.record.c > 0.0f) mean_fit(in.N, in.n, in.y, in.curve, r.record, con);
+      r.option = kFallingLine;
+    }
+  }
+}
+
+// Straight line (codes 4 and 5); a rising line for code 5 becomes the mean line (6).
+void straight_line(const CurveFitInput& in, CurveFitResult& r, Console& con) {
+  trend(in.N, in.n, in.y, in.curve, r.record.c, r.record.asymptote);
+  if (in.option == kFallingLine && r.record.c > 0.0f) {
+    mean_fit(in.N, in.n, in.y, in.curve, r.record, con);
+    r.option = kMeanLine;
+  }
+}
+
+// Horizontal line through the mean (code 6).
+void mean_line(const CurveFitInput& in, CurveFitResult& r, Console& con) {
+  xmean(in.y, in.n, r.record.asymptote, con);
+  fill(in.curve, in.N, r.record.asymptote);
+}
+
+// Negative exponential with any asymptote by the simplex (code 3); no
+// decline, or no finite fit, falls back to a straight line (4).
+void simplex_negative_exponential(const CurveFitInput& in, CurveFitResult& r, Console& con) {
+  const float start[kSimplexCols] = {0, 0, 0, 0, 0};
+  float v[kSimplexCols];
+  simplex_fit(start, 3, kNegExpMode, in, v, con);
+  // v: a, c, d
+  r.record.a = v[0];
+  r.record.b = std::fabs(v[1]);
+  r.record.asymptote = v[2];
+  if (v[1] >= 0.0f || !finite_curve(in.curve, in.N)) {
+    line_fit(in.N, in.n, in.y, in.curve, r.record);
+    r.option = kLine;
+  }
+}
+
+// Hugershoff curve by the simplex (code 7), from the start values of
+// hughdi; work2 keeps the start curve.
+void hugershoff(const CurveFitInput& in, CurveFitResult& r, Console& con) {
+  for (int32_t i = 0; i < in.N; ++i) in.work1[i] = float(i + 1);
+  const HughdiStart h = hughdi(counted(in.work1, in.N), counted(in.y, in.N), in.n, counted(in.curve, in.N), 0.0f);
+  for (int32_t i = 0; i < in.n; ++i) in.work2[i] = in.curve[i];
+  const float start[kSimplexCols] = {h.a, h.b, h.c, 0.0f, 0.0f};
+  float v[kSimplexCols];
+  simplex_fit(start, 5, kHugershoffMode, in, v, con);
+  // v: a, b, c, p, d
+  r.record.a = v[0];
+  r.record.b = v[1];
+  r.record.c = std::fabs(v[2]);
+  r.record.asymptote = v[4];
+  r.record.pith_offset = v[3];
+  r.record.tag = float(kHugershoff);
+}
+
+// General exponential by the simplex (code 8), from the start values of
+// gexp; work2 keeps the start curve.
+void general_exponential(const CurveFitInput& in, CurveFitResult& r, Console& con) {
+  const GexpStart g =
+      gexp(counted(in.y, in.n), counted(in.curve, in.N), counted(in.work1, in.n), counted(in.work2, in.n), 0.0f, con);
+  for (int32_t i = 0; i < in.n; ++i) in.work2[i] = in.curve[i];
+  // Start from a and the rate as gexp leaves them (the rate positive for a
+  // decline), p = 0 and d = 0; the fitted rate's sign is dropped below.
+  const float start[kSimplexCols] = {g.a, g.rate, 0.0f, 0.0f, 0.0f};
+  float v[kSimplexCols];
+  simplex_fit(start, 4, kGeneralExpMode, in, v, con);
+  // v: a, c, p, d
+  r.record.a = v[0];
+  r.record.b = 1.0f;
+  r.record.c = std::fabs(v[1]);
+  r.record.asymptote = v[3];
+  r.record.pith_offset = v[2];
+  r.record.tag = float(kGeneralNegExp);
+}
+
+// Super smoother (code -5): cross-validated spans from 40 values on, else
+// span 0.3; the parameter is its bass control alpha.
+void super_smoother(const CurveFitInput& in, CurveFitResult& /*r*/, Console& /*con*/) {
+  const float span = in.n >= 40 ? 0.0f : 0.3f;
+  super_smooth(in.n, in.y, in.curve, span, float(in.parameter));
+}
+
+// Lowess (code -4): the window in years as a fraction of the series length,
+// raised by the last bit where the product with n would fall short of the
+// window.
+void lowess_curve(const CurveFitInput& in, CurveFitResult& /*r*/, Console& /*con*/) {
+  const int32_t window = in.parameter;
+  float f = float(window) / float(in.n);
+  for (int k = 0; k < 4 && window >= 1 && int32_t(f * float(in.n)) < window; ++k)
+    f = std::nextafter(f, 2.0f * f);
+  lowess(in.y, in.curve, in.n, f);
+}
+
+// Repeated running median of a copy of y (code -3). A window below 1 (a
+// small percentage of a short series) or above n cannot be used and would
+// leave the previous series' curve in place: it is clamped to 1 .. n (and
+// made odd) in the result's parameter.
+void running_median(const CurveFitInput& in, CurveFitResult& r, Console& con) {
+  if (r.parameter < 1) r.parameter = 1;
+  if (r.parameter > in.n) r.parameter = in.n;
+  for (int32_t i = 0; i < in.n; ++i) in.work1[i] = in.y[i];
+  int32_t passes = 0, err = 0;
+  msmoor(in.work1, in.curve, in.work2, in.n, r.parameter, passes, err, kMaxYears, con);
+}
+
+// First differences (code -1), rescaled: y takes them and the result's n
+// drops by one. Too short a series, or differences whose rescaling is no
+// number (ratios to a spline that is not positive, a series of zeros), give
+// the mean line (6) on the series as it was.
+void differences(const CurveFitInput& in, CurveFitResult& r, Console& con) {
   static const Format kShortDiff{
       "(1x,'>> first differences need 5 values or more, not',i3,': horizontal line through mean')"};
   static const Format kNoRatios{
       "(1x,'>> first differences without finite ratios to their spline: horizontal line through mean')"};
-
-  zero_record(record);
-
-  switch (option) {
-    case 1:
-    case 2: {
-      curve(N, n, y, curve_out, record, con);
-      // a fit whose curve is not finite (flat ends leave the normal
-      // equations singular) has failed as well
-      if (record[1] <= 0.0f || record[4] < 0.0f || !finite_curve(curve_out, N)) {
-        line_fit(N, n, y, curve_out, record);
-        if (option == 1) {
-          option = 4;
-        } else {
-          if (record[2] > 0.0f) mean_fit(N, n, y, curve_out, record, con);
-          option = 5;
-        }
-      }
-      return;
-    }
-    case 4:
-    case 5: {
-      trend(N, n, y, curve_out, record[2], record[4]);
-      if (option == 5 && record[2] > 0.0f) {
-        mean_fit(N, n, y, curve_out, record, con);
-        option = 6;
-      }
-      return;
-    }
-    case 6:
-      xmean(y, n, record[4], con);
-      fill(curve_out, N, record[4]);
-      return;
-    case 3: {
-      for (int32_t i = 0; i < n; ++i) work1[i] = float(i + 1);
-      const float start[kSimplexCols] = {0, 0, 0, 0, 0};
-      float v[kSimplexCols];
-      simplex_fit(start, 3, 1, N, n, work1, y, curve_out, v, con);
-      // v: a, c, d
-      record[0] = v[0];
-      record[1] = std::fabs(v[1]);
-      record[4] = v[2];
-      if (v[1] >= 0.0f || !finite_curve(curve_out, N)) {
-        // No decline, or no finite fit: a straight line instead.
-        line_fit(N, n, y, curve_out, record);
-        option = 4;
-      }
-      return;
-    }
-    case 7: {
-      for (int32_t i = 0; i < N; ++i) work1[i] = float(i + 1);
-      hughdi(work1, y, N, n, curve_out, record, 0.0f);
-      for (int32_t i = 0; i < n; ++i) work2[i] = curve_out[i];
-      for (int32_t i = 0; i < n; ++i) work1[i] = float(i + 1);
-      const float start[kSimplexCols] = {record[0], record[1], record[2], 0.0f, 0.0f};
-      float v[kSimplexCols];
-      simplex_fit(start, 5, 3, N, n, work1, y, curve_out, v, con);
-      // v: a, b, c, p, d
-      record[0] = v[0];
-      record[1] = v[1];
-      record[2] = std::fabs(v[2]);
-      record[4] = v[4];
-      record[5] = v[3];
-      record[6] = 7.0f;
-      return;
-    }
-    case 8: {
-      gexp(y, N, n, curve_out, work1, work2, record, 0.0f, con);
-      for (int32_t i = 0; i < n; ++i) work2[i] = curve_out[i];
-      for (int32_t i = 0; i < n; ++i) work1[i] = float(i + 1);
-      // Start from a and the rate as gexp leaves them (the rate positive for a
-      // decline), p = 0 and d = 0; the fitted rate's sign is dropped below.
-      const float start[kSimplexCols] = {record[0], record[1], 0.0f, 0.0f, 0.0f};
-      float v[kSimplexCols];
-      simplex_fit(start, 4, 2, N, n, work1, y, curve_out, v, con);
-      // v: a, c, p, d
-      record[0] = v[0];
-      record[1] = 1.0f;
-      record[2] = std::fabs(v[1]);
-      record[4] = v[3];
-      record[5] = v[2];
-      record[6] = 8.0f;
-      return;
-    }
-    case -5: {
-      // super smoother: cross-validated spans from 40 values on, else span 0.3
-      const float span = n >= 40 ? 0.0f : 0.3f;
-      super_smooth(n, y, curve_out, span, float(parameter));
-      return;
-    }
-    case -4:
-    {
-      // lowess: the window in years as a fraction of the series length, raised
-      // by the last bit where the product with n would fall short of the window
-      float f = float(parameter) / float(n);
-      for (int k = 0; k < 4 && parameter >= 1 && int32_t(f * float(n)) < parameter; ++k)
-        f = std::nextafter(f, 2.0f * f);
-      lowess(y, curve_out, n, f);
-      return;
-    }
-    case -3: {
-      // repeated running median of a copy of y. A window below 1 (a small
-      // percentage of a short series) or above n cannot be used and would
-      // leave the previous series' curve in place: it is clamped to 1 .. n.
-      if (parameter < 1) parameter = 1;
-      if (parameter > n) parameter = n;
-      for (int32_t i = 0; i < n; ++i) work1[i] = y[i];
-      int32_t passes = 0, err = 0;
-      msmoor(work1, curve_out, work2, n, parameter, passes, err, capacity, con);
-      return;
-    }
-    case -1:
-      if (n < 5) {
-        // Too short for differences and their spline: the mean line instead.
-        con.write(kShortDiff, {n});
-        mean_fit(N, n, y, curve_out, record, con);
-        option = 6;
-        return;
-      }
-      {
-        const std::vector<float> measured(y, y + n);
-        first_differences(y, curve_out, work1, work2, n, con);
-        // differences scaled by ratios to a spline that is not a positive
-        // number (a series of zeros) are no numbers: the mean line instead
-        if (!finite_curve(y + 1, n)) {
-          con.write(kNoRatios, {});
-          std::copy(measured.begin(), measured.end(), y);
-          n = int32_t(measured.size());
-          mean_fit(N, n, y, curve_out, record, con);
-          option = 6;
-        }
-      }
-      return;
-    default: {
-      float p = 0.0f;
-      spline(n, y, curve_out, p, spline_period(option, n), con);
-      return;
-    }
+  if (in.n < 5) {
+    con.write(kShortDiff, {in.n});
+    mean_fit(in.N, in.n, in.y, in.curve, r.record, con);
+    r.option = kMeanLine;
+    return;
   }
+  const std::vector<float> measured(in.y, in.y + in.n);
+  first_differences(in.y, in.curve, in.work1, in.work2, r.n, con);
+  if (!finite_curve(in.y + 1, r.n)) {
+    con.write(kNoRatios, {});
+    std::copy(measured.begin(), measured.end(), in.y);
+    r.n = int32_t(measured.size());
+    mean_fit(in.N, r.n, in.y, in.curve, r.record, con);
+    r.option = kMeanLine;
+  }
+}
+
+// Cubic smoothing spline of the period the code gives (any code without a
+// model of its own).
+void smoothing_spline(const CurveFitInput& in, CurveFitResult& /*r*/, Console& con) {
+  float p = 0.0f;
+  spline(in.n, in.y, in.curve, p, spline_period(in.option, in.n), con);
+}
+
+// The fit of each growth-curve code; codes not listed are splines.
+using ModelFit = void (*)(const CurveFitInput& in, CurveFitResult& r, Console& con);
+struct Model {
+  int32_t code;
+  ModelFit fit;
+};
+constexpr Model kModels[] = {
+    {kNegExpElseLine, negative_exponential},
+    {kNegExpElseFalling, negative_exponential},
+    {kNegExpAnyK, simplex_negative_exponential},
+    {kLine, straight_line},
+    {kFallingLine, straight_line},
+    {kMeanLine, mean_line},
+    {kHugershoff, hugershoff},
+    {kGeneralNegExp, general_exponential},
+    {kFirstDifferences, differences},
+    {kRunningMedian, running_median},
+    {kLowess, lowess_curve},
+    {kSuperSmoother, super_smoother},
+};
+
+ModelFit model_fit(int32_t code) {
+  for (const Model& m : kModels)
+    if (m.code == code) return m.fit;
+  return smoothing_spline;
+}
+
+}  // namespace
+
+CurveFitResult detrend1(const CurveFitInput& in, Console& con) {
+  CurveFitResult r;
+  r.option = in.option;
+  r.n = in.n;
+  r.parameter = in.parameter;
+  model_fit(in.option)(in, r, con);
+  return r;
 }
 
 namespace {
@@ -276,12 +314,13 @@ constexpr double kCurveMaxAsymptote = 9999.0;
 
 }  // namespace
 
-void curve(int32_t N, int32_t n, const float* y, float* crv, float* record, Console& con) {
+void curve(std::span<const float> y, std::span<float> crv, CurveRecord& record, Console& con) {
+  const int32_t n = int32_t(y.size()), N = int32_t(crv.size());
   static const Format kShort{"('>> sbr curve:  only',i3,' values, no exponential curve fit')"};
   static const Format kTooMany{"('>> sbr curve: over 34 iterations')"};
 
   auto fail = [&] {
-    record[1] = kFailedFit;
+    record.b = kFailedFit;
     crv[0] = kFailedFit;
   };
   if (n < kCurveMinValues) {
@@ -366,11 +405,11 @@ void curve(int32_t N, int32_t n, const float* y, float* crv, float* record, Cons
   }
 
   if (d > kCurveMaxAsymptote || a <= 0.0 || b < 0.0) b = 0.0;
-  record[0] = float(a);
-  record[1] = float(b);
-  record[4] = float(d);
-  record[5] = float(iteration);
-  record[6] = float(sy_total);
+  record.a = float(a);
+  record.b = float(b);
+  record.asymptote = float(d);
+  record.pith_offset = float(iteration);
+  record.tag = float(sy_total);
   for (int32_t t = 1; t <= N; ++t) crv[t - 1] = float(a * std::exp(-b * double(t)) + d);
 }
 
@@ -397,8 +436,9 @@ void trend(int32_t N, int32_t n, const float* y, float* crv, float& slope, float
   for (int32_t i = 1; i <= N; ++i) crv[i - 1] = float(b * double(i) + c);
 }
 
-void hughdi(const float* t, const float* y, int32_t N, int32_t n, float* crv, float* record,
-            float exclude) {
+HughdiStart hughdi(std::span<const float> t, std::span<const float> y, int32_t n, std::span<float> crv, float exclude) {
+  const int32_t N = int32_t(crv.size());
+  HughdiStart start;
   double k = 0, st = 0, sl = 0, sll = 0, stt = 0, stl = 0, sz = 0, szl = 0, szt = 0;
   for (int32_t i = 0; i < n; ++i) {
     if (y[i] == exclude || y[i] <= 0.0f || t[i] <= 0.0f) continue;
@@ -431,7 +471,7 @@ void hughdi(const float* t, const float* y, int32_t N, int32_t n, float* crv, fl
 
   double a = std::exp(alpha);
   const double b = beta;
-  record[2] = float(gamma);
+  start.c = float(gamma);
   for (int32_t i = 0; i < N; ++i) {
     const double ti = double(t[i]);
     crv[i] = float(a * std::pow(ti, b) * std::exp(gamma * ti));
@@ -448,12 +488,14 @@ void hughdi(const float* t, const float* y, int32_t N, int32_t n, float* crv, fl
     a *= scale;
     for (int32_t i = 0; i < N; ++i) crv[i] = float(double(crv[i]) * scale);
   }
-  record[0] = float(a);
-  record[1] = float(b);
+  start.a = float(a);
+  start.b = float(b);
+  return start;
 }
 
-void gexp(const float* y, int32_t N, int32_t n, float* crv, float* work_t, float* work_z,
-          float* record, float exclude, Console& con) {
+GexpStart gexp(std::span<const float> y, std::span<float> crv, std::span<float> work_t, std::span<float> work_z,
+               float exclude, Console& con) {
+  const int32_t n = int32_t(y.size()), N = int32_t(crv.size());
   static const Format kNone{"(/1x,'*** n .le. 0 in sbr gexp ***'/)"};
   static const Format kNoPositive{"(/1x,'*** n1 .le. 0 in sbr gexp ***'/)"};
   if (n < 1) {
@@ -487,8 +529,7 @@ void gexp(const float* y, int32_t N, int32_t n, float* crv, float* work_t, float
   const double slope = k >= 2 ? stz / stt : 0.0;
   const double a = std::exp(mz - slope * mt);
   for (int32_t i = 1; i <= N; ++i) crv[i - 1] = float(double(i) * a * std::exp(slope * double(i)));
-  record[0] = float(a);
-  record[1] = float(-slope);
+  return {float(a), float(-slope)};
 }
 
 void xmean(const float* x, int32_t n, float& mean, Console& con) {

@@ -13,56 +13,95 @@
 //   -4    robust lowess, span fraction window / n
 //   -5    super smoother, bass control alpha = the parameter
 //
-// Curve coefficient record: 7 reals a, b, c, 0, d, p (or iteration count),
-// and a seventh value (sum of y for options 1 and 2; 7 or 8 for the Hugershoff
-// and general exponential fits).
+// Each fit leaves its coefficients in a CurveRecord (series/curve_record.h).
 #pragma once
 
 #include <cstdint>
+#include <span>
 
+#include "series/curve_record.h"
 #include "series/io.h"
 
 namespace tovrin {
 
 inline constexpr float kFailedFit = -999.0f;
 
-// Fit the growth curve of `option` to y[0..n-1] and evaluate it for t = 1..N
-// into curve. work1 and work2 hold kMaxYears values; on return from options 7
-// and 8 work2 holds the start curve of the simplex fit. option returns the
-// option finally used (after a fallback). Option -1 replaces y by its rescaled
-// first differences (y[0] = -9.99) and returns n - 1; too short a series, or
-// differences whose rescaling is no number, fall back to the mean line (6).
-// `parameter` is the smoother's window or alpha as the caller prepared it.
-void detrend1(float* y, float* curve, float* work1, float* work2, int32_t N, int32_t& n,
-              float* record, int32_t& option, int32_t capacity, int32_t series_capacity,
-              int32_t& parameter, Console& con);
+// What a growth-curve fit works on. y holds the series (n values fitted;
+// first differences replace them), curve receives the curve at t = 1..N,
+// work1 and work2 are work series of kMaxYears values (on return from
+// options 7 and 8 work2 holds the start curve of the simplex fit).
+// parameter is the smoother's window or alpha as the caller prepared it.
+struct CurveFitInput {
+  float* y;
+  float* curve;
+  float* work1;
+  float* work2;
+  int32_t N;
+  int32_t n;
+  int32_t option;
+  int32_t parameter;
+};
 
-// Negative exponential a*exp(-b*t) + d by a search on the rate b. A failed fit
-// leaves -999 in record[1] and curve[0]; a rejected one comes back with b = 0.
-void curve(int32_t N, int32_t n, const float* y, float* curve, float* record, Console& con);
+// How the fit ended: the option finally used (after a fallback), the values
+// of the series now (n - 1 after first differences), the window the running
+// median used (clamped to 1..n and made odd; the parameter as given for the
+// other options) and the curve's coefficients.
+struct CurveFitResult {
+  int32_t option = 0;
+  int32_t n = 0;
+  int32_t parameter = 0;
+  CurveRecord record;
+};
 
-// Least-squares straight line of y[i-1] on i; curve[i-1] = slope*i + intercept
-// for i = 1..N when N > 0.
+// detrend1: fit the growth curve of one option to a series and evaluate it.
+// Option -1 replaces y by its rescaled first differences (y[0] = -9.99);
+// too short a series, or differences whose rescaling is no number, fall back
+// to the mean line (6).
+CurveFitResult detrend1(const CurveFitInput& in, Console& con);
+
+// curve: the negative exponential a*exp(-b*t) + d of least squares, by a search
+// on the rate b (a and d solved for each b), fitted to y and evaluated at
+// t = 1 .. curve.size(). A failed fit leaves -999 in record.b and curve[0]; a
+// rejected one comes back with b = 0.
+void curve(std::span<const float> y, std::span<float> curve, CurveRecord& record, Console& con);
+
+// trend: the least-squares straight line of y[i-1] on i; curve[i-1] = slope*i +
+// intercept for i = 1..N when N > 0.
 void trend(int32_t N, int32_t n, const float* y, float* curve, float& slope, float& intercept);
 
-// Start values a, b (record[0], record[1]) and c (record[2], negative for a
-// decline) of a*t^b*exp(c*t) by least squares of ln y on ln t and t, and the
-// start curve rescaled to the level of y (over N values: y must hold N).
+// Start values of the Hugershoff curve a*t^b*exp(c*t) (c negative for a decline).
+struct HughdiStart {
+  float a = 0.0f;
+  float b = 0.0f;
+  float c = 0.0f;
+};
+
+// hughdi: start values of the Hugershoff curve a*t^b*exp(c*t) by least
+// squares of ln y on ln t and t over the first n values, and the start curve
+// at the ages t rescaled to the level of y (t, y and curve equally long).
 // Values equal to `exclude` are skipped.
-void hughdi(const float* t, const float* y, int32_t N, int32_t n, float* curve, float* record,
-            float exclude);
+HughdiStart hughdi(std::span<const float> t, std::span<const float> y, int32_t n, std::span<float> curve,
+                   float exclude);
 
-// Start values of a*t*exp(-c*t): record[0] = a, record[1] = c (positive for a
-// decline), and the start curve. work_t and work_z receive the abscissae and
-// log values used.
-void gexp(const float* y, int32_t N, int32_t n, float* curve, float* work_t, float* work_z,
-          float* record, float exclude, Console& con);
+// Start values of the general exponential a*t*exp(-rate*t) (rate positive for a decline).
+struct GexpStart {
+  float a = 0.0f;
+  float rate = 0.0f;
+};
 
-// Arithmetic mean; n < 1 stops the program.
+// gexp: start values of the general exponential a*t*exp(-rate*t) by least
+// squares of ln(y/t) on t = 1 .. y.size(), and the start curve at t = 1 ..
+// curve.size(). work_t and work_z (as long as y) receive the abscissae and
+// log values used. No value of y, or none positive, stops the program.
+GexpStart gexp(std::span<const float> y, std::span<float> curve, std::span<float> work_t, std::span<float> work_z,
+               float exclude, Console& con);
+
+// xmean: the arithmetic mean of x; n < 1 stops the program.
 void xmean(const float* x, int32_t n, float& mean, Console& con);
 
-// Indices: ratios series/curve, or (mode 2) differences series - curve
-// rescaled to the mean and standard deviation of the ratios.
+// calind: the indices of a series, ratios series/curve, or (mode 2)
+// differences series - curve rescaled to the mean and standard deviation of
+// the ratios.
 void calind(float* series, const float* curve, int32_t n, int32_t mode);
 
 // The first of curve[0..n-1] that cannot make indices: a value at or below

@@ -40,9 +40,9 @@ struct Pass {
   std::string_view fit_title; // upper title of the plot of a fit
 };
 
-Pass read_pass(const ICommands& ic) {
+Pass read_pass(const ICommands& ic, int32_t number) {
   Pass p;
-  p.number = ic.pass == 2 ? 2 : 1;
+  p.number = number == 2 ? 2 : 1;
   p.option = ic.curve_option(p.number);
   p.parameter = ic.curve_param(p.number);
   p.robust = ic.robust_detrend();
@@ -53,9 +53,9 @@ Pass read_pass(const ICommands& ic) {
   p.save_layout = ic.save_layout();
   p.mean_curve = ic.summary_plots() == 1 || ic.summary_plots() == 3;
   p.scratch = p.save_layout > 0 || p.mean_curve;
-  p.fit_title = p.number == 2                ? " 2nd detrending  "
-                : ic.curve_option(2) == 0 ? " detrending      "
-                                          : " 1st detrending  ";
+  p.fit_title = p.number == 2                            ? " 2nd detrending  "
+                : ic.curve_option(2) == kNoDetrending ? " detrending      "
+                                                      : " 1st detrending  ";
   return p;
 }
 
@@ -188,26 +188,28 @@ void fit_once(SeriesFit& s, const DetrendWork& work, Tsi1& t, Console& con) {
       "(/1x,'*** series: ',a8,2x,'growth curve goes ','negative! ***'/1x,'year: ',i6,2x,f7.3)"};
   // window of the running median and lowess: at most n; a negative window is
   // a percentage of n
-  if (s.option == -3 || s.option == -4) {
+  if (s.option == kRunningMedian || s.option == kLowess) {
     if (s.window > s.n) s.window = s.n;
-    if (s.window < 0) s.window = percent_window(s.window, s.n, s.option == -3);
+    if (s.window < 0) s.window = percent_window(s.window, s.n, s.option == kRunningMedian);
   }
   s.asked = s.option;
-  int32_t fit_n = s.n;
-  detrend1(s.values(), work.curve, work.fit, work.start_curve, s.n, fit_n, work.record, s.option, kMaxYears,
-           kMaxSeries, s.window, con);
+  const CurveFitResult fit =
+      detrend1({s.values(), work.curve, work.fit, work.start_curve, s.n, s.n, s.option, s.window}, con);
+  s.option = fit.option;
+  s.window = fit.parameter;
+  work.record = fit.record;
 
-  if (s.option == -5) work.record[4] = float(s.window);
-  if (s.option == 7 || s.option == 8)
+  if (s.option == kSuperSmoother) work.record.asymptote = float(s.window);
+  if (s.option == kHugershoff || s.option == kGeneralNegExp)
     std::copy(work.start_curve, work.start_curve + s.n, work.plot_curve);
   else
     work.plot_curve[0] = kFailedFit;
 
   s.negative = false;
-  if (s.option == -1) {
+  if (s.option == kFirstDifferences) {
     // the first year has no difference: the series starts one row later
     t.d(s.j, ify) += 1;
-    s.n = fit_n;
+    s.n = fit.n;
     s.r0 += 1;
     return;
   }
@@ -219,14 +221,14 @@ void fit_once(SeriesFit& s, const DetrendWork& work, Tsi1& t, Console& con) {
   s.continued = true;
   s.keep_asking = true;
   s.negative = true;
-  work.record[6] = float(s.option);
+  work.record.tag = float(s.option);
   con.pause(" hit <ret> to display the dirty dog!");
 }
 
 // The series' row of the curve table: the smoother and its window, or the
 // curve's coefficients (after a line saying so when the fit fell back to
 // another curve).
-void report_row(const Pass& pass, SeriesFit& s, float* record, const Tsi1& t, Units& units) {
+void report_row(const Pass& pass, SeriesFit& s, CurveRecord& record, const Tsi1& t, Units& units) {
   static const Format kTableHead{
       "(/t2,'series   ident     option       ','a           b           c           d         p')"};
   static const Format kMedianRow{"(t2,i5,3x,a8,i4,i5,11x,'median filter curve and window width')"};
@@ -239,25 +241,26 @@ void report_row(const Pass& pass, SeriesFit& s, float* record, const Tsi1& t, Un
   const int32_t j = s.j;
   const bool yes = pass.answer == 'y' || pass.answer == 'Y';
   if ((j == 1 && !yes) || pass.printout == 4 || j % 20 == 0) units.write(kReportUnit, kTableHead, {});
-  if (s.option == -3) {
-    record[6] = float(s.window);
+  if (s.option == kRunningMedian) {
+    record.tag = float(s.window);
     units.write(kReportUnit, kMedianRow, {j, t.ident(j), s.option, s.window});
-  } else if (s.option == -4) {
-    record[6] = float(s.window);
+  } else if (s.option == kLowess) {
+    record.tag = float(s.window);
     units.write(kReportUnit, kLowessRow, {j, t.ident(j), s.option, s.window});
-  } else if (s.option == -5) {
+  } else if (s.option == kSuperSmoother) {
     units.write(kReportUnit, kSupsmuRow, {j, t.ident(j), s.option, s.window});
-  } else if (s.option >= 10 || s.option <= -10) {
+  } else if (is_spline_code(s.option)) {
     s.window = spline_period(s.option, s.n);
     units.write(kReportUnit, kSplineRow, {j, t.ident(j), s.option, s.window});
-    record[6] = float(s.window);
+    record.tag = float(s.window);
   } else {
-    const int32_t p = (s.option == 3 || s.option == 7 || s.option == 8) ? int32_t(record[5]) : 0;
+    const bool offset = s.option == kNegExpAnyK || s.option == kHugershoff || s.option == kGeneralNegExp;
+    const int32_t p = offset ? int32_t(record.pith_offset) : 0;
     if (s.option != pass.option && !yes)
       units.write(kReportUnit, kFailedRow, {j, t.ident(j), pass.option, s.option});
     else if (yes && s.option != s.asked)
       units.write(kReportUnit, kFailedRow, {j, t.ident(j), s.asked, s.option});
-    units.write(kReportUnit, kCurveRow, {j, t.ident(j), s.option, record[0], record[1], record[2], record[4], p});
+    units.write(kReportUnit, kCurveRow, {j, t.ident(j), s.option, record.a, record.b, record.c, record.asymptote, p});
   }
 }
 
@@ -271,7 +274,7 @@ int32_t block_years(int32_t n) {
 // long listing plots the series, its curve and its indices.
 void make_indices(const Pass& pass, const SeriesFit& s, const DetrendWork& work, const Tsi1& t, Units& units) {
   float* series = s.values();
-  if (s.option == -1) {
+  if (s.option == kFirstDifferences) {
     float m = 0.0f;
     xmean(series, s.n, m, units.console());
     for (int32_t i = 0; i < s.n; ++i) series[i] = series[i] - m + 1.0f;
@@ -387,10 +390,10 @@ void save_curves(const Pass& pass, const DetrendWork& work, Tsi1& t, const IComm
 
 }  // namespace
 
-void detrend(const DetrendWork& work, SeriesStats& stats, Tsi1& t, ICommands& ic, Commands& cmds, Units& units,
-             const DetrendPlots& plots) {
+void detrend(const DetrendWork& work, int32_t pass_number, SeriesStats& stats, Tsi1& t, const ICommands& ic,
+             Commands& cmds, Units& units, const DetrendPlots& plots) {
   Console& con = units.console();
-  Pass pass = read_pass(ic);
+  Pass pass = read_pass(ic, pass_number);
   ScratchBlocks scratch;
 
   announce(pass, false, con);
@@ -398,7 +401,7 @@ void detrend(const DetrendWork& work, SeriesStats& stats, Tsi1& t, ICommands& ic
   for (int32_t j = 1; j <= t.nc; ++j) {
     if (pass.continued_before) announce(pass, true, con);
     const SeriesFit s = fit_series(pass, j, work, t, plots.fit, units);
-    if (s.option == -1) pass.differenced = true;
+    if (s.option == kFirstDifferences) pass.differenced = true;
     if (pass.scratch) {
       write_block(scratch.curves, t.ident(j), t.d(j, ify), s.n, work.curve);
     }

@@ -73,22 +73,36 @@ bool ask_stiffness(Console& con, int32_t& stiffness) {
   }
 }
 
-// First pass over one series: mark, bridge, fit the trend (with the
+// The work series of the first pass (kMaxYears values each) and how it reads
+// the series.
+struct TrendWork {
+  int32_t* count;     // 1 present, 0 missing; then work of the rounding
+  float* y;           // the series marked and bridged
+  float* trend;       // its trend
+  float* weight;      // the weights of its spline
+  bool zero_missing;  // a value at or below 0 is missing (transformed data)
+  bool dialogue;      // the stiffness dialogue
+};
+
+// First pass over series j: mark, bridge, fit the trend (with the
 // stiffness dialogue, each trend shown first, when asked for) and keep it,
 // rounded as a compact record stores it.
-void trend_of(Tsi1& t, int32_t j, int32_t* count, float* y, float* trend, float* weight, bool zero_missing,
-              bool dialogue, std::vector<int32_t>& gaps, float* kept,
+void trend_of(Tsi1& t, int32_t j, const TrendWork& w, std::vector<int32_t>& gaps, float* kept,
               const std::function<void(const GapSeries&)>& show, Units& units) {
   Console& con = units.console();
+  int32_t* count = w.count;
+  float* y = w.y;
+  float* trend = w.trend;
+  float* weight = w.weight;
   const Series s = series_of(t, j);
   gaps.clear();
   if (s.n < 1) return;  // an empty series has no trend
-  mark(s, zero_missing, count, y, weight, gaps);
+  mark(s, w.zero_missing, count, y, weight, gaps);
   if (!gaps.empty()) bridge_long_gaps(y, weight, s.n, s.first, gaps);
   int32_t stiffness = kTrendStiffness;
   float p = 0.0f;
   spl2w(kMaxYears, s.n, y, weight, p, trend, stiffness, con);
-  while (dialogue && !gaps.empty()) {
+  while (w.dialogue && !gaps.empty()) {
     show({t.ident(j), y, trend, s.n, s.first, gaps});
     if (!ask_stiffness(con, stiffness)) break;
     for (int32_t i = 0; i < s.n; ++i) weight[i] = std::sqrt(weight[i]);
@@ -230,9 +244,9 @@ int32_t fillin(Tsi1& t, int32_t* counts, float* w1, float* w2, float* w3, const 
   auto show = [&](const GapSeries& s) {
     if (plot) plot(s, plot_on);
   };
+  const TrendWork work{counts, w1, w2, w3, zero_missing, dialogue};
   for (int32_t j = 1; j <= nc; ++j)
-    trend_of(t, j, counts, w1, w2, w3, zero_missing, dialogue, gaps[std::size_t(j - 1)],
-             trends.data() + at[std::size_t(j - 1)], show, units);
+    trend_of(t, j, work, gaps[std::size_t(j - 1)], trends.data() + at[std::size_t(j - 1)], show, units);
 
   gap_chronology(t, N, counts, w1, w2, w3, con);
 

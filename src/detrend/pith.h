@@ -23,8 +23,8 @@ namespace tovrin {
 // (status 1). printout above 1 lists the offsets in the main report (unit 11).
 void pith_offsets(int32_t* pith, const Tsi1& t, bool batch, int32_t printout, Units& units);
 
-// List the text file open on the unit on the console, five lines at a time
-// with the choice to read to the end or return, then rewind it.
+// snoop: list the text file open on the unit on the console, five lines at a
+// time with the choice to read to the end or return, then rewind it.
 void snoop(Units& units, int unit);
 
 // The first series that would end beyond row kMaxYears when the series are

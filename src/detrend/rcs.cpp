@@ -42,7 +42,7 @@ struct RcsOptions {
 
   explicit RcsOptions(const ICommands& ic)
       : option(ic.curve_option(2)),
-        param(option == -3 || option == -4 ? ic.curve_param(2) : 0),
+        param(option == kRunningMedian || option == kLowess ? ic.curve_param(2) : 0),
         plot_flag(ic.plot_curves(1)),
         robust(ic.robust_detrend()),
         opt7(ic.interactive_detrend()),
@@ -140,13 +140,13 @@ void limits(RcsArrays& a, Tsi1& t, const RcsOptions& o, int32_t N, const std::st
   for (int32_t r = 0; r < N; ++r) no_limit[std::size_t(r)] = a.lo[r] == 0.0f;
   int32_t k0 = 0, np = 0;
   limit_run(a.lo, N, k0, np);
-  LimitBand b{1, N, a.tsi2.column(9), t.mean_curve.data(), a.lo, a.hi, a.w1, a.w3, a.w4};
+  LimitBand b{1, N, a.tsi2.column(kRcsDepthColumn), t.mean_curve.data(), a.lo, a.hi, a.w1, a.w3, a.w4};
   limit_splines(b, k0, np, no_limit.data(), o.stiffness, units.console());
   if (o.boot_plot > 0 && plots.band) {
     RcsView v;
     v.y1 = t.mean_curve.data(), v.y2 = a.lo, v.y3 = a.hi;
     v.z1 = a.w1, v.z2 = a.w3, v.z3 = a.w4;
-    v.counts = a.count, v.n = N, v.first = 1, v.record = a.record.data(), v.name = base;
+    v.counts = a.count, v.n = N, v.first = 1, v.record = &a.record, v.name = base;
     int32_t flag = o.summary;
     plots.band(v, flag);
   }
@@ -190,20 +190,20 @@ void report_head(const RcsOptions& o, Units& units) {
 }
 
 // The report line of an accepted fit.
-void report_fit(int32_t option, int32_t param, const std::array<float, 7>& record, Units& units) {
+void report_fit(int32_t option, int32_t param, const CurveRecord& record, Units& units) {
   static const Format kWindowRow{"(t2,'  all',3x,'  rcs ',i5,i7,8x,a)"};
   static const Format kCurveRow{"(t2,'  all',3x,'  rcs ',i8,2x,4f12.6,i8)"};
-  const char* text = option == -3   ? "median smoothed rcs curve and window width"
-                     : option == -4 ? "lowess smoothed rcs curve and window width"
-                     : option == -5 ? "friedman variable span smoothed rcs curve"
-                     : option > 9 || option < -9 ? "spline smoothed rcs curve and window width"
-                                                  : nullptr;
+  const char* text = option == kRunningMedian   ? "median smoothed rcs curve and window width"
+                     : option == kLowess        ? "lowess smoothed rcs curve and window width"
+                     : option == kSuperSmoother ? "friedman variable span smoothed rcs curve"
+                     : is_spline_code(option)   ? "spline smoothed rcs curve and window width"
+                                                : nullptr;
   if (text) {
     units.write(kReportUnit, kWindowRow, {option, param, text});
     return;
   }
-  const int32_t p = option == 7 || option == 8 ? int32_t(record[5]) : 0;
-  units.write(kReportUnit, kCurveRow, {option, record[0], record[1], record[2], record[4], p});
+  const int32_t p = option == kHugershoff || option == kGeneralNegExp ? int32_t(record.pith_offset) : 0;
+  units.write(kReportUnit, kCurveRow, {option, record.a, record.b, record.c, record.asymptote, p});
 }
 
 // The fit of the regional curve and what the review changes in it.
@@ -213,8 +213,8 @@ struct Fit {
   std::string_view base;  // names the plots
 };
 
-// Fit the growth curve to the first F ages of the regional curve (year column
-// 10) and produce C values. The mean curve takes the regional curve, work
+// Fit the growth curve to the first F ages of the regional curve (its year
+// column) and produce C values. The mean curve takes the regional curve, work
 // series 1 a copy. A smoother or spline fitted to fewer ages than the curve
 // has is carried on beyond them with its last value. The whole curve is
 // scanned: a value of 0 or below, or one that is not a finite number, sets
@@ -224,16 +224,18 @@ void fit_curve(Fit& f, RcsArrays& a, Tsi1& t, Console& con) {
   RcsReviewState& s = f.s;
   s.negative = false;
   s.param = rcs_window(s.option, s.param, s.F);
-  const float* crv = a.tsi2.column(10);
+  const float* crv = a.tsi2.column(kRcsColumn);
   for (int32_t r = 0; r < s.C; ++r) {
     a.w1[r] = t.mean_curve[std::size_t(r)] = crv[r];
     a.curve[r] = 0.0f;
   }
-  int32_t fitted = s.F;
-  detrend1(t.mean_curve.data(), a.curve, a.w3, a.w4, s.C, fitted, a.record.data(), s.option, kMaxYears,
-           kMaxSeries, s.param, con);
-  a.record[6] = -2.0f;
-  const bool smoothed = s.option == -3 || s.option == -4 || s.option == -5 || s.option > 9 || s.option < -9;
+  const CurveFitResult fit = detrend1({t.mean_curve.data(), a.curve, a.w3, a.w4, s.C, s.F, s.option, s.param}, con);
+  s.option = fit.option;
+  s.param = fit.parameter;
+  a.record = fit.record;
+  a.record.tag = float(kRegionalCurve);
+  const bool smoothed = s.option == kRunningMedian || s.option == kLowess || s.option == kSuperSmoother ||
+                        is_spline_code(s.option);
   if (smoothed && s.F < s.C) std::fill(a.curve + s.F, a.curve + s.C, a.curve[s.F - 1]);
   const int32_t r = first_unusable(a.curve, s.C);
   if (r < 0) return;
@@ -276,7 +278,7 @@ void series_plots(RcsArrays& a, Tsi1& t, const Alignment& al, const std::vector<
     RcsView v;
     v.y1 = a.w1, v.y2 = a.curve + r0, v.y3 = a.w4;
     v.z1 = index, v.z2 = a.w3, v.z3 = a.w5;
-    v.counts = a.count, v.n = n, v.first = t.d(j, ify), v.record = a.record.data(), v.name = name;
+    v.counts = a.count, v.n = n, v.first = t.d(j, ify), v.record = &a.record, v.name = name;
     v.window = window;
     if (plots.series) plots.series(v, flag, option);
   }
@@ -290,7 +292,7 @@ void fit_and_review(Fit& f, RcsArrays& a, Tsi1& t, const RcsOptions& o, const Rc
   // the regional curve with its growth curve over its index and a line of ones
   auto plot = [&] {
     for (int32_t r = 0; r < s.C; ++r) {
-      a.w1[r] = a.tsi2.column(10)[r];
+      a.w1[r] = a.tsi2.column(kRcsColumn)[r];
       a.w3[r] = 1.0f;
     }
     a.w5[0] = -999.0f;
@@ -298,7 +300,7 @@ void fit_and_review(Fit& f, RcsArrays& a, Tsi1& t, const RcsOptions& o, const Rc
     RcsView v;
     v.y1 = a.w1, v.y2 = a.curve, v.y3 = a.w4;
     v.z1 = t.mean_curve.data(), v.z2 = a.w3, v.z3 = a.w5;
-    v.counts = a.count, v.n = s.C, v.first = 1, v.record = a.record.data(), v.name = f.base;
+    v.counts = a.count, v.n = s.C, v.first = 1, v.record = &a.record, v.name = f.base;
     plots.review(v, s.plot_flag, s.option);
   };
   auto truncate = [&](int32_t L) {
@@ -330,15 +332,16 @@ void fit_and_review(Fit& f, RcsArrays& a, Tsi1& t, const RcsOptions& o, const Rc
 }  // namespace
 
 int32_t rcs_window(int32_t option, int32_t param, int32_t F) {
-  if (option > 9 || option < -9) param = option;
-  if (option == -3 || option == -4 || option < -9) {
+  if (is_spline_code(option)) param = option;
+  const bool percent_spline = is_spline_code(option) && option < 0;
+  if (option == kRunningMedian || option == kLowess || percent_spline) {
     if (param > F) param = F;
-    if (param < 0) param = percent_window(param, F, option == -3);
+    if (param < 0) param = percent_window(param, F, option == kRunningMedian);
   }
   return param;
 }
 
-void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units, const RcsPlots& plots) {
+void rcs(RcsArrays& a, Tsi1& t, const ICommands& ic, Commands& cmd, Units& units, const RcsPlots& plots) {
   static const Format kRule{"(/t2,80('='))"};
   static const Format kEstimation{"(/1x,'regional curve estimation')"};
   Console& con = units.console();
@@ -356,9 +359,9 @@ void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units, cons
   // the regional curve: the mean of the aligned series by age
   Tsi2& y = a.tsi2;
   const MeanSeries out{.depth = a.count,
-                       .seg = y.column(2),
-                       .age = y.column(3),
-                       .crn = y.column(10),
+                       .seg = y.column(kSegmentColumn),
+                       .age = y.column(kAgeColumn),
+                       .crn = y.column(kRcsColumn),
                        .sd = a.w4,
                        .se = a.se,
                        .lo = a.lo,
@@ -369,12 +372,12 @@ void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units, cons
                        .work = a.w6};
   const WeightsSummary weights = robsum(out, a.big_mean, 0.0f, 'b', t, ic, cmd, units, a.boot);
   if (plots.weights) plots.weights(weights);
-  for (int32_t r = 0; r < N; ++r) a.w1[r] = t.mean_curve[std::size_t(r)] = y.column(10)[r];
+  for (int32_t r = 0; r < N; ++r) a.w1[r] = t.mean_curve[std::size_t(r)] = y.column(kRcsColumn)[r];
   if ((o.summary == 1 || o.summary == 3) && plots.aligned) plots.aligned(t);
   for (int32_t r = 1; r <= N; ++r) {
-    y.at(r, 8) = float(r);
-    y.at(r, 9) = float(a.count[r - 1]);
-    y.at(r, 11) = a.w4[r - 1];
+    y.at(r, kRcsAgeColumn) = float(r);
+    y.at(r, kRcsDepthColumn) = float(a.count[r - 1]);
+    y.at(r, kRcsSignalColumn) = a.w4[r - 1];  // the scale of the aligned series at the age
   }
   if (o.boot_on == 1) limits(a, t, o, N, base, plots, units);
 
@@ -388,7 +391,7 @@ void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units, cons
   CrnWrite c;
   c.ident.set(std::string_view(base).substr(0, std::min<std::size_t>(6, base.size())));
   c.n = N;
-  c.values = y.column(10);
+  c.values = y.column(kRcsColumn);
   c.se = a.se;
   c.depth = a.count;
   c.tag = "  rcs";
@@ -399,7 +402,7 @@ void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units, cons
 
   // the growth curve of the regional curve
   units.write(kReportUnit, kRule, {});
-  a.record.fill(0.0f);
+  a.record = CurveRecord{};
   con.write(kEstimation, {});
   if (o.printout > 1) report_head(o, units);
   Fit f;
@@ -415,7 +418,7 @@ void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units, cons
 
   // indices of every series against the curve at its own ages (differences
   // keep each series' mean and standard deviation for its plot)
-  for (int32_t r = 1; r <= N; ++r) y.at(r, 12) = a.curve[r - 1];
+  for (int32_t r = 1; r <= N; ++r) y.at(r, kRcsCurveColumn) = a.curve[r - 1];
   std::vector<std::pair<float, float>> moments(static_cast<std::size_t>(nc));
   for (int32_t j = 1; j <= nc; ++j) {
     const int32_t r0 = a.pith[j - 1] - al.m;

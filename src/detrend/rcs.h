@@ -2,7 +2,6 @@
 // by cambial age.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -10,6 +9,7 @@
 #include "chronology/bootstrap.h"
 #include "chronology/wgts.h"
 #include "series/blocks.h"
+#include "series/curve_record.h"
 #include "series/io.h"
 
 namespace tovrin {
@@ -17,7 +17,7 @@ namespace tovrin {
 // The caller's arrays that rcs fills or works in (kMaxYears values each
 // unless said otherwise).
 struct RcsArrays {
-  Tsi2& tsi2;          // year columns 2, 3, 10 (the regional curve), 8, 9, 11, 12
+  Tsi2& tsi2;          // the year columns of segment length, age and the regional curve's five
   float* curve;        // the fitted growth curve by age (out)
   int32_t* count;      // series per age (out)
   SeriesStats& stats;  // statistics of the indices (out)
@@ -34,7 +34,7 @@ struct RcsArrays {
   float* se;           // standard error of the regional curve by age (out)
   float* lo;           // its bootstrap limits by age (out)
   float* hi;
-  std::array<float, 7>& record;  // curve coefficient record (out)
+  CurveRecord& record;  // curve coefficient record (out)
   BootWork& boot;
 };
 
@@ -53,7 +53,7 @@ struct RcsView {
   const int32_t* counts = nullptr;
   int32_t n = 0;
   int32_t first = 1;
-  const float* record = nullptr;
+  const CurveRecord* record = nullptr;
   std::string_view name;
   int32_t window = 0;
 };
@@ -77,21 +77,22 @@ struct RcsPlots {
   std::function<void(const RcsView& v, int32_t& plot_flag, int32_t option)> series;
 };
 
-// Align every series by cambial age (pith offset + ring number), average them
-// into the regional curve (with its standard errors, bootstrap limits and
-// files), fit the growth curve of option 5 to it (reviewed in a dialogue by
-// options 7, (4,3) and 19), divide every series by the curve at its own ages
-// and move the indices back to calendar years. The detail table comes back
-// as it was, except yfp (the offset used), idt (-2) and row nc+2 (the span
-// of cambial ages). Writes "_rcs_raw.txt", "_rcs_ind1.txt" (option 18),
-// "_rcs_95%cl.txt" ((12,3) = 1), the "rcs" chronology on units 13, 17, 34
+// rcs: regional curve standardization, the indices of every series against one
+// growth curve by cambial age. Align every series by cambial age (pith offset +
+// ring number), average them into the regional curve (with its standard errors,
+// bootstrap limits and files), fit the growth curve of option 5 to it (reviewed
+// in a dialogue by options 7, (4,3) and 19), divide every series by the curve
+// at its own ages and move the indices back to calendar years. The detail table
+// comes back as it was, except yfp (the offset used), idt (-2) and row nc+2
+// (the span of cambial ages). Writes "_rcs_raw.txt", "_rcs_ind1.txt" (option
+// 18), "_rcs_95%cl.txt" ((12,3) = 1), the "rcs" chronology on units 13, 17, 34
 // and 39, and its report.
-void rcs(RcsArrays& a, Tsi1& t, ICommands& ic, Commands& cmd, Units& units, const RcsPlots& plots);
+void rcs(RcsArrays& a, Tsi1& t, const ICommands& ic, Commands& cmd, Units& units, const RcsPlots& plots);
 
-// Window of a running median (-3), lowess (-4) or spline (beyond +-9) fitted
-// to F values: a spline's option is its parameter; a parameter above F
-// becomes F, a negative one is that percentage of F (truncated), made odd for
-// the running median.
+// rcs_window: the window of a running median (-3), lowess (-4) or spline
+// (beyond +-9) fitted to F values: a spline's option is its parameter; a
+// parameter above F becomes F, a negative one is that percentage of F
+// (truncated), made odd for the running median.
 int32_t rcs_window(int32_t option, int32_t param, int32_t F);
 
 }  // namespace tovrin

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "detrend/refit.h"
+#include "series/blocks.h"
 #include "series/fmt.h"
 
 namespace tovrin {
@@ -84,7 +85,7 @@ Change change_question(RcsReviewState& s, Units& units) {
       continue;
     }
     int32_t window = 0;
-    if ((code == -3 || code == -4) && !ask_window(con, code, s.F, window)) continue;
+    if ((code == kRunningMedian || code == kLowess) && !ask_window(con, code, s.F, window)) continue;
     s.option = code;
     s.param = window;
     return Change::refit;

@@ -58,8 +58,9 @@ int32_t ask_alpha(Console& con) {
 }  // namespace
 
 bool accepted_code(int32_t c) {
-  const bool spline = (c >= 10 || c <= -10) && usable_curve_code(c);
-  return c == -5 || c == -4 || c == -3 || (c >= 1 && c <= 8) || spline;
+  const bool spline = is_spline_code(c) && usable_curve_code(c);
+  const bool model = c >= kNegExpElseLine && c <= kGeneralNegExp;
+  return c == kSuperSmoother || c == kLowess || c == kRunningMedian || model || spline;
 }
 
 bool ask_window(Console& con, int32_t code, int32_t n, int32_t& window) {
@@ -71,19 +72,19 @@ bool ask_window(Console& con, int32_t code, int32_t n, int32_t& window) {
       "(1x,'and < the series length (',i4,') or a'/1x,'percent length: a negative integer'/1x,"
       "'between -1 and -100, inclusive',t45,'==> ',$)"};
   for (;;) {
-    con.write(code == -3 ? kMedian : kLowess, {});
+    con.write(code == kRunningMedian ? kMedian : kLowess, {});
     con.write(kLength, {n});
     int32_t w = 0;
     const IntRead r = answer_int(con, w);
     if (r == IntRead::eof) return false;
     if (r == IntRead::unreadable || w == 0) continue;
     if (w < 0) {
-      window = percent_window(std::max(w, -100), n, code == -3);
+      window = percent_window(std::max(w, -100), n, code == kRunningMedian);
       return true;
     }
     if (w > n) w = n;
     if (w <= 2) continue;
-    if (code == -3 && w % 2 == 0) w -= 1;
+    if (code == kRunningMedian && w % 2 == 0) w -= 1;
     window = w;
     return true;
   }
@@ -163,9 +164,9 @@ Refit refit_dialogue(RefitState& s, const float* indices, float* work, int32_t n
         continue;
       }
       int32_t window = 0;
-      if (code == -5) {
-        window = (s.negative && s.pass_option != -5) ? 5 : ask_alpha(con);
-      } else if (code == -3 || code == -4) {
+      if (code == kSuperSmoother) {
+        window = (s.negative && s.pass_option != kSuperSmoother) ? 5 : ask_alpha(con);
+      } else if (code == kRunningMedian || code == kLowess) {
         // end of input here leaves the current curve and asks again
         if (!ask_window(con, code, n, window)) continue;
       }

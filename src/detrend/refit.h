@@ -8,6 +8,7 @@
 
 #include "series/ask.h"
 #include "series/blocks.h"
+#include "series/curve_record.h"
 #include "series/io.h"
 
 namespace tovrin {
@@ -39,7 +40,7 @@ struct FitPlot {
   const float* start_curve;
   const float* plot_curve;
   const int32_t* counts;
-  const float* record;
+  const CurveRecord& record;
   const Ident& ident;
   int32_t first_year;      // of the series now (first differences drop one)
   std::string_view title;  // " detrending      ", " 1st detrending  " or " 2nd detrending  "

@@ -11,9 +11,10 @@ namespace tovrin {
 
 // ------------------------------------------------------------------ lowess
 
-void lowest(const float* x, const float* y, int32_t n, float xs, float& ys, int32_t left,
-            int32_t right, float* w, int32_t robust, const float* rw, int32_t& ok) {
+std::optional<float> lowest(std::span<const float> x, std::span<const float> y, float xs, int32_t left,
+                            int32_t right, float* w, const float* rw) {
   // 1-based positions over 0-based arrays
+  const int32_t n = int32_t(x.size());
   const float range = x[n - 1] - x[0];
   const float h = std::max(xs - x[left - 1], x[right - 1] - xs);
   const float h9 = 0.999f * h;
@@ -31,7 +32,7 @@ void lowest(const float* x, const float* y, int32_t n, float xs, float& ys, int3
         q = 1.0f - q * q * q;
         w[j - 1] = q * q * q;
       }
-      if (robust != 0) w[j - 1] = rw[j - 1] * w[j - 1];
+      if (rw != nullptr) w[j - 1] = rw[j - 1] * w[j - 1];
       a += w[j - 1];
     } else if (x[j - 1] > xs) {
       break;
@@ -39,11 +40,7 @@ void lowest(const float* x, const float* y, int32_t n, float xs, float& ys, int3
     ++j;
   }
   const int32_t last = j - 1;  // the last point of the local fit
-  if (a <= 0.0f) {
-    ok = 0;
-    return;
-  }
-  ok = 1;
+  if (a <= 0.0f) return std::nullopt;
   for (j = left; j <= last; ++j) w[j - 1] /= a;
   if (h > 0.0f) {
     // a local straight line instead of a local mean, when the points spread
@@ -62,7 +59,7 @@ void lowest(const float* x, const float* y, int32_t n, float xs, float& ys, int3
   }
   float s = 0.0f;
   for (j = left; j <= last; ++j) s += w[j - 1] * y[j - 1];
-  ys = s;
+  return s;
 }
 
 void lowess(const float* y, float* smoothed, int32_t n, float f) {
@@ -86,10 +83,9 @@ void lowess(const float* y, float* smoothed, int32_t n, float f) {
         ++left;
         ++right;
       }
-      int32_t ok = 0;
-      lowest(x.data(), y, n, x[i - 1], smoothed[i - 1], left, right, res.data(), pass > 1 ? 1 : 0,
-             rw.data(), ok);
-      if (ok == 0) smoothed[i - 1] = y[i - 1];
+      const std::optional<float> local = lowest(std::span<const float>(x.data(), std::size_t(n)), {y, std::size_t(n)},
+                                                x[i - 1], left, right, res.data(), pass > 1 ? rw.data() : nullptr);
+      smoothed[i - 1] = local ? *local : y[i - 1];
     }
     for (int32_t i = 0; i < n; ++i) res[i] = y[i] - smoothed[i];
     if (pass == 3) break;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "series/stats.h"
+#include "series/transform_columns.h"
 #include "series/summary.h"
 
 namespace tovrin {
@@ -119,7 +120,7 @@ void trnfrm(Tsi1& t, Tsi2& t2, float* work1, float* work2, float* work4, SeriesS
     std::copy_n(x, n, work1);
     std::copy_n(x, n, work4);
 
-    t2.at(j, 1) = moment(counted(work1, n)).skew;
+    t2.at(j, kSkewBeforeColumn) = moment(counted(work1, n)).skew;
     qcksrt(n, work1);
     const float lo = n > 0 ? work1[0] : 0.0f;  // an empty series has no range
     const float range = n > 0 ? work1[n - 1] - lo : 0.0f;
@@ -129,10 +130,10 @@ void trnfrm(Tsi1& t, Tsi2& t2, float* work1, float* work2, float* work4, SeriesS
     spread_level(x, nullptr, n, mode, work1, work2, m, r, b);
     stats.at(j, 7) = float(m);
     stats.at(j, 8) = r;
-    t2.at(j, 2) = r;
+    t2.at(j, kSpreadLevelBeforeColumn) = r;
     const float p = spread_level_power(b);
     stats.at(j, 10) = p;
-    t2.at(j, 3) = p;
+    t2.at(j, kPowerColumn) = p;
 
     for (int32_t i = 0; i < n; ++i) x[i] = work1[i] = transform_value(x[i], code, p);
     qcksrt(n, work1);
@@ -141,11 +142,11 @@ void trnfrm(Tsi1& t, Tsi2& t2, float* work1, float* work2, float* work4, SeriesS
     const Moments mo = moment(counted(x, n));
     const float after[6] = {mo.ave, mo.sdev, mo.skew, mo.curt, mo.sens, mo.ac1};
     for (int k = 1; k <= 6; ++k) stats.at(j, k) = after[k - 1];
-    t2.at(j, 4) = mo.skew;
+    t2.at(j, kSkewAfterColumn) = mo.skew;
     spread_level(x, nullptr, n, mode, work1, work2, m, r, b);
     stats.at(j, 9) = r;
-    t2.at(j, 5) = r;
-    t2.at(j, 6) = 1.0f - b;
+    t2.at(j, kSpreadLevelAfterColumn) = r;
+    t2.at(j, kPowerAfterColumn) = 1.0f - b;
 
     if (listing) {
       if (j == 1) units.write(kReportUnit, kTitles, {});

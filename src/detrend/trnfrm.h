@@ -12,12 +12,13 @@
 
 namespace tovrin {
 
-// Level/spread pairs of consecutive values x(i), x(i+1): level (x(i) + x(i+1))
-// * 0.5 (mode 1) or x(i+1) (mode 2), spread |x(i+1) - x(i)|. A pair counts
-// when level > 0 and spread > 0; ln(level) and ln(spread) are packed from
-// level[0] and spread[0] on, m is their number.
+// mndf: the log level/spread pairs of consecutive values x(i), x(i+1):
+// level (x(i) + x(i+1)) * 0.5 (mode 1) or x(i+1) (mode 2), spread
+// |x(i+1) - x(i)|. A pair counts when level > 0 and spread > 0; ln(level)
+// and ln(spread) are packed from level[0] and spread[0] on, m is their number.
 void mndf(const float* x, int32_t n, int32_t& m, float* level, float* spread, int32_t mode);
-// The same over a year mask: a pair counts only when both years' mask is above 0.
+// mndf1: the same over a year mask: a pair counts only when both years' mask is
+// above 0.
 void mndf1(const float* x, const int32_t* mask, int32_t n, int32_t& m, float* level, float* spread,
            int32_t mode);
 
@@ -52,23 +53,24 @@ struct TransformedSeries {
 // wants no more plots.
 using TransformPlot = std::function<void(const TransformedSeries& s, int32_t& plot_on)>;
 
-// Transform every series of t in place by option 3 (in batch mode by each
-// series' own `itn`), rescale it onto its untransformed range, and report
-// skewness and the spread-versus-level test before and after it (main report,
-// unit 11; the per-series lines when the printout option is above 1, the
-// summary always). stats columns 1-10 receive the statistics (rows 1-8 at the
-// end their summary over all series); tsi2 rows 1..nc of columns 1-6 the
-// transform statistics of the bar charts. In interactive mode `itn` receives
-// the code used (1000 p, at least 4, for the power transforms). With the plot
-// flag of option 3 each series goes to `plot` (work1 and work2 its work
-// series) until the user wants no more plots.
-// work1, work2, work4: work series of kMaxYears values.
+// trnfrm: the transformed series and their transform statistics. Transform
+// every series of t in place by option 3 (in batch mode by each series' own
+// `itn`), rescale it onto its untransformed range, and report skewness and the
+// spread-versus-level test before and after it (main report, unit 11; the
+// per-series lines when the printout option is above 1, the summary always).
+// stats columns 1-10 receive the statistics (rows 1-8 at the end their summary
+// over all series); tsi2 rows 1..nc of columns 1-6 the transform statistics of
+// the bar charts (series/transform_columns.h). In interactive mode `itn`
+// receives the code used (1000 p, at least 4, for the power transforms). With
+// the plot flag of option 3 each series goes to `plot` (work1 and work2 its
+// work series) until the user wants no more plots. work1, work2, work4: work
+// series of kMaxYears values.
 void trnfrm(Tsi1& t, Tsi2& t2, float* work1, float* work2, float* work4, SeriesStats& stats,
             const ICommands& ic, const Commands& cmd, Units& units, const TransformPlot& plot);
 
-// Adjust a chronology towards zero skewness: ten passes of a power q taken
-// from the spread-versus-level slope of the years with mask above 0 (q = 1 -
-// |b| for a right-skewed, 1 + |b| for a left-skewed series; powers
+// symmetry: a chronology adjusted towards zero skewness: ten passes of a power
+// q taken from the spread-versus-level slope of the years with mask above 0
+// (q = 1 - |b| for a right-skewed, 1 + |b| for a left-skewed series; powers
 // accumulate from pass to pass); the pass of least |skewness| is rescaled to
 // the chronology's mean and standard deviation. A pass whose power is 0 or
 // below is skipped. Unchanged when no pass lowers |skewness|. w1..w4: work

@@ -40,8 +40,8 @@ void outlier_plot(const RobarWork& w, int32_t ny, int32_t first, const Ident& id
   yp.name = name;
   yp.upper_title = " with and without outliers", yp.lower_title = " autoregressive outliers";
   yp.upper_xlabel = yp.lower_xlabel = "years", yp.ylabel = "indices (y)", yp.zlabel = "outliers (z)";
-  const float record[7] = {};
-  yp.record = record;
+  const CurveRecord record{};
+  yp.record = &record;
   yp.line_name = "with outliers";  // the ordinary residuals
   yp.curve_name = "without outliers";  // the robust residuals
   int32_t method = 0;

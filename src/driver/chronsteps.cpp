@@ -132,7 +132,7 @@ bool boot_plot(Run& run, const KindInfo& k, const std::vector<uint8_t>* on_line 
   p.ylabel = k.boot_ylabel;
   p.lower_xlabel = "years";
   p.zlabel = k.boot_zlabel;
-  p.record = run.record.data();
+  p.record = &run.record;
   int32_t method = 0;  // no curve on this plot
   crnplt1(p, run.plot_on, method, run.units);
   return true;

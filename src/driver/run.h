@@ -12,6 +12,7 @@
 #include "chronology/comper.h"
 #include "chronology/runr.h"
 #include "series/blocks.h"
+#include "series/curve_record.h"
 #include "series/io.h"
 #include "timeseries/armod.h"
 #include "timeseries/filters.h"
@@ -58,7 +59,7 @@ struct Run {
   std::vector<float> work6 = std::vector<float>(kMaxYears, 0.0f);
   std::vector<float> work7 = std::vector<float>(kMaxYears, 0.0f);
   std::vector<float> curve = std::vector<float>(kMaxYears, 0.0f);  // growth curve of the current series
-  std::array<float, 7> record{};  // curve coefficient record of the current series
+  CurveRecord record;  // curve coefficient record of the current series
   std::vector<int32_t> save_list = std::vector<int32_t>(kMaxSeries + 4, 0);  // the saved-series list
   SeriesStats stats;           // per-series statistics of the stages
   float largest_mean = 0.0f;   // largest series mean of the raw data

@@ -136,7 +136,7 @@ class YearPlotRoutine final : public PlotRoutine {
   int32_t& method_;
   int32_t n_ = 0;
   std::vector<float> x_, y1_, y2_, y3_, z1_, z2_, z3_, counts_, ref_;
-  std::array<float, 7> par_{};  // the curve coefficient record
+  CurveRecord par_;  // the curve coefficient record
   Field<70> upper_, lower_;
   Field<60> ylabel_, zlabel_, lower_xlabel_;
   bool special_ = false;       // the plot of the autoregressive outliers, or every outlier at 1.0
@@ -166,8 +166,7 @@ void YearPlotRoutine::copy() {
   }
   ref_.assign(n, 1.0f);
 
-  par_.fill(0.0f);
-  if (p_.record) std::copy(p_.record, p_.record + 7, par_.begin());
+  par_ = p_.record ? *p_.record : CurveRecord{};
 
   // the name (to its last non-blank) in front of both titles
   int32_t len = 0;
@@ -335,27 +334,27 @@ std::string pith_offset(float p) {
 }
 
 // The formula of the curve fitted (growth-curve option m) and its
-// coefficients from the record (a, b, c, -, k, p), in two lines.
+// coefficients from the record (a, b, c, the asymptote k, the pith offset p), in two lines.
 struct FitCaption {
   std::string_view formula;
   std::string first, second;
 };
 
-FitCaption fit_caption(int32_t m, const std::array<float, 7>& r) {
-  const std::string a = "a = " + coefficient(r[0], 3), k = "k = " + coefficient(r[4], 3);
-  const std::string p = "p = " + pith_offset(r[5]);
+FitCaption fit_caption(int32_t m, const CurveRecord& r) {
+  const std::string a = "a = " + coefficient(r.a, 3), k = "k = " + coefficient(r.asymptote, 3);
+  const std::string p = "p = " + pith_offset(r.pith_offset);
   switch (m) {
     case kNegExpElseLine: case kNegExpElseFalling: case kNegExpAnyK:  // a, the rate b, the asymptote k
-      return {"f(i)=a*exp(-b*t(i))+k", a + "  b = " + coefficient(r[1], 5), k};
+      return {"f(i)=a*exp(-b*t(i))+k", a + "  b = " + coefficient(r.b, 5), k};
     case kLine: case kFallingLine:  // the slope c and the intercept k
-      return {"f(i)=c*t(i)+k", "c = " + coefficient(r[2], 5), k};
+      return {"f(i)=c*t(i)+k", "c = " + coefficient(r.c, 5), k};
     case kMeanLine:
       return {"f(i)=k", k, ""};
     case kHugershoff:
-      return {"f(i)=a*t(i+p)**b*exp(-c*t(i+p))+k", a + "  b = " + coefficient(r[1], 3),
-              "c = " + coefficient(r[2], 5) + "  " + k + "  " + p};
+      return {"f(i)=a*t(i+p)**b*exp(-c*t(i+p))+k", a + "  b = " + coefficient(r.b, 3),
+              "c = " + coefficient(r.c, 5) + "  " + k + "  " + p};
     case kGeneralNegExp:  // the Hugershoff curve with b = 1
-      return {"f(i)=a*t(i+p)*exp(-c*t(i+p))+k", a + "  c = " + coefficient(r[2], 5), k + "  " + p};
+      return {"f(i)=a*t(i+p)*exp(-c*t(i+p))+k", a + "  c = " + coefficient(r.c, 5), k + "  " + p};
     default:
       return {};
   }
@@ -376,7 +375,7 @@ void YearPlotRoutine::captions(PlotDevice& dev, const Style& s) {
   }
   std::string_view name = special_ ? "" : curve_name(method_);
   // a negative exponential without a rate is the line through its values
-  if (!special_ && negative_exponential(method_) && par_[1] == 0.0f) {
+  if (!special_ && negative_exponential(method_) && par_.b == 0.0f) {
     name = "linear regression curve";
     method_ = kLine;
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "series/curve_record.h"
 #include "series/io.h"
 
 namespace tovrin {
@@ -52,7 +53,7 @@ struct YearPlot {
   std::string_view ylabel;
   std::string_view lower_xlabel;
   std::string_view zlabel;
-  const float* record = nullptr;  // curve coefficient record (7 values) for the captions of kind 1
+  const CurveRecord* record = nullptr;  // curve coefficient record for the captions of kind 1
   // the window of a running median or lowess, the period of a spline, or the
   // alpha of the super smoother, for the captions of kind 1
   int32_t window = 0;

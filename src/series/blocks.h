@@ -159,14 +159,12 @@ inline constexpr bool is_curve_code(int32_t code) {
   return (code >= kSuperSmoother && code <= kGeneralNegExp) || is_spline_code(code);
 }
 
-// icommands: the option table, 30 options by 5 columns, then the detrending
-// pass number and one spare word.
+// icommands: the option table, 30 options by 5 columns, then one spare word.
 struct ICommands {
   static constexpr int kOptions = 20;  // rows 1-20 are the menu options
   static constexpr int kRows = 30;     // rows beyond kOptions are no option's
   static constexpr int kColumns = 5;   // the value, then parameters and plot flags
   std::array<int32_t, std::size_t(kRows) * kColumns> m{};
-  int32_t pass = 1;
   int32_t spare = 0;
   int32_t& operator()(int k, int col) { return m[std::size_t(col - 1) * kRows + (k - 1)]; }
   int32_t operator()(int k, int col) const { return m[std::size_t(col - 1) * kRows + (k - 1)]; }

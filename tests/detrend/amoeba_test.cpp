@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ std::vector<float> ages(int n) {
   return t;
 }
 
+// The problem of fitting y at ages t with the mode's free parameters.
+SimplexProblem problem(int32_t mode, const std::vector<float>& t, const std::vector<float>& y, int32_t capacity = 2500) {
+  return {mode, t, y, capacity};
+}
+
 TEST(Gamoff, SumOfSquaresOfTheModel) {
   // Mode 3 vector (a, b, c, p, d) = (2, 0.5, -0.1, 1, 0.3): f(t) = 2 (t+1)^0.5 e^(-0.1 (t+1)) + 0.3.
   // y = f + r with r = 0.1, -0.2, 0.3 gives a sum of squares of 0.01 + 0.04 + 0.09 = 0.14.
@@ -31,7 +37,7 @@ TEST(Gamoff, SumOfSquaresOfTheModel) {
   }
   const float v3[5] = {2.0f, 0.5f, -0.1f, 1.0f, 0.3f};
   ScriptConsole con;
-  EXPECT_NEAR(gamoff(v3, 5, 2500, 3, t.data(), y.data(), 3, con), 0.14f, 1e-6f);
+  EXPECT_NEAR(gamoff(v3, problem(3, t, y), con), 0.14f, 1e-6f);
   // Mode 2 is the same model with b = 1; mode 1 with b = 0 and p = 0.
   std::vector<float> y2(3), y1(3);
   for (int i = 0; i < 3; ++i) {
@@ -41,16 +47,16 @@ TEST(Gamoff, SumOfSquaresOfTheModel) {
   }
   const float v2[5] = {2.0f, -0.1f, 1.0f, 0.3f, 99.0f};
   const float v1[5] = {2.0f, -0.1f, 0.3f, 99.0f, 99.0f};
-  EXPECT_NEAR(gamoff(v2, 5, 2500, 3, t.data(), y2.data(), 2, con), 0.14f, 1e-6f);
-  EXPECT_NEAR(gamoff(v1, 5, 2500, 3, t.data(), y1.data(), 1, con), 0.14f, 1e-6f);
+  EXPECT_NEAR(gamoff(v2, problem(2, t, y2), con), 0.14f, 1e-6f);
+  EXPECT_NEAR(gamoff(v1, problem(1, t, y1), con), 0.14f, 1e-6f);
 }
 
 TEST(Gamoff, MoreValuesThanTheFitCapacityStop) {
   std::vector<float> t = ages(2501), y(2501, 1.0f);
   const float v[5] = {1, 0, 0, 0, 0};
   ScriptConsole con;
-  EXPECT_NO_THROW(gamoff(v, 5, 2500, 2500, t.data(), y.data(), 1, con));
-  EXPECT_THROW(gamoff(v, 5, 2500, 2501, t.data(), y.data(), 1, con), ProgramStop);
+  EXPECT_NO_THROW(gamoff(v, {1, std::span(t).first(2500), std::span(y).first(2500), 2500}, con));
+  EXPECT_THROW(gamoff(v, problem(1, t, y), con), ProgramStop);
   EXPECT_EQ(con.output(), "\n in gamoff ne > nemax:       2501      2500\nbye.\n");
 }
 
@@ -59,7 +65,7 @@ TEST(Gamoff, NegativeAgeStops) {
   std::vector<float> t = ages(3), y(3, 1.0f);
   const float v[5] = {1.0f, -0.1f, -2.0f, 0.0f, 0.0f};
   ScriptConsole con;
-  EXPECT_THROW(gamoff(v, 5, 2500, 3, t.data(), y.data(), 2, con), ProgramStop);
+  EXPECT_THROW(gamoff(v, problem(2, t, y), con), ProgramStop);
   EXPECT_EQ(con.output(),
             "\n in gamoff tmd ≤ 0 at xd. 0.1000000000D+01-0.1000000000D+01\n"
             "this is a fatal condition.\n");
@@ -81,10 +87,9 @@ TEST(Ametry, AgeOffsetNeverGoesNegative) {
   el(s, 5, 3) = 1.0f;
   float sums[5] = {5.0f, -0.05f, 1.0f, 0.0f, 0.0f};
   ScriptConsole con;
-  const float v = ametry(s, values, sums, kSimplexRows, kSimplexCols, 4, 5, -1.0f, 2, 2500, 20,
-                         t.data(), y.data(), con);
+  const float v = ametry({s, values, kSimplexRows, kSimplexCols, 4}, sums, 5, -1.0f, problem(2, t, y), con);
   const float expected_point[5] = {1.0f, -0.01f, 0.0f, 0.0f, 0.0f};
-  EXPECT_EQ(v, gamoff(expected_point, 5, 2500, 20, t.data(), y.data(), 2, con));
+  EXPECT_EQ(v, gamoff(expected_point, problem(2, t, y), con));
   EXPECT_EQ(values[4], v);  // better than 1e30: it replaces the worst vertex
   EXPECT_FLOAT_EQ(el(s, 5, 1), 1.0f);
   EXPECT_EQ(el(s, 5, 3), 0.0f);
@@ -100,12 +105,9 @@ TEST(Amoeba, ConvergedSearchLeavesTheBestVertexInRowOne) {
   for (int i = 0; i < n; ++i)
     y[i] = float(3.0 * std::exp(-0.04 * (i + 1)) + 0.5 + ((i % 2) ? 1e-3 : -1e-3));
   float s[kSimplexRows * kSimplexCols] = {};
-  float values[kSimplexRows], trial[kSimplexCols];
-  int32_t count = 0;
-  float ss = 0.0f;
+  float values[kSimplexRows];
   ScriptConsole con;
-  gamoeba(s, values, trial, kSimplexRows, kSimplexCols, 3, count, 1, 2500, n, n, t.data(),
-          y.data(), crv.data(), ss, con);
+  const auto [count, ss] = gamoeba({s, values, kSimplexRows, kSimplexCols, 3}, problem(1, t, y), crv, con);
   EXPECT_LT(count, 2000);
   EXPECT_EQ(ss, values[0]);
   for (int i = 1; i < 4; ++i) EXPECT_LE(values[0], values[i]);
@@ -129,18 +131,15 @@ TEST(Amoeba, EvaluationLimitReturnsTheBestVertex) {
                  10.0 * std::sin(3.0 * i));
   }
   float s[kSimplexRows * kSimplexCols] = {};
-  float values[kSimplexRows], trial[kSimplexCols];
-  int32_t count = 0;
-  float ss = 0.0f;
+  float values[kSimplexRows];
   ScriptConsole con;
-  gamoeba(s, values, trial, kSimplexRows, kSimplexCols, 5, count, 3, 2500, n, n, t.data(),
-          y.data(), crv.data(), ss, con);
+  const auto [count, ss] = gamoeba({s, values, kSimplexRows, kSimplexCols, 5}, problem(3, t, y), crv, con);
   EXPECT_GE(count, 2000);
   EXPECT_EQ(con.output(), "itmax exceeded in amoeba\n");
   for (int i = 2; i <= 6; ++i) EXPECT_LE(values[0], values[i - 1]) << i;
   EXPECT_EQ(ss, values[0]);
   const float v[5] = {el(s, 1, 1), el(s, 1, 2), el(s, 1, 3), el(s, 1, 4), el(s, 1, 5)};
-  EXPECT_EQ(values[0], gamoff(v, 5, 2500, n, t.data(), y.data(), 3, con));
+  EXPECT_EQ(values[0], gamoff(v, problem(3, t, y), con));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ struct Fit {
   std::vector<float> y, curve = std::vector<float>(kMaxYears, 77.0f),
                         w1 = std::vector<float>(kMaxYears, 77.0f),
                         w2 = std::vector<float>(kMaxYears, 77.0f);
-  float rec[7];
+  CurveRecord rec;
   int32_t option = 0, n = 0, param = 0;
   ScriptConsole con;
 
@@ -32,9 +33,12 @@ struct Fit {
       : y(std::move(series)), option(opt), param(parameter) {
     n = int32_t(y.size());
     y.resize(kMaxYears, 0.0f);
-    for (float& r : rec) r = 55.0f;
-    detrend1(y.data(), curve.data(), w1.data(), w2.data(), n, n, rec, option, kMaxYears,
-             kMaxSeries, param, con);
+    rec = {55.0f, 55.0f, 55.0f, 55.0f, 55.0f, 55.0f};
+    const CurveFitResult r = detrend1({y.data(), curve.data(), w1.data(), w2.data(), n, n, option, param}, con);
+    option = r.option;
+    n = r.n;
+    param = r.parameter;
+    rec = r.record;
   }
 };
 
@@ -57,17 +61,17 @@ TEST(Curve, RecoversANegativeExponential) {
   for (int opt : {1, 2}) {
     Fit f(opt, model(100, [](double t) { return 5.0 * std::exp(-0.05 * t) + 1.0; }));
     EXPECT_EQ(f.option, opt);
-    EXPECT_NEAR(f.rec[0], 5.0f, 0.01f);
-    EXPECT_NEAR(f.rec[1], 0.05f, 1e-4f);
-    EXPECT_EQ(f.rec[2], 0.0f);
-    EXPECT_NEAR(f.rec[4], 1.0f, 0.01f);
-    EXPECT_GE(f.rec[5], 1.0f);  // iterations of the search
-    EXPECT_LE(f.rec[5], 34.0f);
-    double sum = 0;  // field 7: the sum of the series
+    EXPECT_NEAR(f.rec.a, 5.0f, 0.01f);
+    EXPECT_NEAR(f.rec.b, 0.05f, 1e-4f);
+    EXPECT_EQ(f.rec.c, 0.0f);
+    EXPECT_NEAR(f.rec.asymptote, 1.0f, 0.01f);
+    EXPECT_GE(f.rec.pith_offset, 1.0f);  // iterations of the search
+    EXPECT_LE(f.rec.pith_offset, 34.0f);
+    double sum = 0;  // the tag: the sum of the series
     for (int i = 0; i < 100; ++i) sum += f.y[i];
-    EXPECT_NEAR(f.rec[6], sum, 1e-3);
+    EXPECT_NEAR(f.rec.tag, sum, 1e-3);
     for (int i = 0; i < 100; ++i)
-      EXPECT_NEAR(f.curve[i], f.rec[0] * std::exp(-f.rec[1] * (i + 1)) + f.rec[4], 1e-5f);
+      EXPECT_NEAR(f.curve[i], f.rec.a * std::exp(-f.rec.b * (i + 1)) + f.rec.asymptote, 1e-5f);
   }
 }
 
@@ -75,10 +79,10 @@ TEST(Curve, CurveRunsOnPastTheFittedValues) {
   // N = 80 curve values from n = 50 fitted ones follow the same formula.
   std::vector<float> y = model(80, [](double t) { return 3.0 * std::exp(-0.04 * t) + 0.5; });
   std::vector<float> c(80);
-  float rec[7] = {};
+  CurveRecord rec;
   ScriptConsole con;
-  curve(80, 50, y.data(), c.data(), rec, con);
-  EXPECT_NEAR(rec[1], 0.04f, 2e-4f);
+  curve(std::span(y).first(50), c, rec, con);
+  EXPECT_NEAR(rec.b, 0.04f, 2e-4f);
   EXPECT_NEAR(c[79], 3.0 * std::exp(-0.04 * 80) + 0.5, 2e-3);
 }
 
@@ -109,24 +113,24 @@ TEST(Detrend1, LinesAndMean) {
   for (int opt : {4, 5}) {
     Fit f(opt, down);
     EXPECT_EQ(f.option, opt);
-    EXPECT_NEAR(f.rec[2], -0.05f, 1e-6f);
-    EXPECT_NEAR(f.rec[4], 10.0f, 1e-5f);
-    EXPECT_EQ(f.rec[0], 0.0f);
-    EXPECT_EQ(f.rec[6], 0.0f);
+    EXPECT_NEAR(f.rec.c, -0.05f, 1e-6f);
+    EXPECT_NEAR(f.rec.asymptote, 10.0f, 1e-5f);
+    EXPECT_EQ(f.rec.a, 0.0f);
+    EXPECT_EQ(f.rec.tag, 0.0f);
   }
   // Rising: option 4 keeps the line, option 5 falls back to the mean (6).
   Fit f4(4, up);
   EXPECT_EQ(f4.option, 4);
-  EXPECT_NEAR(f4.rec[2], 0.1f, 1e-6f);
+  EXPECT_NEAR(f4.rec.c, 0.1f, 1e-6f);
   Fit f5(5, up);
   EXPECT_EQ(f5.option, 6);
-  EXPECT_EQ(f5.rec[2], 0.0f);
-  EXPECT_NEAR(f5.rec[4], 2.55f, 1e-5f);
-  EXPECT_EQ(f5.curve[0], f5.rec[4]);
-  EXPECT_EQ(f5.curve[29], f5.rec[4]);
+  EXPECT_EQ(f5.rec.c, 0.0f);
+  EXPECT_NEAR(f5.rec.asymptote, 2.55f, 1e-5f);
+  EXPECT_EQ(f5.curve[0], f5.rec.asymptote);
+  EXPECT_EQ(f5.curve[29], f5.rec.asymptote);
   Fit f6(6, up);
   EXPECT_EQ(f6.option, 6);
-  EXPECT_NEAR(f6.rec[4], 2.55f, 1e-5f);
+  EXPECT_NEAR(f6.rec.asymptote, 2.55f, 1e-5f);
 }
 
 TEST(Detrend1, NegativeExponentialFallbacks) {
@@ -139,26 +143,26 @@ TEST(Detrend1, NegativeExponentialFallbacks) {
   Fit a(1, down19);
   EXPECT_EQ(a.option, 4);
   EXPECT_EQ(a.con.output(), ">> sbr curve:  only 19 values, no exponential curve fit\n");
-  EXPECT_NEAR(a.rec[2], -0.1f, 1e-6f);
-  EXPECT_NEAR(a.rec[4], 5.0f, 1e-5f);
-  EXPECT_EQ(a.rec[1], 0.0f);  // the failed-fit value does not stay in the record
+  EXPECT_NEAR(a.rec.c, -0.1f, 1e-6f);
+  EXPECT_NEAR(a.rec.asymptote, 5.0f, 1e-5f);
+  EXPECT_EQ(a.rec.b, 0.0f);  // the failed-fit value does not stay in the record
   Fit b(2, down19);
   EXPECT_EQ(b.option, 5);
-  EXPECT_NEAR(b.rec[2], -0.1f, 1e-6f);
+  EXPECT_NEAR(b.rec.c, -0.1f, 1e-6f);
   Fit c(2, up19);  // option 2 on a rising series: the mean line, recorded as 5
   EXPECT_EQ(c.option, 5);
-  EXPECT_EQ(c.rec[2], 0.0f);
-  EXPECT_NEAR(c.rec[4], 2.0f, 1e-6f);
+  EXPECT_EQ(c.rec.c, 0.0f);
+  EXPECT_NEAR(c.rec.asymptote, 2.0f, 1e-6f);
   EXPECT_NEAR(c.curve[18], 2.0f, 1e-6f);
   Fit c1(1, up19);
   EXPECT_EQ(c1.option, 4);
-  EXPECT_NEAR(c1.rec[2], 0.1f, 1e-6f);
+  EXPECT_NEAR(c1.rec.c, 0.1f, 1e-6f);
 
   // An asymptote above 9999 is rejected: y = 5 e^(-0.05 t) + 20000.
   Fit d(1, model(100, [](double t) { return 5.0 * std::exp(-0.05 * t) + 20000.0; }, 0.0));
   EXPECT_EQ(d.option, 4);
-  EXPECT_LT(d.rec[2], 0.0f);
-  EXPECT_EQ(d.rec[1], 0.0f);
+  EXPECT_LT(d.rec.c, 0.0f);
+  EXPECT_EQ(d.rec.b, 0.0f);
 }
 
 TEST(Detrend1, SimplexNegativeExponential) {
@@ -166,10 +170,10 @@ TEST(Detrend1, SimplexNegativeExponential) {
   for (double d : {0.5, -0.5}) {
     Fit f(3, model(150, [d](double t) { return 4.0 * std::exp(-0.03 * t) + d; }));
     EXPECT_EQ(f.option, 3);
-    EXPECT_NEAR(f.rec[0], 4.0f, 0.01f);
-    EXPECT_NEAR(f.rec[1], 0.03f, 1e-4f);  // the rate, positive
-    EXPECT_NEAR(f.rec[4], d, 0.01f);
-    EXPECT_EQ(f.rec[5], 0.0f);
+    EXPECT_NEAR(f.rec.a, 4.0f, 0.01f);
+    EXPECT_NEAR(f.rec.b, 0.03f, 1e-4f);  // the rate, positive
+    EXPECT_NEAR(f.rec.asymptote, d, 0.01f);
+    EXPECT_EQ(f.rec.pith_offset, 0.0f);
     EXPECT_NEAR(f.curve[0], 4.0 * std::exp(-0.03) + d, 0.01);
   }
   // A rising series has no decline: a straight line (4).
@@ -177,8 +181,8 @@ TEST(Detrend1, SimplexNegativeExponential) {
   for (int i = 0; i < 50; ++i) up[i] = 1.0f + 0.02f * float(i + 1) + ((i % 2) ? 1e-3f : -1e-3f);
   Fit r(3, up);
   EXPECT_EQ(r.option, 4);
-  EXPECT_NEAR(r.rec[2], 0.02f, 1e-4f);
-  EXPECT_EQ(r.rec[0], 0.0f);
+  EXPECT_NEAR(r.rec.c, 0.02f, 1e-4f);
+  EXPECT_EQ(r.rec.a, 0.0f);
 }
 
 TEST(Detrend1, Hugershoff) {
@@ -187,12 +191,12 @@ TEST(Detrend1, Hugershoff) {
           return 0.5 * std::pow(t + 3, 1.2) * std::exp(-0.04 * (t + 3)) + 0.2;
         }));
   EXPECT_EQ(f.option, 7);
-  EXPECT_NEAR(f.rec[0], 0.5f, 0.01f);
-  EXPECT_NEAR(f.rec[1], 1.2f, 0.01f);
-  EXPECT_NEAR(f.rec[2], 0.04f, 1e-3f);
-  EXPECT_NEAR(f.rec[4], 0.2f, 0.01f);
-  EXPECT_NEAR(f.rec[5], 3.0f, 0.1f);
-  EXPECT_EQ(f.rec[6], 7.0f);
+  EXPECT_NEAR(f.rec.a, 0.5f, 0.01f);
+  EXPECT_NEAR(f.rec.b, 1.2f, 0.01f);
+  EXPECT_NEAR(f.rec.c, 0.04f, 1e-3f);
+  EXPECT_NEAR(f.rec.asymptote, 0.2f, 0.01f);
+  EXPECT_NEAR(f.rec.pith_offset, 3.0f, 0.1f);
+  EXPECT_EQ(f.rec.tag, 7.0f);
   // work 2 holds the start curve, which starts at the series' level.
   double sw = 0, sy = 0;
   for (int i = 0; i < 150; ++i) {
@@ -206,12 +210,12 @@ TEST(Detrend1, GeneralExponential) {
   // 0.3 (t+4) e^(-0.05 (t+4)) + 0.1.
   Fit f(8, model(150, [](double t) { return 0.3 * (t + 4) * std::exp(-0.05 * (t + 4)) + 0.1; }));
   EXPECT_EQ(f.option, 8);
-  EXPECT_NEAR(f.rec[0], 0.3f, 0.005f);
-  EXPECT_EQ(f.rec[1], 1.0f);
-  EXPECT_NEAR(f.rec[2], 0.05f, 5e-4f);
-  EXPECT_NEAR(f.rec[4], 0.1f, 0.005f);
-  EXPECT_NEAR(f.rec[5], 4.0f, 0.1f);
-  EXPECT_EQ(f.rec[6], 8.0f);
+  EXPECT_NEAR(f.rec.a, 0.3f, 0.005f);
+  EXPECT_EQ(f.rec.b, 1.0f);
+  EXPECT_NEAR(f.rec.c, 0.05f, 5e-4f);
+  EXPECT_NEAR(f.rec.asymptote, 0.1f, 0.005f);
+  EXPECT_NEAR(f.rec.pith_offset, 4.0f, 0.1f);
+  EXPECT_EQ(f.rec.tag, 8.0f);
 }
 
 // The ring widths of one series of a public file, in millimetres, read here
@@ -256,35 +260,31 @@ TEST(Detrend1, GeneralExponentialStartsFromThePositiveRate) {
 
   // the start values
   std::vector<float> t(n), c(n), wz(n);
-  float rec[7] = {};
   ScriptConsole con;
-  gexp(y.data(), n, n, c.data(), t.data(), wz.data(), rec, 0.0f, con);
-  ASSERT_GT(rec[1], 0.0f);  // a decline: the rate is positive
+  const GexpStart g = gexp(y, c, t, wz, 0.0f, con);
+  ASSERT_GT(g.rate, 0.0f);  // a decline: the rate is positive
   for (int32_t i = 0; i < n; ++i) t[i] = float(i + 1);
   // the simplex fit from a start vector: a, c, p, d
   auto fit_from = [&](float rate, float* v) {
     float simplex[kSimplexRows * kSimplexCols] = {};
-    float values[kSimplexRows] = {}, trial[kSimplexCols] = {};
-    const float start[kSimplexCols] = {rec[0], rate, 0.0f, 0.0f, 0.0f};
+    float values[kSimplexRows] = {};
+    const float start[kSimplexCols] = {g.a, rate, 0.0f, 0.0f, 0.0f};
     for (int32_t j = 0; j < kSimplexCols; ++j) simplex[j * kSimplexRows] = start[j];
-    int32_t count = 0;
-    float ss = 0.0f;
-    gamoeba(simplex, values, trial, kSimplexRows, kSimplexCols, 4, count, 2, kFitCapacity, n, n, t.data(),
-            y.data(), c.data(), ss, con);
+    gamoeba({simplex, values, kSimplexRows, kSimplexCols, 4}, {kGeneralExpMode, t, y, kFitCapacity}, c, con);
     for (int32_t j = 0; j < 4; ++j) v[j] = simplex[j * kSimplexRows];
   };
   float positive[4], negated[4];
-  fit_from(rec[1], positive);
-  fit_from(-rec[1], negated);
+  fit_from(g.rate, positive);
+  fit_from(-g.rate, negated);
 
   Fit f(8, y);
   ASSERT_EQ(f.option, 8);
   // the record is the fit from the positive rate
-  EXPECT_EQ(f.rec[0], positive[0]);
-  EXPECT_EQ(f.rec[2], std::fabs(positive[1]));
-  EXPECT_EQ(f.rec[5], positive[2]);
-  EXPECT_EQ(f.rec[4], positive[3]);
-  EXPECT_NE(f.rec[0], negated[0]);
+  EXPECT_EQ(f.rec.a, positive[0]);
+  EXPECT_EQ(f.rec.c, std::fabs(positive[1]));
+  EXPECT_EQ(f.rec.pith_offset, positive[2]);
+  EXPECT_EQ(f.rec.asymptote, positive[3]);
+  EXPECT_NE(f.rec.a, negated[0]);
 
   const double ss_positive = general_exponential_ss(y, positive[0], positive[1], positive[2], positive[3]);
   const double ss_negated = general_exponential_ss(y, negated[0], negated[1], negated[2], negated[3]);
@@ -302,27 +302,25 @@ TEST(StartValues, HughdiAndGexpOnExactCurves) {
     t[i] = float(i + 1);
     y[i] = float(2.0 * std::sqrt(i + 1.0) * std::exp(-0.02 * (i + 1)));
   }
-  float rec[7] = {};
-  hughdi(t.data(), y.data(), n, n, c.data(), rec, 0.0f);
-  EXPECT_NEAR(rec[0], 2.0f, 1e-4f);
-  EXPECT_NEAR(rec[1], 0.5f, 1e-5f);
-  EXPECT_NEAR(rec[2], -0.02f, 1e-6f);
+  const HughdiStart h = hughdi(t, y, n, c, 0.0f);
+  EXPECT_NEAR(h.a, 2.0f, 1e-4f);
+  EXPECT_NEAR(h.b, 0.5f, 1e-5f);
+  EXPECT_NEAR(h.c, -0.02f, 1e-6f);
   EXPECT_NEAR(c[9], y[9], 1e-4f);
   // ln(y/t) = ln 3 - 0.04 t exactly for y = 3 t e^(-0.04 t).
   for (int i = 0; i < n; ++i) y[i] = float(3.0 * (i + 1) * std::exp(-0.04 * (i + 1)));
   ScriptConsole con;
   std::vector<float> wt(n);
-  gexp(y.data(), n, n, c.data(), wt.data(), wz.data(), rec, 0.0f, con);
-  EXPECT_NEAR(rec[0], 3.0f, 1e-4f);
-  EXPECT_NEAR(rec[1], 0.04f, 1e-6f);
+  const GexpStart g = gexp(y, c, wt, wz, 0.0f, con);
+  EXPECT_NEAR(g.a, 3.0f, 1e-4f);
+  EXPECT_NEAR(g.rate, 0.04f, 1e-6f);
   EXPECT_NEAR(c[19], y[19], 1e-4f);
 }
 
 TEST(StartValues, GexpWithoutPositiveValuesStops) {
   std::vector<float> y = {0.0f, -1.0f}, c(2), wt(2), wz(2);
-  float rec[7];
   ScriptConsole con;
-  EXPECT_THROW(gexp(y.data(), 2, 2, c.data(), wt.data(), wz.data(), rec, 0.0f, con), ProgramStop);
+  EXPECT_THROW(gexp(y, c, wt, wz, 0.0f, con), ProgramStop);
   EXPECT_EQ(con.output(), "\n *** n1 .le. 0 in sbr gexp ***\n\n\n");
 }
 
@@ -349,7 +347,7 @@ TEST(Detrend1, SplineCodes) {
     spline(200, y.data(), s.data(), p, period, con);
     EXPECT_EQ(f.option, code);
     for (int i = 0; i < 200; ++i) EXPECT_EQ(f.curve[i], s[i]) << code << " " << i;
-    for (float r : f.rec) EXPECT_EQ(r, 0.0f);
+    for (float r : {f.rec.a, f.rec.b, f.rec.c, f.rec.asymptote, f.rec.pith_offset, f.rec.tag}) EXPECT_EQ(r, 0.0f);
   }
   // -10 on 5 values asks for half a year: a failed fit, not a NaN curve.
   Fit g(-10, {1.0f, 2.0f, 3.0f, 2.0f, 1.0f});
@@ -453,7 +451,7 @@ TEST(Detrend1, FirstDifferencesOfShortSeriesUseTheMeanLine) {
     Fit f(-1, y);
     EXPECT_EQ(f.option, 6);
     EXPECT_EQ(f.n, n);
-    EXPECT_FLOAT_EQ(f.rec[4], (n + 1) / 2.0f);
+    EXPECT_FLOAT_EQ(f.rec.asymptote, (n + 1) / 2.0f);
     for (int i = 0; i < n; ++i) EXPECT_FLOAT_EQ(f.curve[i], (n + 1) / 2.0f);
     EXPECT_EQ(f.y[0], 1.0f);  // the series is left as it was
     EXPECT_NE(f.con.output().find("first differences need 5 values or more"), std::string::npos);

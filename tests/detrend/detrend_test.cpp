@@ -29,19 +29,19 @@ class DetrendTest : public testing::StoreTest {
  public:
   void SetUp() override {
     StoreTest::SetUp();
-    ic_.pass = 1;
     ic_.robust_detrend() = 1;
     ic_.index_method() = 1;
     ic_.mean_type() = 2;
     ic_.printout() = 1;
   }
   void run() {
-    detrend({curve_.data(), w1_.data(), w3_.data(), w4_.data(), w5_.data(), record_, iw_.data()}, stats_, *t_,
+    detrend({curve_.data(), w1_.data(), w3_.data(), w4_.data(), w5_.data(), record_, iw_.data()}, pass_, stats_, *t_,
             ic_, cmds_, units_, detrend_plots(ic_, cmds_, units_));
   }
 
   std::vector<float> curve_ = std::vector<float>(kMaxYears), w5_ = curve_;
-  float record_[7] = {};
+  CurveRecord record_;
+  int32_t pass_ = 1;  // the detrending pass
 };
 
 // line a + b t plus a saw c (+1 -1 -1 +1 ...) that is orthogonal to 1 and t
@@ -158,7 +158,7 @@ TEST_F(DetrendTest, CurveFileInATucsonLayoutStartsWithTheTaggedHeaderLines) {
 
 TEST_F(DetrendTest, CurvesForTheMeanCurveLeaveTheIndicesExact) {
   // pass 2 with horizontal mean lines; option 19 = 1 asks for the mean of the curves
-  ic_.pass = 2;
+  pass_ = 2;
   ic_.curve_option(2) = 6;
   ic_.summary_plots() = 1;
   add("AA", 1901, {1.0f, 2.0f, 3.0f, 4.0f});               // mean 2.5
@@ -194,7 +194,7 @@ TEST_F(DetrendTest, ScratchKeepsAwayFromTheUsersFiles) {
     std::ofstream("index.tmp") << "user data\n";
     std::ofstream("site_crv2.txt") << "user curves\n";
   }
-  ic_.pass = 2;
+  pass_ = 2;
   ic_.curve_option(2) = 6;
   ic_.summary_plots() = 1;
   add("AA", 1901, {1.0f, 2.0f, 3.0f, 4.0f});
@@ -238,9 +238,9 @@ TEST_F(DetrendTest, SmootherWindowsAndSplineLengthsInTheTable) {
     EXPECT_EQ(lines[21], " series   ident     option       a           b           c           d         p");
     EXPECT_EQ(lines[22], c.row) << c.option << " " << c.parameter;
     if (c.option == -5) {
-      EXPECT_EQ(record_[4], 5.0f);
+      EXPECT_EQ(record_.asymptote, 5.0f);
     } else {
-      EXPECT_EQ(record_[6], float(std::stoi(c.row.substr(22, 5)))) << c.option;
+      EXPECT_EQ(record_.tag, float(std::stoi(c.row.substr(22, 5)))) << c.option;
     }
     EXPECT_EQ(t_->d(1, idt), c.option);
   }
@@ -379,7 +379,7 @@ TEST_F(DetrendTest, SuperSmootherAfterANegativeLineTakesAlphaFiveUnasked) {
   EXPECT_EQ(con_.remaining(), 0u);
   EXPECT_EQ(con_.output().find("alpha already"), std::string::npos);
   EXPECT_EQ(t_->d(1, idt), -5);
-  EXPECT_EQ(record_[4], 5.0f);
+  EXPECT_EQ(record_.asymptote, 5.0f);
   const auto lines = report();
   ASSERT_GE(lines.size(), 21u);
   EXPECT_EQ(lines[20], "     1   EXP01     -5    5           friedman super smoother curve and alpha");

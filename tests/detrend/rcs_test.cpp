@@ -73,7 +73,7 @@ class RcsTest : public testing::TempDirTest {
   std::vector<int32_t> count_ = std::vector<int32_t>(kMaxYears), iw_ = count_,
                        list_ = std::vector<int32_t>(kMaxSeries + 4), pith_ = std::vector<int32_t>(kMaxSeries);
   Field<85> title_;
-  std::array<float, 7> record_{};
+  CurveRecord record_;
   BootWork boot_;
 };
 

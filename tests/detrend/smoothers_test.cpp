@@ -102,16 +102,13 @@ TEST(Lowess, WholeSeriesWindowsAndShortSeries) {
 }
 
 TEST(Lowest, ReportsAWindowWithoutWeight) {
-  // robustness weights all zero: no weight, flag 0
+  // robustness weights all zero: no weight, no value
   const float x[4] = {1, 2, 3, 4}, y[4] = {1, 2, 3, 4}, rw[4] = {0, 0, 0, 0};
-  float w[4], ys = -1;
-  int32_t ok = 9;
-  lowest(x, y, 4, 2.0f, ys, 1, 3, w, 1, rw, ok);
-  EXPECT_EQ(ok, 0);
-  EXPECT_EQ(ys, -1.0f);  // not written
-  lowest(x, y, 4, 2.0f, ys, 1, 3, w, 0, rw, ok);
-  EXPECT_EQ(ok, 1);
-  EXPECT_FLOAT_EQ(ys, 2.0f);  // only x = 2 lies inside h = 1
+  float w[4];
+  EXPECT_FALSE(lowest(x, y, 2.0f, 1, 3, w, rw).has_value());
+  const std::optional<float> ys = lowest(x, y, 2.0f, 1, 3, w, nullptr);
+  ASSERT_TRUE(ys.has_value());
+  EXPECT_FLOAT_EQ(*ys, 2.0f);  // only x = 2 lies inside h = 1
 }
 
 // ---------------------------------------------------------- running median

@@ -82,7 +82,7 @@ TEST(Menu, DefaultsScreenLineByLine) {
 TEST(Menu, EntrySetsDefaultsButKeepsThreeCells) {
   ICommands t;
   t.m.fill(7);
-  t.pass = 2, t.spare = 9;
+  t.spare = 9;
   Commands cmd;
   cmd.set_mask("abcdefgh");
   scripted({"0"}, [&](Console& con) { menu(t, cmd.mask(), con); });
@@ -98,7 +98,6 @@ TEST(Menu, EntrySetsDefaultsButKeepsThreeCells) {
       {1, 2, 7},  {17, 5, 7},  {21, 1, 7},  {30, 5, 7},
   };
   for (const Cell& c : expected) EXPECT_EQ(t(c.k, c.c), c.v) << c.k << "," << c.c;
-  EXPECT_EQ(t.pass, 2);
   EXPECT_EQ(t.spare, 9);
   EXPECT_EQ(cmd.mask_view(), "SSSTTCC ");
 }

@@ -19,7 +19,7 @@ struct Input {
   std::vector<float> y1 = std::vector<float>(n), y2 = std::vector<float>(n, 0.6f), y3 = std::vector<float>(n, 0.7f),
                      z1 = std::vector<float>(n), z2 = std::vector<float>(n, 0.3f), z3 = std::vector<float>(n, 0.8f);
   std::vector<int32_t> depth = std::vector<int32_t>(n);
-  std::vector<float> record = {2.0f, 0.01f, 0.0f, 0.0f, 0.3f, 3.0f, 1.0f};
+  CurveRecord record = {2.0f, 0.01f, 0.0f, 0.3f, 3.0f, 1.0f};
   Input() {
     for (int i = 0; i < n; ++i) {
       y1[std::size_t(i)] = 0.5f + 0.001f * float(i);  // 0.5 .. 0.845
@@ -43,7 +43,7 @@ struct Input {
     p.ylabel = "measurements (y)";
     p.lower_xlabel = "years";
     p.zlabel = "indices (z)";
-    p.record = record.data();
+    p.record = &record;
     return p;
   }
 };
@@ -159,41 +159,41 @@ TEST_F(Crnplt1Test, SampleDepthPanel) {
 
 // Kind 1: the fit's captions by the growth-curve option the fit used: the
 // curve's name, its formula and its coefficients from the record (a, b, c,
-// -, k, p, and a seventh value that the captions do not read), p only where
+// the asymptote k, p, and a tag that the captions do not read), p only where
 // it is the pith offset of the curve; for a smoother or spline its window.
 // The values are the record's, written with 3 decimals and the rates and
 // slopes with 5 (worked by hand).
 TEST_F(Crnplt1Test, FitCaptions) {
   struct Case {
     int32_t method;
-    std::vector<float> record;
+    CurveRecord record;
     int32_t window;
     std::vector<std::string> captions;
   };
   const float huge = 3.0e9f;  // a pith offset no integer field holds
   const Case cases[] = {
-      // the search's 18 steps in the sixth value and the series sum in the seventh are not shown
-      {1, {0.661f, 0.012f, 0, 0, 0.32f, 18, 412.5f}, 0,
+      // the search's 18 steps in the pith offset and the series sum in the tag are not shown
+      {1, {0.661f, 0.012f, 0, 0.32f, 18, 412.5f}, 0,
        {"negative exponential curve", "f(i)=a*exp(-b*t(i))+k", "a = 0.661  b = 0.01200", "k = 0.320"}},
-      {3, {2.0f, 0.0004f, 0, 0, -0.5f, 0, 0}, 0,
+      {3, {2.0f, 0.0004f, 0, -0.5f, 0, 0}, 0,
        {"negative exponential curve", "f(i)=a*exp(-b*t(i))+k", "a = 2.000  b = 0.00040", "k = -0.500"}},
-      {4, {0, 0, -0.004f, 0, 2.67f, 0, 0}, 0,
+      {4, {0, 0, -0.004f, 2.67f, 0, 0}, 0,
        {"linear regression curve", "f(i)=c*t(i)+k", "c = -0.00400", "k = 2.670"}},
-      {6, {0, 0, 0, 0, 1.234f, 0, 0}, 0, {"horizontal mean curve", "f(i)=k", "k = 1.234"}},
-      {7, {0.5f, 0.8f, 0.012f, 0, 0.25f, 12.7f, 7}, 0,
+      {6, {0, 0, 0, 1.234f, 0, 0}, 0, {"horizontal mean curve", "f(i)=k", "k = 1.234"}},
+      {7, {0.5f, 0.8f, 0.012f, 0.25f, 12.7f, 7}, 0,
        {"hugershoff curve", "f(i)=a*t(i+p)**b*exp(-c*t(i+p))+k", "a = 0.500  b = 0.800",
         "c = 0.01200  k = 0.250  p = 12"}},
-      {8, {0.5f, 1.0f, 0.02f, 0, 0.1f, -3.2f, 8}, 0,
+      {8, {0.5f, 1.0f, 0.02f, 0.1f, -3.2f, 8}, 0,
        {"general exponential curve", "f(i)=a*t(i+p)*exp(-c*t(i+p))+k", "a = 0.500  c = 0.02000", "k = 0.100  p = -3"}},
-      {7, {0.5f, 0.8f, 0.012f, 0, 0.25f, huge, 7}, 0,
+      {7, {0.5f, 0.8f, 0.012f, 0.25f, huge, 7}, 0,
        {"hugershoff curve", "f(i)=a*t(i+p)**b*exp(-c*t(i+p))+k", "a = 0.500  b = 0.800",
         "c = 0.01200  k = 0.250  p = ****"}},
       // smoothers and splines: the window the fit used (the record holds none)
-      {50, {0, 0, 0, 0, 0, 0, 0}, 50, {"cubic smoothing spline", "  50 yr. low-pass filter"}},
-      {-67, {0, 0, 0, 0, 0, 0, 0}, 134, {"cubic smoothing spline", " 134 yr. low-pass filter"}},
-      {-3, {0, 0, 0, 0, 0, 0, 0}, 21, {"median filter sharpener", "  21 yr. median filter"}},
-      {-4, {0, 0, 0, 0, 0, 0, -2}, 35, {"lowess robust smoother", "  35 yr. lowess smooth"}},
-      {-5, {0, 0, 0, 0, 0, 0, 0}, 5, {"friedman super smoother", "       alpha = 5"}},
+      {50, {}, 50, {"cubic smoothing spline", "  50 yr. low-pass filter"}},
+      {-67, {}, 134, {"cubic smoothing spline", " 134 yr. low-pass filter"}},
+      {-3, {}, 21, {"median filter sharpener", "  21 yr. median filter"}},
+      {-4, {0, 0, 0, 0, 0, -2}, 35, {"lowess robust smoother", "  35 yr. lowess smooth"}},
+      {-5, {}, 5, {"friedman super smoother", "       alpha = 5"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
@@ -217,7 +217,7 @@ TEST_F(Crnplt1Test, FitCaptions) {
   EXPECT_EQ(line_colours(), (std::vector<int>{15, 1, 15}));
   EXPECT_EQ(dev_->of("line").back().arrays[1][0], 1.0f);
   // a negative exponential that came out without a rate: a line, and the method says so
-  in.record = {0.0f, 0.0f, 0.001f, 0.0f, 0.2f, 0.0f, 0.0f};
+  in.record = {0.0f, 0.0f, 0.001f, 0.2f, 0.0f, 0.0f};
   draw(in.plot(1), 2);
   EXPECT_EQ(captions(), (std::vector<std::string>{"linear regression curve", "f(i)=c*t(i)+k", "c = 0.00100",
                                                    "k = 0.200"}));
