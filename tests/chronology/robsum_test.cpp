@@ -422,7 +422,7 @@ std::vector<SeriesSpec> site(const std::vector<int>& depth, int32_t first) {
 std::pair<float, float> plain_limits(std::vector<float> x, float theta, Rand& rnd,
                                      const ICommands& ic) {
   const int32_t k = int32_t(x.size());
-  const int32_t b = k < 6 ? 0 : (k == 6 ? 700 : 1000);
+  const int32_t b = boot_count(k);
   if (b == 0) return {theta, theta};
   ScriptConsole con;
   const auto uk = static_cast<std::size_t>(k);
