@@ -91,7 +91,11 @@ int main(int argc, char** argv) {
 
       Rand r2;
       t0 = std::chrono::steady_clock::now();
-      for (int y = 0; y < n; ++y) bootcl(data[y].data(), k, theta[y], r2, w, ic, flo[y], fhi[y]);
+      for (int y = 0; y < n; ++y) {
+        const BootLimits l = bootcl(data[y], theta[y], type, r2, w);
+        flo[y] = l.lower;
+        fhi[y] = l.upper;
+      }
       const double tf = seconds_since(t0) / n * 1e3;
 
       const bool same = std::memcmp(plo.data(), flo.data(), n * sizeof(float)) == 0 &&

@@ -556,13 +556,12 @@ void sorted_means4(const float* v, int32_t n, int32_t type, float c, float* m) {
 
 }  // namespace
 
-int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
-               const ICommands& ic, float& lower, float& upper) {
-  lower = upper = theta;
+BootLimits bootcl(std::span<const float> values, float theta, int32_t type, Rand& rnd, BootWork& w) {
+  const float* x = values.data();
+  const int32_t k = int32_t(values.size());
   const int32_t b = boot_count(k);
-  if (b == 0) return 0;
+  if (b == 0) return {theta, theta, 0};
 
-  const int32_t type = ic.mean_type();
   const bool arithmetic = type == 1;
   const float fk = float(k);
   int32_t* idx = w.drawn.data();
@@ -703,11 +702,8 @@ int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
   std::array<float, 8> res{};
   int32_t ifault = 0;
   monte(theta, 95.0f, b, a, rep, 1, 0.0f, 1, 0.0f, res, ifault);
-  if (ifault == 0) {
-    lower = res[6];
-    upper = res[7];
-  }
-  return ifault;
+  if (ifault != 0) return {theta, theta, ifault};
+  return {res[6], res[7], 0};
 }
 
 void bootshift(const float* before, const float* after, int32_t n, float* lower, float* upper) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "series/blocks.h"
@@ -107,16 +108,23 @@ struct BootWork {
   SeedCycle cx{171, 30269}, cy{172, 30307}, cz{170, 30323};
 };
 
-// 95% bootstrap limits of one year's mean. x: the year's k values (1 to kMaxSeries) in series
-// order (not written); theta: the year's mean as biwgt gave it (before a
-// negative mean is set to 0). k < 6: both limits are theta. Otherwise B
-// replicates (boot_count) are drawn with `random` from rnd, their means taken
-// as biwgt would take them under the mean type (mean_type()) with tuning constant
+// The 95% limits of one year's mean and the fault code of their interval
+// (0 when the interval was found).
+struct BootLimits {
+  float lower = 0.0f;
+  float upper = 0.0f;
+  int32_t fault = 0;
+};
+
+// 95% bootstrap limits of one year's mean. x: the year's k values (1 to
+// kMaxSeries) in series order; theta: the year's mean as biwgt gave it
+// (before a negative mean is set to 0). k < 6: both limits are theta.
+// Otherwise B replicates (boot_count) are drawn with `random` from rnd, their
+// means taken as biwgt would take them under mean_type with tuning constant
 // 7.5, the jackknife gives the acceleration, and the limits are the BCa
-// limits. When the interval reports a fault both limits are theta.
-// Returns the interval's fault code (0 for k < 6).
-int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
-               const ICommands& ic, float& lower, float& upper);
+// limits. When the interval reports a fault both limits are theta and the
+// fault is returned with them (0 for k < 6).
+BootLimits bootcl(std::span<const float> x, float theta, int32_t mean_type, Rand& rnd, BootWork& w);
 
 // After a variance stabilization: every year whose chronology value moved
 // from before[i] to after[i] has both limits moved by the same amount.

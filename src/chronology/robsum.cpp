@@ -194,7 +194,11 @@ WeightsSummary robsum(const MeanSeries& out, float big_mean, float rbar, char ki
       err = y.se;
       // The limits belong to the mean as the year's values gave it, before
       // a negative mean is cut to 0.
-      if (limits) bootcl(out.values, y.k, mean, rnd, boot, ic, lo[i - 1], hi[i - 1]);
+      if (limits) {
+        const BootLimits l = bootcl({out.values, std::size_t(y.k)}, mean, type, rnd, boot);
+        lo[i - 1] = l.lower;
+        hi[i - 1] = l.upper;
+      }
       if (mean < 0.0f) mean = 0.0f;
     }
 

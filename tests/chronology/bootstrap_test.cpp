@@ -239,8 +239,9 @@ TEST(Bootcl, SameLimitsAsPlainResampling) {
         const auto x = sample(k, uint32_t(k * 7 + (ties ? 1 : 0)), ties);
         const float theta = year_mean(x, ic);
         Rand r1, r2;
-        float lo = 0, hi = 0;
-        const int32_t f = bootcl(x.data(), k, theta, r1, w, ic, lo, hi);
+        const BootLimits l = bootcl(x, theta, ic.mean_type(), r1, w);
+        const float lo = l.lower, hi = l.upper;
+        const int32_t f = l.fault;
         const Plain p = plain_limits(x, theta, r2, ic);
         EXPECT_EQ(f, p.fault) << "type " << type << " k " << k;
         EXPECT_TRUE(same_bits(lo, p.lower)) << "type " << type << " k " << k << ": " << lo << " " << p.lower;
@@ -293,8 +294,9 @@ TEST(Bootcl, SameMeansOnAwkwardSamples) {
       const int32_t k = int32_t(x.size());
       const float theta = year_mean(x, ic);
       Rand r1, r2;
-      float lo = 0, hi = 0;
-      const int32_t f = bootcl(x.data(), k, theta, r1, w, ic, lo, hi);
+      const BootLimits l = bootcl(x, theta, ic.mean_type(), r1, w);
+      const float lo = l.lower, hi = l.upper;
+      const int32_t f = l.fault;
       const Plain p = plain_limits(x, theta, r2, ic);
       EXPECT_EQ(f, p.fault) << "type " << type << " sample " << s;
       EXPECT_TRUE(same_bits(lo, p.lower)) << "type " << type << " sample " << s;
@@ -325,8 +327,8 @@ TEST(Bootcl, SameDrawsFromAnySeeds) {
   off.ix = 0;
   for (const Rand& start : {mid, end, off}) {
     Rand r1 = start, r2 = start;
-    float lo, hi;
-    bootcl(x.data(), 30, theta, r1, w, ic, lo, hi);
+    const BootLimits l = bootcl(x, theta, ic.mean_type(), r1, w);
+    const float lo = l.lower, hi = l.upper;
     const Plain p = plain_limits(x, theta, r2, ic);
     EXPECT_TRUE(same_bits(lo, p.lower));
     EXPECT_TRUE(same_bits(hi, p.upper));
@@ -345,10 +347,10 @@ TEST(Bootcl, ReplicateCountAndSmallYears) {
   {
     const auto x = sample(5, 3, false);
     Rand r;
-    float lo = 0, hi = 0;
-    EXPECT_EQ(bootcl(x.data(), 5, 0.987f, r, w, ic, lo, hi), 0);
-    EXPECT_EQ(lo, 0.987f);
-    EXPECT_EQ(hi, 0.987f);
+    const BootLimits l = bootcl(x, 0.987f, ic.mean_type(), r, w);
+    EXPECT_EQ(l.fault, 0);
+    EXPECT_EQ(l.lower, 0.987f);
+    EXPECT_EQ(l.upper, 0.987f);
     EXPECT_EQ(r.ix, Rand::kIx);
   }
   // Six series draw 700 replicates of 6 values, seven draw 1000 of 7: the
@@ -356,14 +358,13 @@ TEST(Bootcl, ReplicateCountAndSmallYears) {
   for (int32_t k : {6, 7}) {
     const auto x = sample(k, 11, false);
     Rand r, ref;
-    float lo = 0, hi = 0;
-    bootcl(x.data(), k, year_mean(x, ic), r, w, ic, lo, hi);
+    const BootLimits l = bootcl(x, year_mean(x, ic), ic.mean_type(), r, w);
     const int32_t draws = k * (k == 6 ? 700 : 1000);
     for (int32_t i = 0; i < draws; ++i) random(ref);
     EXPECT_EQ(r.ix, ref.ix);
     EXPECT_EQ(r.iy, ref.iy);
     EXPECT_EQ(r.iz, ref.iz);
-    EXPECT_LT(lo, hi);
+    EXPECT_LT(l.lower, l.upper);
   }
 }
 
@@ -378,8 +379,8 @@ TEST(Bootcl, RerunGivesIdenticalLimits) {
   for (int run = 0; run < 2; ++run) {
     Rand r;
     for (const auto& x : years) {
-      float lo, hi;
-      bootcl(x.data(), int32_t(x.size()), year_mean(x, ic), r, w, ic, lo, hi);
+      const BootLimits l = bootcl(x, year_mean(x, ic), ic.mean_type(), r, w);
+      const float lo = l.lower, hi = l.upper;
       if (run == 0) {
         first.push_back(lo);
         first.push_back(hi);
@@ -400,10 +401,10 @@ TEST(Bootcl, EqualValuesGiveTheValue) {
     BootWork w;
     const std::vector<float> x(9, 1.25f);
     Rand r;
-    float lo = 0, hi = 0;
-    EXPECT_EQ(bootcl(x.data(), 9, 1.25f, r, w, ic, lo, hi), 0);
-    EXPECT_EQ(lo, 1.25f);
-    EXPECT_EQ(hi, 1.25f);
+    const BootLimits l = bootcl(x, 1.25f, ic.mean_type(), r, w);
+    EXPECT_EQ(l.fault, 0);
+    EXPECT_EQ(l.lower, 1.25f);
+    EXPECT_EQ(l.upper, 1.25f);
   }
 }
 
@@ -412,17 +413,17 @@ TEST(Bootcl, FaultFallsBackToTheMean) {
   ic.mean_type() = 2;
   BootWork w;
   const auto x = sample(10, 9, false);
-  float lo = 0, hi = 0;
   // A good year first, so stale limits would be at hand.
   Rand r;
-  bootcl(x.data(), 10, year_mean(x, ic), r, w, ic, lo, hi);
-  ASSERT_LT(lo, hi);
+  const BootLimits good = bootcl(x, year_mean(x, ic), ic.mean_type(), r, w);
+  ASSERT_LT(good.lower, good.upper);
   // A mean below every value: no replicate at or below it (fault 3); above
   // every replicate: fault 4. The limits are the mean itself.
   for (float theta : {-5.0f, 9.0f}) {
-    EXPECT_NE(bootcl(x.data(), 10, theta, r, w, ic, lo, hi), 0);
-    EXPECT_EQ(lo, theta);
-    EXPECT_EQ(hi, theta);
+    const BootLimits l = bootcl(x, theta, ic.mean_type(), r, w);
+    EXPECT_NE(l.fault, 0);
+    EXPECT_EQ(l.lower, theta);
+    EXPECT_EQ(l.upper, theta);
   }
 }
 
