@@ -83,8 +83,8 @@ YearMean robyear(const Tsi1& tsi1, const float* row_values, int32_t year, float*
   return y;
 }
 
-WeightsSummary robsum(const MeanSeries& out, float big_mean, float rbar, char kind, Tsi1& tsi1, const ICommands& ic,
-                      Commands& cmds, Units& units, BootWork& boot) {
+WeightsSummary robsum(const MeanSeries& out, float big_mean, float rbar, char kind, const Tsi1& tsi1,
+                      const ICommands& ic, const Commands& cmds, Units& units, BootWork& boot) {
   int32_t* count = out.depth;
   float *seg = out.seg, *age = out.age, *crn = out.crn, *sd = out.sd, *se = out.se, *lo = out.lo, *hi = out.hi;
   static const std::array<Format, 4> kCalcGauss{

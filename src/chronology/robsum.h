@@ -40,13 +40,15 @@ struct MeanSeries {
 //   big_mean  the largest raw series mean (bar scale of raw chronologies)
 //   rbar      the stage's mean inter-series correlation
 //   boot      the bootstrap's work storage, allocated once by the caller
+//   ic        the options of the data file, only read (the mean type,
+//             printout, bootstrap limits, stabilization and weights settings)
 // se, lo and hi are cleared over all kMaxYears rows first, so no year keeps
 // a value from an earlier chronology.
 // With stabilize() not 0 and a stored kind code other than 'n', the
 // chronology is variance-stabilized after the year loop (rbar chooses the
 // weighting). Returns the summary of the biweight weights for their plot.
-WeightsSummary robsum(const MeanSeries& out, float big_mean, float rbar, char kind, Tsi1& tsi1, const ICommands& ic,
-                      Commands& cmds, Units& units, BootWork& boot);
+WeightsSummary robsum(const MeanSeries& out, float big_mean, float rbar, char kind, const Tsi1& tsi1,
+                      const ICommands& ic, const Commands& cmds, Units& units, BootWork& boot);
 
 // The mean of one row of the series matrix, as the year loop makes it.
 struct YearMean {
