@@ -49,7 +49,9 @@ void plain(const std::vector<float>& x, float theta, Rand& rnd, const ICommands&
   }
   std::vector<float> values = x;
   std::array<float, 8> res{};
-  if (mccon(values.data(), work.data(), pseudo.data(), k, 95.0f, theta, res, b, rep.data(), ic, con) == 0) {
+  const std::size_t uk = std::size_t(k);
+  if (mccon({values, {work.data(), 3 * uk}, {pseudo.data(), uk}, theta, ic.mean_type()}, 95.0f,
+            {rep.data(), std::size_t(b)}, res, con) == 0) {
     lo = res[6];
     hi = res[7];
   }

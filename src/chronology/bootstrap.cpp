@@ -93,11 +93,12 @@ void update(int32_t n, const float* x, int32_t& m, float* out) {
   }
 }
 
-void biasad(float theta, int32_t b, float a, const float* rep, float z, int32_t& k1,
-            int32_t& k2, int32_t& k3, int32_t& k4, int32_t& ifault) {
-  if (b < 1) {
-    ifault = b == 0 ? 4 : 3;
-    return;
+BcaIndices biasad(float theta, std::span<const float> rep, float a, float z) {
+  const int32_t b = int32_t(rep.size());
+  BcaIndices k;
+  if (b == 0) {
+    k.fault = 4;
+    return k;
   }
   // Replicates below theta count whole, those equal to it half.
   int32_t below = 0, at_or_below = 0;
@@ -107,35 +108,31 @@ void biasad(float theta, int32_t b, float a, const float* rep, float z, int32_t&
   }
   const int32_t m = (below + at_or_below + 1) / 2;
   if (m == 0) {
-    ifault = 3;
-    return;
+    k.fault = 3;
+    return k;
   }
   if (m == b) {
-    ifault = 4;
-    return;
+    k.fault = 4;
+    return k;
   }
   int32_t fail = 0;
   const float z0 = ppnd(float(m) / float(b), fail);
   const float fn1 = float(b + 1);
-  k1 = int32_t(fn1 * alnorm(2.0f * z0 - z, false) + 0.5f);
-  k2 = int32_t(fn1 * alnorm(2.0f * z0 + z, false) + 0.5f);
+  k.k1 = int32_t(fn1 * alnorm(2.0f * z0 - z, false) + 0.5f);
+  k.k2 = int32_t(fn1 * alnorm(2.0f * z0 + z, false) + 0.5f);
   const float lo = z0 - z;
   const float hi = z0 + z;
-  k3 = int32_t(fn1 * alnorm(z0 + lo / (1.0f - a * lo), false) + 0.5f);
-  k4 = int32_t(fn1 * alnorm(z0 + hi / (1.0f - a * hi), false) + 0.5f);
+  k.k3 = int32_t(fn1 * alnorm(z0 + lo / (1.0f - a * lo), false) + 0.5f);
+  k.k4 = int32_t(fn1 * alnorm(z0 + hi / (1.0f - a * hi), false) + 0.5f);
+  return k;
 }
 
-void monte(float theta, float alpha, int32_t b, float a, float* rep, int32_t lopen, float lo,
-           int32_t hopen, float hi, std::array<float, 8>& res, int32_t& ifault) {
-  ifault = 0;
-  if (alpha >= 100.0f) {
-    ifault = 6;
-    return;
-  }
-  if (alpha <= 0.0f) {
-    ifault = 7;
-    return;
-  }
+int32_t monte(const MonteInput& in, std::array<float, 8>& res) {
+  const float theta = in.theta, alpha = in.alpha;
+  float* rep = in.rep.data();
+  const int32_t b = int32_t(in.rep.size());
+  if (alpha >= 100.0f) return 6;
+  if (alpha <= 0.0f) return 7;
 
   // Mean and standard deviation of the replicates, updated value by value.
   float mean = 0.0f, s = 0.0f;
@@ -150,45 +147,29 @@ void monte(float theta, float alpha, int32_t b, float a, float* rep, int32_t lop
   const float p = (100.0f - alpha) * 0.5f / 100.0f;
   int32_t fail = 0;
   const float z = -ppnd(p, fail);
-  if (fail != 0) {
-    ifault = 6;
-    return;
-  }
+  if (fail != 0) return 6;
   res[0] = theta - z * sd;
   res[1] = theta + z * sd;
 
-  int32_t k1 = 0, k2 = 0, k3 = 0, k4 = 0;
-  biasad(theta, b, a, rep, z, k1, k2, k3, k4, ifault);
-  if (ifault != 0) return;
+  const BcaIndices k = biasad(theta, in.rep, in.accel, z);
+  if (k.fault != 0) return k.fault;
 
   const float fb1 = float(b + 1);
   const int32_t il = int32_t(fb1 * p + 0.5f);
   const int32_t iu = int32_t(fb1 * (1.0f - p) + 0.5f);
-  if (il < 5) {
-    ifault = iu == il ? 7 : 5;
-    return;
-  }
-  if (iu == il) {
-    ifault = 7;
-    return;
-  }
+  if (il < 5) return iu == il ? 7 : 5;
+  if (iu == il) return 7;
 
-  if (lopen == 1) lo = -1.0e20f;
-  if (hopen == 1) hi = 1.0e20f;
+  float lo = in.lo_open == 1 ? -1.0e20f : in.lo;
+  float hi = in.hi_open == 1 ? 1.0e20f : in.hi;
   std::sort(rep, rep + b);
   if (rep[0] < lo) {
-    if (lopen == 0) {
-      ifault = 1;
-      return;
-    }
+    if (in.lo_open == 0) return 1;
     lo = 2.0f * rep[0];
     if (lo > 0.0f) lo = -lo;
   }
   if (rep[b - 1] > hi) {
-    if (hopen == 0) {
-      ifault = 2;
-      return;
-    }
+    if (in.hi_open == 0) return 2;
     hi = 2.0f * rep[b - 1];
     if (hi < 0.0f) hi = -hi;
   }
@@ -197,18 +178,19 @@ void monte(float theta, float alpha, int32_t b, float a, float* rep, int32_t lop
   auto upper = [&](int32_t i) { return (i < 1 || i > b) ? rep[b - 1] : rep[i - 1]; };
   res[2] = lower(il);
   res[3] = upper(iu);
-  res[4] = lower(k1);
-  res[5] = upper(k2);
-  res[6] = lower(k3);
-  res[7] = upper(k4);
+  res[4] = lower(k.k1);
+  res[5] = upper(k.k2);
+  res[6] = lower(k.k3);
+  res[7] = upper(k.k4);
+  return 0;
 }
 
-float accel(const float* pseudo, int32_t k) {
+float accel(std::span<const float> pseudo) {
   float s2 = 0.0f, s3 = 0.0f;
-  for (int32_t i = 0; i < k; ++i) {
-    const float p2 = pseudo[i] * pseudo[i];
+  for (const float p : pseudo) {
+    const float p2 = p * p;
     s2 += p2;
-    s3 += p2 * pseudo[i];
+    s3 += p2 * p;
   }
   const float den = 6.0f * std::pow(s2, 1.5f);
   // Every pseudo-value 0: no skewness to correct for.
@@ -216,12 +198,14 @@ float accel(const float* pseudo, int32_t k) {
   return s3 / den;
 }
 
-int32_t mccon(float* x, float* work, float* pseudo, int32_t k, float alpha, float theta,
-              std::array<float, 8>& res, int32_t b, float* rep, const ICommands& ic,
+int32_t mccon(const JackknifeSample& js, float alpha, std::span<float> rep, std::array<float, 8>& res,
               Console& con) {
   // Jackknife: the mean with each value left out in turn. The weights and
   // scale of these means are not used; the work array behind the sample
   // serves biwgt's absolute deviations and weights alike.
+  float* x = js.x.data();
+  float* work = js.work.data();
+  const int32_t k = int32_t(js.x.size());
   const float fk1 = float(k - 1);
   for (int32_t i = 0; i < k; ++i) {
     const float keep = x[i];
@@ -230,13 +214,10 @@ int32_t mccon(float* x, float* work, float* pseudo, int32_t k, float alpha, floa
     update(k, x, m, work);
     x[i] = keep;
     const std::size_t sm = std::size_t(m);
-    const float mean = biwgt({work, sm}, {work + m, sm}, {work + 2 * m, sm}, ic.mean_type(), con).mean;
-    pseudo[i] = (theta - mean) * fk1;
+    const float mean = biwgt({work, sm}, {work + m, sm}, {work + 2 * m, sm}, js.mean_type, con).mean;
+    js.pseudo[std::size_t(i)] = (js.theta - mean) * fk1;
   }
-  const float a = accel(pseudo, k);
-  int32_t ifault = 0;
-  monte(theta, alpha, b, a, rep, 1, 0.0f, 1, 0.0f, res, ifault);
-  return ifault;
+  return monte({js.theta, alpha, accel(js.pseudo.first(std::size_t(k))), rep}, res);
 }
 
 SeedCycle::SeedCycle(int32_t a_, int32_t m_)
@@ -698,10 +679,9 @@ BootLimits bootcl(std::span<const float> values, float theta, int32_t type, Rand
     for (int32_t i = 0; i < k; ++i) pseudo[i] = (theta - loo[rank[i]]) * fk1;
   }
 
-  const float a = accel(pseudo, k);
+  const float a = accel({pseudo, std::size_t(k)});
   std::array<float, 8> res{};
-  int32_t ifault = 0;
-  monte(theta, 95.0f, b, a, rep, 1, 0.0f, 1, 0.0f, res, ifault);
+  const int32_t ifault = monte({theta, 95.0f, a, {rep, std::size_t(b)}}, res);
   if (ifault != 0) return {theta, theta, ifault};
   return {res[6], res[7], 0};
 }

@@ -101,10 +101,10 @@ TEST(Update, LeavesOutTheRemovalCode) {
 TEST(Accel, FromPseudoValues) {
   // (1, 2, -3): sum of cubes -18, sum of squares 14; -18 / (6 * 14^1.5).
   const float p[3] = {1.0f, 2.0f, -3.0f};
-  EXPECT_NEAR(accel(p, 3), -18.0 / (6.0 * std::pow(14.0, 1.5)), 1e-7);
+  EXPECT_NEAR(accel(p), -18.0 / (6.0 * std::pow(14.0, 1.5)), 1e-7);
   // Every pseudo-value 0 (0/0 as the formula stands): no acceleration.
   const float z[4] = {0, 0, 0, 0};
-  EXPECT_EQ(accel(z, 4), 0.0f);
+  EXPECT_EQ(accel(z), 0.0f);
 }
 
 // Replicates 1..B in a scrambled order, so each order statistic equals its index.
@@ -124,8 +124,7 @@ TEST(Monte, PercentileAndBcaIndices) {
     // theta midway: half the replicates below it, so z0 = ppnd(1/2) = 0.
     const float theta = (float(c.b) + 1.0f) / 2.0f;
     std::array<float, 8> res{};
-    int32_t f = -1;
-    monte(theta, 95.0f, c.b, c.a, rep.data(), 1, 0.0f, 1, 0.0f, res, f);
+    const int32_t f = monte({theta, 95.0f, c.a, rep}, res);
     ASSERT_EQ(f, 0);
     EXPECT_TRUE(std::is_sorted(rep.begin(), rep.end()));
     // Percentile indices: (B+1) 0.025 + 0.5 and (B+1) 0.975 + 0.5 truncated,
@@ -165,8 +164,7 @@ TEST(Monte, FaultsLeaveTheLimitsUnset) {
     auto rep = ranks(1000);
     std::array<float, 8> res;
     res.fill(-7.0f);
-    int32_t f = 0;
-    monte(c.theta, c.alpha, 1000, 0.0f, rep.data(), 1, 0.0f, 1, 0.0f, res, f);
+    const int32_t f = monte({c.theta, c.alpha, 0.0f, rep}, res);
     EXPECT_EQ(f, c.fault);
     for (int i = 2; i < 8; ++i) EXPECT_EQ(res[i], -7.0f) << "fault " << c.fault << " result " << i;
   }
@@ -174,8 +172,7 @@ TEST(Monte, FaultsLeaveTheLimitsUnset) {
   auto rep = ranks(100);
   std::array<float, 8> res;
   res.fill(-7.0f);
-  int32_t f = 0;
-  monte(50.5f, 95.0f, 100, 0.0f, rep.data(), 1, 0.0f, 1, 0.0f, res, f);
+  const int32_t f = monte({50.5f, 95.0f, 0.0f, rep}, res);
   EXPECT_EQ(f, 5);  // (101) 0.025 + 0.5 gives index 3
   EXPECT_EQ(res[6], -7.0f);
 }
@@ -202,8 +199,7 @@ Plain plain_limits(const std::vector<float>& x, float theta, Rand& rnd, const IC
   std::vector<float> values = x, pseudo(k);
   std::array<float, 8> res;
   res.fill(theta);
-  const int32_t f = mccon(values.data(), work.data(), pseudo.data(), k, 95.0f, theta, res, b,
-                          rep.data(), ic, con);
+  const int32_t f = mccon({values, work, pseudo, theta, ic.mean_type()}, 95.0f, rep, res, con);
   EXPECT_EQ(values, x);  // every value put back
   if (f != 0) return {theta, theta, f, rep, pseudo};
   return {res[6], res[7], f, rep, pseudo};

@@ -434,8 +434,7 @@ std::pair<float, float> plain_limits(std::vector<float> x, float theta, Rand& rn
   }
   std::vector<float> pseudo(uk);
   std::array<float, 8> res;
-  const int32_t f = mccon(x.data(), work.data(), pseudo.data(), k, 95.0f, theta, res, b,
-                          rep.data(), ic, con);
+  const int32_t f = mccon({x, work, pseudo, theta, ic.mean_type()}, 95.0f, rep, res, con);
   if (f != 0) return {theta, theta};
   return {res[6], res[7]};
 }
