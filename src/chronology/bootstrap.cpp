@@ -418,7 +418,7 @@ float sorted_start(const float* v, int32_t n, int32_t type, float c, float& cmad
   const int32_t h = n / 2;
   const float med = (at(n - h) + at(h + 1)) * 0.5f;
 
-  if (type < 0) {
+  if (is_quantile(type)) {
     const int32_t p = -type;
     const int32_t cc = (n + 1) / 2;
     const int32_t q = cc / 2;
@@ -715,7 +715,7 @@ BootLimits bootcl(std::span<const float> values, float theta, int32_t type, Rand
   // The draws run on from the generator's seeds; they are stored back once
   // every replicate is drawn.
   Stream stream(rnd, w);
-  if (type == 1) {
+  if (type == kArithmeticMean) {
     arithmetic_replicates(x, k, b, stream, w);
     stream.store();
     arithmetic_jackknife(x, k, theta, w.pseudo.data());

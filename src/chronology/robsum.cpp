@@ -129,11 +129,11 @@ WeightsSummary robsum(const MeanSeries& out, float big_mean, float rbar, char ki
     default: break;
   }
   if (ki >= 0) {
-    if (type == 1)
+    if (type == kArithmeticMean)
       con.write(kCalcGauss[ki], {});
-    else if (type == 2)
+    else if (type == kBiweightMean)
       con.write(kCalcRobust[ki], {});
-    else if (type < 0)
+    else if (is_quantile(type))
       con.write(kCalcQuantile[ki], {});
   }
 

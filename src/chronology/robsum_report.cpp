@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "numerics/biwgt.h"
 #include "series/fmt.h"
 #include "series/stats.h"
 #include "timeseries/acf.h"
@@ -90,11 +91,11 @@ void robsum_head(Units& units, int32_t type, char kind, char stored, float big_m
 
   const int ki = kind_index(kind);
   if (ki >= 0) {
-    if (type == 1)
+    if (type == kArithmeticMean)
       units.write(kReportUnit, kGauss[ki], {});
-    else if (type == 2)
+    else if (type == kBiweightMean)
       units.write(kReportUnit, kRobust[ki], {});
-    else if (type < 0)
+    else if (is_quantile(type))
       units.write(kReportUnit, kQuantile[ki], {std::abs(type)});
   }
   units.write(kReportUnit, (kind == 'n' || kind == 'b') ? kMeasured : kIndices, {});
@@ -177,11 +178,11 @@ void robsum_tail(Units& units, const Tsi1& tsi1, int32_t type, char kind, char s
   // Statistics of the finished chronology over the years with series.
   const Moments mo = moment1(counted(crn, n), counted(count, n));
   if (ki >= 0) {
-    if (type == 1)
+    if (type == kArithmeticMean)
       units.write(kReportUnit, kStatGauss[ki], {});
-    else if (type == 2)
+    else if (type == kBiweightMean)
       units.write(kReportUnit, kStatRobust[ki], {});
-    else if (type < 0)
+    else if (is_quantile(type))
       units.write(kReportUnit, kStatQuantile[ki], {std::abs(type)});
   }
   units.write(kReportUnit, kStatHead, {});
@@ -189,13 +190,13 @@ void robsum_tail(Units& units, const Tsi1& tsi1, int32_t type, char kind, char s
               {first, last, n, mo.ave, mo.sdev, mo.skew, mo.curt, mo.sens, mo.ac1});
 
   // Efficiency of the mean: year means against their scales.
-  if (type == 1 || type == 2) {
+  if (type == kArithmeticMean || type == kBiweightMean) {
     float r = 0.0f, a = 0.0f, slope = 0.0f;
     if (tsi1.nc >= 2) pearsn1(crn, sd, count, n, r, a, slope);
     units.write(kReportUnit, kEffHead, {});
     units.write(kReportUnit, kEffRow, {r, slope, a, ngain, nloss});
   }
-  if (type == 2) {
+  if (type == kBiweightMean) {
     float med, uh, lh, spread, mn, mx;
     units.write(kReportUnit, kGainHead, {});
     if (ngain > 0) {

@@ -71,7 +71,7 @@ RobustMean biwgt(std::span<float> sample, std::span<float> deviations, std::span
   }
   const float v = ss / float(n - 1);
 
-  if (type == 1) {
+  if (type == kArithmeticMean) {
     mean = xbar;
     scale = std::sqrt(v);
     se = std::sqrt(v) / std::sqrt(fn);
@@ -82,7 +82,7 @@ RobustMean biwgt(std::span<float> sample, std::span<float> deviations, std::span
   float med, uhinge, lhinge, spread, xmin, xmax;
   mfs(x, n, med, uhinge, lhinge, spread, xmin, xmax);
 
-  if (type < 0) {
+  if (is_quantile(type)) {
     const int32_t p = -type;
     if (p == 1) {
       mean = x[0];
