@@ -9,6 +9,7 @@
 #include "chronology/stabilize.h"
 #include "chronology/wgts.h"
 #include "numerics/biwgt.h"
+#include "series/counted.h"
 #include "series/fmt.h"
 
 namespace tovrin {
@@ -230,8 +231,20 @@ WeightsSummary robsum(const MeanSeries& out, float big_mean, float rbar, char ki
   // The limits stay around a stabilized mean.
   if (limits && stabilized) bootshift(before.data(), crn, n, lo, hi);
 
-  robsum_tail(units, tsi1, type, kind, stored, first, last, n, crn, count, sd, gain.data(), ngain,
-              loss.data(), nloss, out.tail, out.values, out.sample);
+  robsum_tail({.type = type,
+               .kind = kind,
+               .stored = stored,
+               .first = first,
+               .last = last,
+               .crn = counted(crn, n),
+               .count = counted(count, n),
+               .sd = counted(sd, n),
+               .gain = counted(gain.data(), ngain),
+               .loss = counted(loss.data(), nloss),
+               .work = counted(out.tail, tsi1.nc),
+               .f = counted(out.values, n),
+               .b = counted(out.sample, n)},
+              tsi1, units);
   return summary;
 }
 
