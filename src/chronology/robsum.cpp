@@ -34,15 +34,15 @@ bool in_sample(float v) { return v != kMissing && std::isfinite(v); }
 
 }  // namespace
 
-YearMean robyear(const Tsi1& tsi1, int row, int32_t year, float* values, float* sample,
-                 float* work, float* bw, float* weight_row, const ICommands& ic, Console& con) {
+YearMean robyear(const Tsi1& tsi1, int row, int32_t year, const YearWork& w, int32_t mean_type, Console& con) {
   std::vector<float> row_values(std::size_t(std::max(tsi1.nc, 0)));
   for (int j = 1; j <= tsi1.nc; ++j) row_values[std::size_t(j - 1)] = tsi1.at(row, j);
-  return robyear(tsi1, row_values.data(), year, values, sample, work, bw, weight_row, ic, con);
+  return robyear(tsi1, row_values.data(), year, w, mean_type, con);
 }
 
-YearMean robyear(const Tsi1& tsi1, const float* row_values, int32_t year, float* values, float* sample,
-                 float* work, float* bw, float* weight_row, const ICommands& ic, Console& con) {
+YearMean robyear(const Tsi1& tsi1, const float* row_values, int32_t year, const YearWork& w, int32_t mean_type,
+                 Console& con) {
+  float *values = w.values, *sample = w.sample, *bw = w.bw, *weight_row = w.weight_row;
   YearMean y;
   int k = 0;
   int64_t sum_age = 0, sum_seg = 0;
@@ -63,7 +63,7 @@ YearMean robyear(const Tsi1& tsi1, const float* row_values, int32_t year, float*
   y.seg = float(sum_seg) / float(k);
   y.age = float(sum_age) / float(k);
   const std::size_t sk = std::size_t(k);
-  const RobustMean m = biwgt({sample, sk}, {work, sk}, {bw, sk}, ic.mean_type(), con);
+  const RobustMean m = biwgt({sample, sk}, {w.work, sk}, {bw, sk}, mean_type, con);
   y.mean = m.mean;
   y.scale = m.scale;
   y.se = m.se;
@@ -76,9 +76,9 @@ YearMean robyear(const Tsi1& tsi1, const float* row_values, int32_t year, float*
   int c = 0;
   for (int j = 1; j <= tsi1.nc; ++j) {
     if (!in_sample(row_values[j - 1])) continue;
-    float w = 1.0f;
-    if (y.iter > 0) w = bw[std::min(first_not_below(sample, k, values[c]), std::size_t(k - 1))];
-    weight_row[j - 1] = w;
+    float wt = 1.0f;
+    if (y.iter > 0) wt = bw[std::min(first_not_below(sample, k, values[c]), std::size_t(k - 1))];
+    weight_row[j - 1] = wt;
     ++c;
   }
   return y;
@@ -176,8 +176,8 @@ WeightsSummary robsum(const MeanSeries& out, float big_mean, float rbar, char ki
         for (int r = 0; r < count; ++r) rows[std::size_t(r) * nc + std::size_t(j - 1)] = x[r];
       }
     }
-    const YearMean y = robyear(tsi1, rows.data() + std::size_t(in_block) * nc, year, out.values, out.sample,
-                               out.work, bw.data(), weight_row.data(), ic, con);
+    const YearMean y = robyear(tsi1, rows.data() + std::size_t(in_block) * nc, year,
+                               {out.values, out.sample, out.work, bw.data(), weight_row.data()}, type, con);
     count[i - 1] = y.k;
     weights.keep(i, weight_row.data(), y.k);
 

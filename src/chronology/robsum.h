@@ -62,16 +62,25 @@ struct YearMean {
   float age = 0.0f;    // mean age
 };
 
-// Mean of row `row` (year `year`) over series 1..nc. values receives the
-// year's values in series order, sample and work are handed to biwgt, bw
-// holds biwgt's weights (nc values), and weight_row gets each series' weight
-// (-9.99 for a series without a value; 1.0 unless the biweight iterated).
-// A value that is not a finite number is no part of the year's sample, as a
-// missing one. With no series present only k = 0 is set.
-YearMean robyear(const Tsi1& tsi1, int row, int32_t year, float* values, float* sample,
-                 float* work, float* bw, float* weight_row, const ICommands& ic, Console& con);
+// The storage robyear works in.
+struct YearWork {
+  float* values;      // the year's values in series order (out)
+  float* sample;      // the sample handed to biwgt
+  float* work;        // biwgt's work
+  float* bw;          // biwgt's weights (nc values)
+  float* weight_row;  // each series' weight (nc values, out)
+};
+
+// robyear: the mean of row `row` (year `year`) over series 1..nc under the
+// mean type. w.values receives the year's values in series order, w.sample
+// and w.work are handed to biwgt, w.bw holds biwgt's weights, and
+// w.weight_row gets each series' weight (-9.99 for a series without a value;
+// 1.0 unless the biweight iterated). A value that is not a finite number is
+// no part of the year's sample, as a missing one. With no series present
+// only k = 0 is set.
+YearMean robyear(const Tsi1& tsi1, int row, int32_t year, const YearWork& w, int32_t mean_type, Console& con);
 // The same with the row's values given: row_values[j-1] of series j.
-YearMean robyear(const Tsi1& tsi1, const float* row_values, int32_t year, float* values, float* sample,
-                 float* work, float* bw, float* weight_row, const ICommands& ic, Console& con);
+YearMean robyear(const Tsi1& tsi1, const float* row_values, int32_t year, const YearWork& w, int32_t mean_type,
+                 Console& con);
 
 }  // namespace tovrin
