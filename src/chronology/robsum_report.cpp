@@ -16,9 +16,11 @@ namespace tovrin {
 
 namespace {
 
+// Fortran-style nearest integer: halves away from zero.
+int nearest(float v) { return int(std::lround(v)); }
 
-// Position of a kind code in the tables below: raw data, standard, residual,
-// age-aligned; -1 for anything else.
+}  // namespace
+
 int kind_index(char kind) {
   switch (kind) {
     case 'n': return 0;
@@ -28,11 +30,6 @@ int kind_index(char kind) {
     default: return -1;
   }
 }
-
-// Fortran-style nearest integer: halves away from zero.
-int nearest(float v) { return int(std::lround(v)); }
-
-}  // namespace
 
 float bar_unit(bool raw_code, float big_mean) {
   if (!raw_code) return 3.0f / 31.0f;

@@ -10,6 +10,10 @@
 
 namespace tovrin {
 
+// Position of a chronology kind code in the tables of the kinds: raw data
+// 'n', standard 's', residual 'r', age-aligned 'b'; -1 for anything else.
+int kind_index(char kind);
+
 // The scale of one bar column of the per-year table: the raw-data scale
 // (stored kind code 'n') follows the largest raw series mean.
 float bar_unit(bool raw_code, float big_mean);
