@@ -262,8 +262,13 @@ WeightsSummary robsum(const MeanSeries& out, float big_mean, float rbar, char ki
   // Raw-data chronologies keep their variance.
   bool stabilized = false;
   if (!raw_code && ic.stabilize() != 0 && n >= 1)
-    stabilized = stabcrn(out.crn, out.depth, n, span.first, rbar, ic.stabilize(), s.level, out.sample, out.work,
-                         units, units.console());
+    stabilized = stabcrn({.chron = counted(out.crn, n),
+                          .count = counted(out.depth, n),
+                          .first = span.first,
+                          .rbar = rbar,
+                          .code = ic.stabilize(),
+                          .listing = s.level},
+                         counted(out.sample, n), counted(out.work, n), units);
 
   WeightsSummary summary = weights.finish(kind, n, span.first, tsi1, ic, cmds, units);
 
