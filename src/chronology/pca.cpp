@@ -166,10 +166,11 @@ bool decompose(const CommonPeriod& cp, PcaResult& r, Console& con) {
   gmas(r.e.data(), p, m, p, nullptr);
   // a period shorter than the number of series: the first W eigenvalues, rescaled
   if (W < m) {
+    const std::span<float> lead(r.eigenvalues.data(), std::size_t(W));
     float s = 0.0f;
-    for (int32_t j = 0; j < W; ++j) s += r.eigenvalues[std::size_t(j)];
+    for (const float l : lead) s += l;
     const float mean = s / float(W);
-    for (int32_t j = 0; j < W; ++j) r.eigenvalues[std::size_t(j)] = r.eigenvalues[std::size_t(j)] / mean * float(W) / float(m);
+    for (float& l : lead) l = l / mean * float(W) / float(m);
     m = W;
   }
   r.m = m;
@@ -187,9 +188,10 @@ void count_components(PcaResult& r, int32_t W) {
   for (float l : r.eigenvalues) r.kaiser += l > 1.0f;
   r.stick = broken_stick(m);
   const float se_factor = std::sqrt(2.0f / float(W));
-  r.sderr.resize(std::size_t(m));
-  for (int32_t j = 0; j < m; ++j) r.sderr[std::size_t(j)] = r.eigenvalues[std::size_t(j)] * se_factor;
-  while (r.flagged < m && r.eigenvalues[std::size_t(r.flagged)] - r.sderr[std::size_t(r.flagged)] > r.stick[std::size_t(r.flagged)]) ++r.flagged;
+  r.sderr.resize(r.eigenvalues.size());
+  for (std::size_t j = 0; j < r.sderr.size(); ++j) r.sderr[j] = r.eigenvalues[j] * se_factor;
+  auto passes = [&r](std::size_t j) { return r.eigenvalues[j] - r.sderr[j] > r.stick[j]; };
+  while (r.flagged < m && passes(std::size_t(r.flagged))) ++r.flagged;
   r.broken_stick = std::max(r.flagged, 1);
 }
 
