@@ -728,8 +728,9 @@ BootLimits bootcl(std::span<const float> values, float theta, int32_t type, Rand
   return interval(theta, {w.rep.data(), std::size_t(b)}, {w.pseudo.data(), std::size_t(k)});
 }
 
-void bootshift(const float* before, const float* after, int32_t n, float* lower, float* upper) {
-  for (int32_t i = 0; i < n; ++i) {
+void bootshift(std::span<const float> before, std::span<const float> after, std::span<float> lower,
+               std::span<float> upper) {
+  for (std::size_t i = 0; i < before.size(); ++i) {
     const float d = after[i] - before[i];
     if (d != 0.0f) {
       lower[i] += d;

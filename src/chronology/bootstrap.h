@@ -150,7 +150,9 @@ struct BootLimits {
 BootLimits bootcl(std::span<const float> x, float theta, int32_t mean_type, Rand& rnd, BootWork& w);
 
 // After a variance stabilization: every year whose chronology value moved
-// from before[i] to after[i] has both limits moved by the same amount.
-void bootshift(const float* before, const float* after, int32_t n, float* lower, float* upper);
+// from before[i] to after[i] has both limits moved by the same amount (all
+// four series of one length).
+void bootshift(std::span<const float> before, std::span<const float> after, std::span<float> lower,
+               std::span<float> upper);
 
 }  // namespace tovrin

@@ -273,7 +273,8 @@ WeightsSummary robsum(const MeanSeries& out, float big_mean, float rbar, char ki
   WeightsSummary summary = weights.finish(kind, n, span.first, tsi1, ic, cmds, units);
 
   // The limits stay around a stabilized mean.
-  if (s.limits && stabilized) bootshift(lists.before.data(), out.crn, n, out.lo, out.hi);
+  if (s.limits && stabilized)
+    bootshift(counted(lists.before.data(), n), counted(out.crn, n), counted(out.lo, n), counted(out.hi, n));
 
   robsum_tail({.type = s.type,
                .kind = kind,

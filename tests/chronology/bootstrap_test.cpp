@@ -427,7 +427,7 @@ TEST(Bootshift, LimitsFollowTheStabilizedMean) {
   const float before[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   const float after[4] = {1.0f, 1.5f, 0.75f, 1.0f};
   float lo[4] = {0.5f, 0.5f, 0.5f, 0.0f}, hi[4] = {1.5f, 1.5f, 1.5f, 0.0f};
-  bootshift(before, after, 4, lo, hi);
+  bootshift(before, after, lo, hi);
   EXPECT_EQ(lo[0], 0.5f);
   EXPECT_EQ(lo[1], 1.0f);
   EXPECT_EQ(hi[1], 2.0f);
