@@ -26,21 +26,24 @@ struct Rand {
   }
 };
 
-// Uniform deviate in [0, 1) (Wichmann-Hill, 32-bit); advances the seeds.
+// random: a uniform deviate in [0, 1) (Wichmann-Hill, 32-bit); advances the
+// seeds.
 float random(Rand& r);
 
-// Normal quantile of p (Beasley-Springer). p not strictly between 0 and 1:
-// ifault = 1 and 0 is returned; otherwise ifault = 0.
+// ppnd: the normal quantile of p (Beasley-Springer). p not strictly between
+// 0 and 1: ifault = 1 and 0 is returned; otherwise ifault = 0.
 float ppnd(float p, int32_t& ifault);
 
-// Normal tail area (Hill): above x when upper is true, else below x.
+// alnorm: the normal tail area (Hill): above x when upper is true, else
+// below x.
 float alnorm(float x, bool upper);
 
 // Jackknife removal code: a value replaced by it is left out by `update`.
 inline constexpr float kRemoved = -32368.0f;
 
-// Copy, in order, every value of x[0..n-1] that is not the removal code into
-// out; m receives their number.
+// update: the sample without the value left out: every value of x[0..n-1]
+// that is not the removal code, copied in order into out; m receives their
+// number.
 void update(int32_t n, const float* x, int32_t& m, float* out);
 
 // Order-statistic indices (1-based) of the bias-corrected (k1, k2) and the
@@ -100,7 +103,8 @@ struct JackknifeSample {
 int32_t mccon(const JackknifeSample& s, float alpha, std::span<float> rep, std::array<float, 8>& res,
               Console& con);
 
-// Replicate count for a year of k values: 1000, 700 for six values, 0 below six.
+// boot_count: the replicate count for a year of k values: 1000, 700 for six
+// values, 0 below six.
 inline int32_t boot_count(int32_t k) { return k < 6 ? 0 : (k == 6 ? 700 : 1000); }
 
 // One of the generator's three congruential sequences laid out along its
@@ -139,19 +143,19 @@ struct BootLimits {
   int32_t fault = 0;
 };
 
-// 95% bootstrap limits of one year's mean. x: the year's k values (1 to
-// kMaxSeries) in series order; theta: the year's mean as biwgt gave it
-// (before a negative mean is set to 0). k < 6: both limits are theta.
-// Otherwise B replicates (boot_count) are drawn with `random` from rnd, their
-// means taken as biwgt would take them under mean_type with tuning constant
-// 7.5, the jackknife gives the acceleration, and the limits are the BCa
-// limits. When the interval reports a fault both limits are theta and the
-// fault is returned with them (0 for k < 6).
+// bootcl: the 95% bootstrap limits of one year's mean. x: the year's k
+// values (1 to kMaxSeries) in series order; theta: the year's mean as biwgt
+// gave it (before a negative mean is set to 0). k < 6: both limits are
+// theta. Otherwise B replicates (boot_count) are drawn with `random` from
+// rnd, their means taken as biwgt would take them under mean_type with
+// tuning constant 7.5, the jackknife gives the acceleration, and the limits
+// are the BCa limits. When the interval reports a fault both limits are
+// theta and the fault is returned with them (0 for k < 6).
 BootLimits bootcl(std::span<const float> x, float theta, int32_t mean_type, Rand& rnd, BootWork& w);
 
-// After a variance stabilization: every year whose chronology value moved
-// from before[i] to after[i] has both limits moved by the same amount (all
-// four series of one length).
+// bootshift: the limits moved with a variance-stabilized chronology: every
+// year whose chronology value moved from before[i] to after[i] has both
+// limits moved by the same amount (all four series of one length).
 void bootshift(std::span<const float> before, std::span<const float> after, std::span<float> lower,
                std::span<float> upper);
 

@@ -29,9 +29,10 @@ struct MeanSeries {
   float* work;     // work: the biweight's work; the stabilization's work
 };
 
-// Build one mean chronology over the span of detail row nc+1 (kind 'b': row
-// nc+2, the cambial-age span) and write its sections into the main report
-// (kReportUnit, which must be open). kind is 'n' raw data, 's' standard, 'r'
+// robsum: the mean chronology of the series store, year by year, with its
+// report sections: one mean chronology over the span of detail row nc+1
+// (kind 'b': row nc+2, the cambial-age span), its sections written into the
+// main report (kReportUnit, which must be open). kind is 'n' raw data, 's' standard, 'r'
 // residual or 'b' age-aligned regional curve; the stored kind code (the input
 // code of commands) chooses the value of an empty year and the bar scale.
 //   out       the year series filled and the work series (see MeanSeries);

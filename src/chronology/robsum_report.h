@@ -24,10 +24,11 @@ float bar_unit(bool raw_code, float big_mean);
 // digit of the year.
 void text_bar(float mean, int32_t year, float unit, bool raw_code, std::array<char, 32>& bar);
 
-// Title, units line and header of the per-year table.
+// robsum_head: the title, units line and header of the per-year table of a
+// mean chronology.
 void robsum_head(Units& units, int32_t type, char kind, char stored, float big_mean);
 
-// One line of the per-year table.
+// robsum_line: one line of the per-year table of a mean chronology.
 void robsum_line(Units& units, int32_t year, int32_t k, float mean, float sd, float se, float eff,
                  int32_t iter, const std::array<char, 32>& bar);
 

@@ -30,7 +30,8 @@ struct RbarWeighting {
 // line says so. Returns true when y was stabilized.
 bool stabbm(RbarWeighting& w, std::span<float> y, std::span<float> neff, Console& con);
 
-// Spline stabilization over the years with series. x (in: the chronology;
+// stabit1: the spline stabilization of a chronology over the years with
+// series. x (in: the chronology;
 // out: its absolute deviations from the mean in the years with series),
 // curve (out: the spline of the deviations), y (out: the stabilized
 // chronology, never below 0; years without series unchanged). stiffness: the
@@ -41,7 +42,7 @@ bool stabbm(RbarWeighting& w, std::span<float> y, std::span<float> neff, Console
 bool stabit1(float* x, float* curve, float* y, const int32_t* count, int32_t n,
              int32_t& stiffness, int32_t len, Console& con);
 
-// Spline stabilization of one series, all n values. The mean and standard
+// stabit: the spline stabilization of one series, all n values. The mean and standard
 // deviation come from the values whose count is above 3 when there are more
 // than n/3 of them, else from all values. Otherwise as stabit1.
 bool stabit(float* x, float* curve, float* y, const int32_t* count, int32_t n,

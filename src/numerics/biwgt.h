@@ -30,8 +30,8 @@ struct RobustMean {
   int32_t iter = 0;    // 3 when the biweight was iterated, else 0
 };
 
-// Location, scale, standard error, efficiency ratio, iteration count and
-// per-value weights of the sample.
+// biwgt: the robust mean of one sample: location, scale, standard error,
+// efficiency ratio, iteration count and per-value weights.
 //
 // mean_type is option 12's mean type: kArithmeticMean, -p the p-th quantile
 // (p = 1 to 100), any other value the biweight mean with tuning constant

@@ -9,9 +9,10 @@
 
 namespace tovrin {
 
-// Cubic smoothing spline through y[0..n-1] with a 50% frequency response at
-// `period` years, each point weighted like a standard deviation by weights[i]
-// (a large weight lets the neighbours bridge the point). Each weight is
+// spl2w: the weighted cubic smoothing spline: the smoothing spline through
+// y[0..n-1] with a 50% frequency response at `period` years, each point
+// weighted like a standard deviation by weights[i] (a large weight lets the
+// neighbours bridge the point). Each weight is
 // replaced by its square. On a solver failure the console shows the error
 // code, waits for RETURN, and smooth is left as it was. The leading dimension
 // is not used; series up to kMaxYears values are accepted.
