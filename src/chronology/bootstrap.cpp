@@ -563,8 +563,7 @@ void arithmetic_replicates(const float* x, int32_t k, int32_t b, Stream& stream,
 // values in series order with one left out. The sum of the values before the
 // one left out is the running sum so far; two values are left out at a time.
 void arithmetic_jackknife(const float* x, int32_t k, float theta, float* pseudo) {
-  const float fk1 = float(k - 1);
-  const float fm = float(k - 1);
+  const float fk1 = float(k - 1);  // the number of values left, and the pseudo-values' factor
   float head = 0.0f;
   int32_t i = 0;
   for (; i + 1 < k; i += 2) {
@@ -574,15 +573,15 @@ void arithmetic_jackknife(const float* x, int32_t k, float theta, float* pseudo)
       sum1 += x[j];
       sum2 += x[j];
     }
-    pseudo[i] = (theta - sum1 / fm) * fk1;
-    pseudo[i + 1] = (theta - sum2 / fm) * fk1;
+    pseudo[i] = (theta - sum1 / fk1) * fk1;
+    pseudo[i + 1] = (theta - sum2 / fk1) * fk1;
     head += x[i];
     head += x[i + 1];
   }
   for (; i < k; ++i) {
     float sum = head;
     for (int32_t j = i + 1; j < k; ++j) sum += x[j];
-    pseudo[i] = (theta - sum / fm) * fk1;
+    pseudo[i] = (theta - sum / fk1) * fk1;
     head += x[i];
   }
 }
