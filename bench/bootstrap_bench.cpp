@@ -49,7 +49,9 @@ void plain(const std::vector<float>& x, float theta, Rand& rnd, const ICommands&
   }
   std::vector<float> values = x;
   std::array<float, 8> res{};
-  if (mccon(values.data(), work.data(), pseudo.data(), k, 95.0f, theta, res, b, rep.data(), ic, con) == 0) {
+  const std::size_t uk = std::size_t(k);
+  if (mccon({values, {work.data(), 3 * uk}, {pseudo.data(), uk}, theta, ic.mean_type()}, 95.0f,
+            {rep.data(), std::size_t(b)}, res, con) == 0) {
     lo = res[6];
     hi = res[7];
   }
@@ -91,7 +93,11 @@ int main(int argc, char** argv) {
 
       Rand r2;
       t0 = std::chrono::steady_clock::now();
-      for (int y = 0; y < n; ++y) bootcl(data[y].data(), k, theta[y], r2, w, ic, flo[y], fhi[y]);
+      for (int y = 0; y < n; ++y) {
+        const BootLimits l = bootcl(data[y], theta[y], type, r2, w);
+        flo[y] = l.lower;
+        fhi[y] = l.upper;
+      }
       const double tf = seconds_since(t0) / n * 1e3;
 
       const bool same = std::memcmp(plo.data(), flo.data(), n * sizeof(float)) == 0 &&

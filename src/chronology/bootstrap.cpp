@@ -93,11 +93,12 @@ void update(int32_t n, const float* x, int32_t& m, float* out) {
   }
 }
 
-void biasad(float theta, int32_t b, float a, const float* rep, float z, int32_t& k1,
-            int32_t& k2, int32_t& k3, int32_t& k4, int32_t& ifault) {
-  if (b < 1) {
-    ifault = b == 0 ? 4 : 3;
-    return;
+BcaIndices biasad(float theta, std::span<const float> rep, float a, float z) {
+  const int32_t b = int32_t(rep.size());
+  BcaIndices k;
+  if (b == 0) {
+    k.fault = 4;
+    return k;
   }
   // Replicates below theta count whole, those equal to it half.
   int32_t below = 0, at_or_below = 0;
@@ -107,35 +108,31 @@ void biasad(float theta, int32_t b, float a, const float* rep, float z, int32_t&
   }
   const int32_t m = (below + at_or_below + 1) / 2;
   if (m == 0) {
-    ifault = 3;
-    return;
+    k.fault = 3;
+    return k;
   }
   if (m == b) {
-    ifault = 4;
-    return;
+    k.fault = 4;
+    return k;
   }
   int32_t fail = 0;
   const float z0 = ppnd(float(m) / float(b), fail);
   const float fn1 = float(b + 1);
-  k1 = int32_t(fn1 * alnorm(2.0f * z0 - z, false) + 0.5f);
-  k2 = int32_t(fn1 * alnorm(2.0f * z0 + z, false) + 0.5f);
+  k.k1 = int32_t(fn1 * alnorm(2.0f * z0 - z, false) + 0.5f);
+  k.k2 = int32_t(fn1 * alnorm(2.0f * z0 + z, false) + 0.5f);
   const float lo = z0 - z;
   const float hi = z0 + z;
-  k3 = int32_t(fn1 * alnorm(z0 + lo / (1.0f - a * lo), false) + 0.5f);
-  k4 = int32_t(fn1 * alnorm(z0 + hi / (1.0f - a * hi), false) + 0.5f);
+  k.k3 = int32_t(fn1 * alnorm(z0 + lo / (1.0f - a * lo), false) + 0.5f);
+  k.k4 = int32_t(fn1 * alnorm(z0 + hi / (1.0f - a * hi), false) + 0.5f);
+  return k;
 }
 
-void monte(float theta, float alpha, int32_t b, float a, float* rep, int32_t lopen, float lo,
-           int32_t hopen, float hi, std::array<float, 8>& res, int32_t& ifault) {
-  ifault = 0;
-  if (alpha >= 100.0f) {
-    ifault = 6;
-    return;
-  }
-  if (alpha <= 0.0f) {
-    ifault = 7;
-    return;
-  }
+int32_t monte(const MonteInput& in, std::array<float, 8>& res) {
+  const float theta = in.theta, alpha = in.alpha;
+  float* rep = in.rep.data();
+  const int32_t b = int32_t(in.rep.size());
+  if (alpha >= 100.0f) return 6;
+  if (alpha <= 0.0f) return 7;
 
   // Mean and standard deviation of the replicates, updated value by value.
   float mean = 0.0f, s = 0.0f;
@@ -150,45 +147,29 @@ void monte(float theta, float alpha, int32_t b, float a, float* rep, int32_t lop
   const float p = (100.0f - alpha) * 0.5f / 100.0f;
   int32_t fail = 0;
   const float z = -ppnd(p, fail);
-  if (fail != 0) {
-    ifault = 6;
-    return;
-  }
+  if (fail != 0) return 6;
   res[0] = theta - z * sd;
   res[1] = theta + z * sd;
 
-  int32_t k1 = 0, k2 = 0, k3 = 0, k4 = 0;
-  biasad(theta, b, a, rep, z, k1, k2, k3, k4, ifault);
-  if (ifault != 0) return;
+  const BcaIndices k = biasad(theta, in.rep, in.accel, z);
+  if (k.fault != 0) return k.fault;
 
   const float fb1 = float(b + 1);
   const int32_t il = int32_t(fb1 * p + 0.5f);
   const int32_t iu = int32_t(fb1 * (1.0f - p) + 0.5f);
-  if (il < 5) {
-    ifault = iu == il ? 7 : 5;
-    return;
-  }
-  if (iu == il) {
-    ifault = 7;
-    return;
-  }
+  if (il < 5) return iu == il ? 7 : 5;
+  if (iu == il) return 7;
 
-  if (lopen == 1) lo = -1.0e20f;
-  if (hopen == 1) hi = 1.0e20f;
+  float lo = in.lo_open == 1 ? -1.0e20f : in.lo;
+  float hi = in.hi_open == 1 ? 1.0e20f : in.hi;
   std::sort(rep, rep + b);
   if (rep[0] < lo) {
-    if (lopen == 0) {
-      ifault = 1;
-      return;
-    }
+    if (in.lo_open == 0) return 1;
     lo = 2.0f * rep[0];
     if (lo > 0.0f) lo = -lo;
   }
   if (rep[b - 1] > hi) {
-    if (hopen == 0) {
-      ifault = 2;
-      return;
-    }
+    if (in.hi_open == 0) return 2;
     hi = 2.0f * rep[b - 1];
     if (hi < 0.0f) hi = -hi;
   }
@@ -197,18 +178,19 @@ void monte(float theta, float alpha, int32_t b, float a, float* rep, int32_t lop
   auto upper = [&](int32_t i) { return (i < 1 || i > b) ? rep[b - 1] : rep[i - 1]; };
   res[2] = lower(il);
   res[3] = upper(iu);
-  res[4] = lower(k1);
-  res[5] = upper(k2);
-  res[6] = lower(k3);
-  res[7] = upper(k4);
+  res[4] = lower(k.k1);
+  res[5] = upper(k.k2);
+  res[6] = lower(k.k3);
+  res[7] = upper(k.k4);
+  return 0;
 }
 
-float accel(const float* pseudo, int32_t k) {
+float accel(std::span<const float> pseudo) {
   float s2 = 0.0f, s3 = 0.0f;
-  for (int32_t i = 0; i < k; ++i) {
-    const float p2 = pseudo[i] * pseudo[i];
+  for (const float p : pseudo) {
+    const float p2 = p * p;
     s2 += p2;
-    s3 += p2 * pseudo[i];
+    s3 += p2 * p;
   }
   const float den = 6.0f * std::pow(s2, 1.5f);
   // Every pseudo-value 0: no skewness to correct for.
@@ -216,12 +198,14 @@ float accel(const float* pseudo, int32_t k) {
   return s3 / den;
 }
 
-int32_t mccon(float* x, float* work, float* pseudo, int32_t k, float alpha, float theta,
-              std::array<float, 8>& res, int32_t b, float* rep, const ICommands& ic,
+int32_t mccon(const JackknifeSample& js, float alpha, std::span<float> rep, std::array<float, 8>& res,
               Console& con) {
   // Jackknife: the mean with each value left out in turn. The weights and
   // scale of these means are not used; the work array behind the sample
   // serves biwgt's absolute deviations and weights alike.
+  float* x = js.x.data();
+  float* work = js.work.data();
+  const int32_t k = int32_t(js.x.size());
   const float fk1 = float(k - 1);
   for (int32_t i = 0; i < k; ++i) {
     const float keep = x[i];
@@ -230,13 +214,10 @@ int32_t mccon(float* x, float* work, float* pseudo, int32_t k, float alpha, floa
     update(k, x, m, work);
     x[i] = keep;
     const std::size_t sm = std::size_t(m);
-    const float mean = biwgt({work, sm}, {work + m, sm}, {work + 2 * m, sm}, ic.mean_type(), con).mean;
-    pseudo[i] = (theta - mean) * fk1;
+    const float mean = biwgt({work, sm}, {work + m, sm}, {work + 2 * m, sm}, js.mean_type, con).mean;
+    js.pseudo[std::size_t(i)] = (js.theta - mean) * fk1;
   }
-  const float a = accel(pseudo, k);
-  int32_t ifault = 0;
-  monte(theta, alpha, b, a, rep, 1, 0.0f, 1, 0.0f, res, ifault);
-  return ifault;
+  return monte({js.theta, alpha, accel(js.pseudo.first(std::size_t(k))), rep}, res);
 }
 
 SeedCycle::SeedCycle(int32_t a_, int32_t m_)
@@ -437,7 +418,7 @@ float sorted_start(const float* v, int32_t n, int32_t type, float c, float& cmad
   const int32_t h = n / 2;
   const float med = (at(n - h) + at(h + 1)) * 0.5f;
 
-  if (type < 0) {
+  if (is_quantile(type)) {
     const int32_t p = -type;
     const int32_t cc = (n + 1) / 2;
     const int32_t q = cc / 2;
@@ -554,164 +535,201 @@ void sorted_means4(const float* v, int32_t n, int32_t type, float c, float* m) {
   for (int32_t l = 0; l < kLanes; ++l) m[l] = t[l];
 }
 
-}  // namespace
+// The bootstrap of the arithmetic mean, whose sum follows the order the
+// values were drawn in.
 
-int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
-               const ICommands& ic, float& lower, float& upper) {
-  lower = upper = theta;
-  const int32_t b = boot_count(k);
-  if (b == 0) return 0;
-
-  const int32_t type = ic.mean_type();
-  const bool arithmetic = type == 1;
+// Draw the resamples and take their means: each replicate sums its draws in
+// the order drawn, as biwgt adds them. Two replicates at a time (B is even),
+// so their two chains of additions overlap in time.
+void arithmetic_replicates(const float* x, int32_t k, int32_t b, Stream& stream, BootWork& w) {
   const float fk = float(k);
   int32_t* idx = w.drawn.data();
+  int32_t* idx2 = idx + kMaxSeries;
   float* rep = w.rep.data();
-  float* pseudo = w.pseudo.data();
-  const float fk1 = float(k - 1);
-  Stream stream(rnd, w);
-
-  if (arithmetic) {
-    // Replicates: the sum runs in the order of the draws, as biwgt adds them.
-    // Two replicates at a time (B is even), so their two chains of
-    // additions overlap in time.
-    int32_t* idx2 = idx + kMaxSeries;
-    for (int32_t r = 0; r < b; r += 2) {
-      stream.draw(k, idx);
-      stream.draw(k, idx2);
-      float sum1 = 0.0f, sum2 = 0.0f;
-      for (int32_t j = 0; j < k; ++j) {
-        sum1 += x[idx[j]];
-        sum2 += x[idx2[j]];
-      }
-      rep[r] = sum1 / fk;
-      rep[r + 1] = sum2 / fk;
+  for (int32_t r = 0; r < b; r += 2) {
+    stream.draw(k, idx);
+    stream.draw(k, idx2);
+    float sum1 = 0.0f, sum2 = 0.0f;
+    for (int32_t j = 0; j < k; ++j) {
+      sum1 += x[idx[j]];
+      sum2 += x[idx2[j]];
     }
-    stream.store();
-    // Jackknife: the values in series order with one left out. The sum of
-    // the values before the one left out is the running sum so far; two
-    // values are left out at a time.
-    const float fm = float(k - 1);
-    float head = 0.0f;
-    int32_t i = 0;
-    for (; i + 1 < k; i += 2) {
-      float sum1 = head + x[i + 1];  // x[i] left out
-      float sum2 = head + x[i];      // x[i + 1] left out
-      for (int32_t j = i + 2; j < k; ++j) {
-        sum1 += x[j];
-        sum2 += x[j];
-      }
-      pseudo[i] = (theta - sum1 / fm) * fk1;
-      pseudo[i + 1] = (theta - sum2 / fm) * fk1;
-      head += x[i];
-      head += x[i + 1];
-    }
-    for (; i < k; ++i) {
-      float sum = head;
-      for (int32_t j = i + 1; j < k; ++j) sum += x[j];
-      pseudo[i] = (theta - sum / fm) * fk1;
-      head += x[i];
-    }
-  } else {
-    // The year's values in ascending order and the rank of each series' value;
-    // a resample sorted is then a counting sort of its draws.
-    int32_t* order = w.order.data();
-    int32_t* rank = w.rank.data();
-    float* sorted = w.sorted.data();
-    int32_t* cnt = w.count.data();
-    float* v = w.sample.data();
-    float* runs = w.runs.data();
-    const int32_t stride = kMaxSeries + kLanes;
-    for (int32_t i = 0; i < k; ++i) order[i] = i;
-    std::sort(order, order + k,
-              [x](int32_t p, int32_t q) { return x[p] < x[q] || (x[p] == x[q] && p < q); });
-    for (int32_t r = 0; r < k; ++r) {
-      sorted[r] = x[order[r]];
-      rank[order[r]] = r;
-    }
-    // Replicates four at a time (B is a multiple of four): the four resamples
-    // are drawn in turn, their draws counted per series side by side, and each
-    // rank's value written at its run of positions in every resample: four
-    // copies whatever the count (those past the run are overwritten by the
-    // next ranks, or land in the spare room past k), more only for a longer
-    // run. The counts are cleared on the way for the next four.
-    auto resample4 = [&]() {
-      for (int32_t l = 0; l < kLanes; ++l) stream.draw(k, idx + l * kMaxSeries);
-      // The four resamples' draws counted in turn, so that two counts of one
-      // resample seldom follow each other closely.
-      const int32_t *i0 = idx, *i1 = idx + kMaxSeries, *i2 = idx + 2 * kMaxSeries,
-                    *i3 = idx + 3 * kMaxSeries;
-      for (int32_t j = 0; j < k; ++j) {
-        ++cnt[kLanes * i0[j]];
-        ++cnt[kLanes * i1[j] + 1];
-        ++cnt[kLanes * i2[j] + 2];
-        ++cnt[kLanes * i3[j] + 3];
-      }
-      float *o0 = runs, *o1 = runs + stride, *o2 = runs + 2 * stride, *o3 = runs + 3 * stride;
-      auto put = [](float*& o, F4 four, float value, int32_t c) {
-        store4(o, four);
-        for (int32_t e = 4; e < c; ++e) o[e] = value;
-        o += c;
-      };
-      for (int32_t q = 0; q < k; ++q) {
-        const float value = sorted[q];
-        const F4 four = splat(value);
-        int32_t* c = cnt + kLanes * order[q];
-        put(o0, four, value, c[0]);
-        put(o1, four, value, c[1]);
-        put(o2, four, value, c[2]);
-        put(o3, four, value, c[3]);
-        store4(c, I4{0, 0, 0, 0});
-      }
-    };
-    std::fill(cnt, cnt + kLanes * k, 0);
-    for (int32_t r = 0; r < b; r += kLanes) {
-      resample4();
-      interleave(runs, stride, k, v);
-      sorted_means4(v, k, type, kBiweightTuning, rep + r);
-    }
-    stream.store();
-    // Jackknife: the ascending values with one left out. Leaving out a value
-    // or an equal one next to it (the same bits) leaves the same sample, so
-    // the mean is taken once per run of equal values, four runs at a time; a
-    // short last group repeats its first sample in the lanes left over.
-    int32_t* first = w.first.data();  // ranks that start a run
-    float* loo = w.loo.data();        // mean without each rank's value
-    int32_t runs_n = 0;
-    for (int32_t q = 0; q < k; ++q)
-      if (q == 0 || std::bit_cast<uint32_t>(sorted[q]) != std::bit_cast<uint32_t>(sorted[q - 1]))
-        first[runs_n++] = q;
-    float m[kLanes];
-    for (int32_t i = 0; i < runs_n; i += kLanes) {
-      const int32_t used = std::min(kLanes, runs_n - i);
-      for (int32_t l = 0; l < kLanes; ++l) {
-        const int32_t r = first[i + (l < used ? l : 0)];
-        float* out = runs + l * stride;
-        std::copy(sorted, sorted + r, out);
-        std::copy(sorted + r + 1, sorted + k, out + r);
-      }
-      interleave(runs, stride, k - 1, v);
-      sorted_means4(v, k - 1, type, kBiweightTuning, m);
-      for (int32_t l = 0; l < used; ++l) loo[first[i + l]] = m[l];
-    }
-    for (int32_t q = 1; q < k; ++q)
-      if (std::bit_cast<uint32_t>(sorted[q]) == std::bit_cast<uint32_t>(sorted[q - 1])) loo[q] = loo[q - 1];
-    for (int32_t i = 0; i < k; ++i) pseudo[i] = (theta - loo[rank[i]]) * fk1;
+    rep[r] = sum1 / fk;
+    rep[r + 1] = sum2 / fk;
   }
-
-  const float a = accel(pseudo, k);
-  std::array<float, 8> res{};
-  int32_t ifault = 0;
-  monte(theta, 95.0f, b, a, rep, 1, 0.0f, 1, 0.0f, res, ifault);
-  if (ifault == 0) {
-    lower = res[6];
-    upper = res[7];
-  }
-  return ifault;
 }
 
-void bootshift(const float* before, const float* after, int32_t n, float* lower, float* upper) {
-  for (int32_t i = 0; i < n; ++i) {
+// Jackknife: the pseudo-values (theta - mean) (k - 1) of the means of the
+// values in series order with one left out. The sum of the values before the
+// one left out is the running sum so far; two values are left out at a time.
+void arithmetic_jackknife(const float* x, int32_t k, float theta, float* pseudo) {
+  const float fk1 = float(k - 1);  // the number of values left, and the pseudo-values' factor
+  float head = 0.0f;
+  int32_t i = 0;
+  for (; i + 1 < k; i += 2) {
+    float sum1 = head + x[i + 1];  // x[i] left out
+    float sum2 = head + x[i];      // x[i + 1] left out
+    for (int32_t j = i + 2; j < k; ++j) {
+      sum1 += x[j];
+      sum2 += x[j];
+    }
+    pseudo[i] = (theta - sum1 / fk1) * fk1;
+    pseudo[i + 1] = (theta - sum2 / fk1) * fk1;
+    head += x[i];
+    head += x[i + 1];
+  }
+  for (; i < k; ++i) {
+    float sum = head;
+    for (int32_t j = i + 1; j < k; ++j) sum += x[j];
+    pseudo[i] = (theta - sum / fk1) * fk1;
+    head += x[i];
+  }
+}
+
+// The bootstrap of the quantiles and the biweight mean, which read each
+// sample sorted. The four resamples of a group lie one after the other in
+// w.runs, kRunStride apart, each with room for four values more.
+constexpr int32_t kRunStride = kMaxSeries + kLanes;
+
+// The year's values in ascending order (w.sorted) with the series position
+// of each rank (w.order) and the rank of each series' value (w.rank): a
+// resample sorted is then a counting sort of its draws.
+void sort_year(const float* x, int32_t k, BootWork& w) {
+  int32_t* order = w.order.data();
+  for (int32_t i = 0; i < k; ++i) order[i] = i;
+  std::sort(order, order + k, [x](int32_t p, int32_t q) { return x[p] < x[q] || (x[p] == x[q] && p < q); });
+  for (int32_t r = 0; r < k; ++r) {
+    w.sorted[std::size_t(r)] = x[order[r]];
+    w.rank[std::size_t(order[r])] = r;
+  }
+}
+
+// Draw four resamples in turn, each k draws, into w.drawn.
+void draw4(int32_t k, Stream& stream, BootWork& w) {
+  int32_t* idx = w.drawn.data();
+  for (int32_t l = 0; l < kLanes; ++l) stream.draw(k, idx + l * kMaxSeries);
+}
+
+// The four resamples drawn, sorted into w.runs: their draws counted per
+// series side by side (w.count, cleared before the first group), and each
+// rank's value written at its run of positions in every resample: four
+// copies whatever the count (those past the run are overwritten by the next
+// ranks, or land in the spare room past k), more only for a longer run. The
+// counts are cleared on the way for the next four.
+void sort_resamples4(int32_t k, BootWork& w) {
+  int32_t* cnt = w.count.data();
+  const int32_t* order = w.order.data();
+  const float* sorted = w.sorted.data();
+  // The four resamples' draws counted in turn, so that two counts of one
+  // resample seldom follow each other closely.
+  const int32_t* idx = w.drawn.data();
+  const int32_t *i0 = idx, *i1 = idx + kMaxSeries, *i2 = idx + 2 * kMaxSeries, *i3 = idx + 3 * kMaxSeries;
+  for (int32_t j = 0; j < k; ++j) {
+    ++cnt[kLanes * i0[j]];
+    ++cnt[kLanes * i1[j] + 1];
+    ++cnt[kLanes * i2[j] + 2];
+    ++cnt[kLanes * i3[j] + 3];
+  }
+  float* runs = w.runs.data();
+  float *o0 = runs, *o1 = runs + kRunStride, *o2 = runs + 2 * kRunStride, *o3 = runs + 3 * kRunStride;
+  auto put = [](float*& o, F4 four, float value, int32_t c) {
+    store4(o, four);
+    for (int32_t e = 4; e < c; ++e) o[e] = value;
+    o += c;
+  };
+  for (int32_t q = 0; q < k; ++q) {
+    const float value = sorted[q];
+    const F4 four = splat(value);
+    int32_t* c = cnt + kLanes * order[q];
+    put(o0, four, value, c[0]);
+    put(o1, four, value, c[1]);
+    put(o2, four, value, c[2]);
+    put(o3, four, value, c[3]);
+    store4(c, I4{0, 0, 0, 0});
+  }
+}
+
+// Draw the resamples and take their means, four at a time (B is a multiple
+// of four): draw four, sort them, and take the four means side by side.
+void sorted_replicates(int32_t k, int32_t b, int32_t type, Stream& stream, BootWork& w) {
+  std::fill(w.count.begin(), w.count.begin() + kLanes * k, 0);
+  for (int32_t r = 0; r < b; r += kLanes) {
+    draw4(k, stream, w);
+    sort_resamples4(k, w);
+    interleave(w.runs.data(), kRunStride, k, w.sample.data());
+    sorted_means4(w.sample.data(), k, type, kBiweightTuning, w.rep.data() + r);
+  }
+}
+
+// Jackknife: the pseudo-values (theta - mean) (k - 1) of the means of the
+// ascending values with one left out. Leaving out a value or an equal one
+// next to it (the same bits) leaves the same sample, so the mean is taken
+// once per run of equal values, four runs at a time; a short last group
+// repeats its first sample in the lanes left over.
+void sorted_jackknife(int32_t k, float theta, int32_t type, BootWork& w) {
+  const float* sorted = w.sorted.data();
+  float* runs = w.runs.data();
+  int32_t* first = w.first.data();  // ranks that start a run
+  float* loo = w.loo.data();        // mean without each rank's value
+  int32_t runs_n = 0;
+  for (int32_t q = 0; q < k; ++q)
+    if (q == 0 || std::bit_cast<uint32_t>(sorted[q]) != std::bit_cast<uint32_t>(sorted[q - 1])) first[runs_n++] = q;
+  float m[kLanes];
+  for (int32_t i = 0; i < runs_n; i += kLanes) {
+    const int32_t used = std::min(kLanes, runs_n - i);
+    for (int32_t l = 0; l < kLanes; ++l) {
+      const int32_t r = first[i + (l < used ? l : 0)];
+      float* out = runs + l * kRunStride;
+      std::copy(sorted, sorted + r, out);
+      std::copy(sorted + r + 1, sorted + k, out + r);
+    }
+    interleave(runs, kRunStride, k - 1, w.sample.data());
+    sorted_means4(w.sample.data(), k - 1, type, kBiweightTuning, m);
+    for (int32_t l = 0; l < used; ++l) loo[first[i + l]] = m[l];
+  }
+  for (int32_t q = 1; q < k; ++q)
+    if (std::bit_cast<uint32_t>(sorted[q]) == std::bit_cast<uint32_t>(sorted[q - 1])) loo[q] = loo[q - 1];
+  const float fk1 = float(k - 1);
+  for (int32_t i = 0; i < k; ++i) w.pseudo[std::size_t(i)] = (theta - loo[w.rank[std::size_t(i)]]) * fk1;
+}
+
+// The interval: the BCa limits of the replicate means with the acceleration
+// of the pseudo-values; theta for both limits when the interval reports a
+// fault.
+BootLimits interval(float theta, std::span<float> rep, std::span<const float> pseudo) {
+  const float a = accel(pseudo);
+  std::array<float, 8> res{};
+  const int32_t fault = monte({theta, 95.0f, a, rep}, res);
+  if (fault != 0) return {theta, theta, fault};
+  return {res[6], res[7], 0};
+}
+
+}  // namespace
+
+BootLimits bootcl(std::span<const float> values, float theta, int32_t type, Rand& rnd, BootWork& w) {
+  const int32_t k = int32_t(values.size());
+  const int32_t b = boot_count(k);
+  if (b == 0) return {theta, theta, 0};
+  const float* x = values.data();
+  // The draws run on from the generator's seeds; they are stored back once
+  // every replicate is drawn.
+  Stream stream(rnd, w);
+  if (type == kArithmeticMean) {
+    arithmetic_replicates(x, k, b, stream, w);
+    stream.store();
+    arithmetic_jackknife(x, k, theta, w.pseudo.data());
+  } else {
+    sort_year(x, k, w);
+    sorted_replicates(k, b, type, stream, w);
+    stream.store();
+    sorted_jackknife(k, theta, type, w);
+  }
+  return interval(theta, {w.rep.data(), std::size_t(b)}, {w.pseudo.data(), std::size_t(k)});
+}
+
+void bootshift(std::span<const float> before, std::span<const float> after, std::span<float> lower,
+               std::span<float> upper) {
+  for (std::size_t i = 0; i < before.size(); ++i) {
     const float d = after[i] - before[i];
     if (d != 0.0f) {
       lower[i] += d;

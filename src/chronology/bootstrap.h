@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "series/blocks.h"
@@ -25,58 +26,85 @@ struct Rand {
   }
 };
 
-// Uniform deviate in [0, 1) (Wichmann-Hill, 32-bit); advances the seeds.
+// random: a uniform deviate in [0, 1) (Wichmann-Hill, 32-bit); advances the
+// seeds.
 float random(Rand& r);
 
-// Normal quantile of p (Beasley-Springer). p not strictly between 0 and 1:
-// ifault = 1 and 0 is returned; otherwise ifault = 0.
+// ppnd: the normal quantile of p (Beasley-Springer). p not strictly between
+// 0 and 1: ifault = 1 and 0 is returned; otherwise ifault = 0.
 float ppnd(float p, int32_t& ifault);
 
-// Normal tail area (Hill): above x when upper is true, else below x.
+// alnorm: the normal tail area (Hill): above x when upper is true, else
+// below x.
 float alnorm(float x, bool upper);
 
 // Jackknife removal code: a value replaced by it is left out by `update`.
 inline constexpr float kRemoved = -32368.0f;
 
-// Copy, in order, every value of x[0..n-1] that is not the removal code into
-// out; m receives their number.
+// update: the sample without the value left out: every value of x[0..n-1]
+// that is not the removal code, copied in order into out; m receives their
+// number.
 void update(int32_t n, const float* x, int32_t& m, float* out);
 
-// Order-statistic indices of the bias-corrected (k1, k2) and the BCa (k3, k4)
-// limits of the B sorted or unsorted replicates about theta, with z the
-// normal quantile of the interval and a the acceleration. ifault (in and out)
-// becomes 3 when no replicate is at or below theta (or B < 1), 4 when all but
-// at most one lie below it (or B = 0); the indices are then not set.
-void biasad(float theta, int32_t b, float a, const float* rep, float z, int32_t& k1,
-            int32_t& k2, int32_t& k3, int32_t& k4, int32_t& ifault);
+// Order-statistic indices (1-based) of the bias-corrected (k1, k2) and the
+// BCa (k3, k4) limits, or the fault that leaves them unset.
+struct BcaIndices {
+  int32_t k1 = 0, k2 = 0, k3 = 0, k4 = 0;
+  int32_t fault = 0;
+};
 
-// Monte Carlo confidence interval of level alpha (percent) from B replicate
-// estimates (sorted ascending in place). res: 0 normal lower, 1 normal upper,
+// biasad: the order-statistic indices of the bias-corrected and BCa limits
+// of the B sorted or unsorted replicates rep about theta, with z the normal
+// quantile of the interval and a the acceleration. The fault is 3 when no
+// replicate is at or below theta, 4 when all but at most one lie below it
+// (or there is none); the indices are then not set.
+BcaIndices biasad(float theta, std::span<const float> rep, float a, float z);
+
+// The replicates of a Monte Carlo interval and its settings.
+struct MonteInput {
+  float theta = 0.0f;     // the full-sample estimate
+  float alpha = 95.0f;    // the interval's level in percent
+  float accel = 0.0f;     // the acceleration of the BCa interval
+  std::span<float> rep;   // the B replicate estimates, sorted ascending in place
+  int32_t lo_open = 1;    // 1: no lower bound on the replicates; 0: closed at lo
+  float lo = 0.0f;
+  int32_t hi_open = 1;    // 1: no upper bound on the replicates; 0: closed at hi
+  float hi = 0.0f;
+};
+
+// monte: the Monte Carlo confidence interval of level alpha (percent) from
+// the B replicate estimates. res: 0 normal lower, 1 normal upper,
 // 2 percentile lower, 3 percentile upper, 4 bias-corrected lower, 5 upper,
-// 6 BCa lower, 7 BCa upper. A range flag of 1 leaves that side open.
-// ifault: 0 none, 1/2 replicate outside a closed range, 3/4 replicates on one
-// side of theta, 5 lower percentile index below 5, 6 alpha >= 100, 7 alpha
-// <= 0 or equal percentile indices. After faults 3, 4, 5 and 7, res[2..7]
-// are left as they were.
-void monte(float theta, float alpha, int32_t b, float a, float* rep, int32_t lopen, float lo,
-           int32_t hopen, float hi, std::array<float, 8>& res, int32_t& ifault);
+// 6 BCa lower, 7 BCa upper. Returns the fault: 0 none, 1/2 replicate outside
+// a closed range, 3/4 replicates on one side of theta, 5 lower percentile
+// index below 5, 6 alpha >= 100, 7 alpha <= 0 or equal percentile indices.
+// After faults 3, 4, 5 and 7, res[2..7] are left as they were.
+int32_t monte(const MonteInput& in, std::array<float, 8>& res);
 
-// Acceleration of the BCa interval from the k jackknife pseudo-values:
-// sum p^3 / (6 (sum p^2)^1.5), and 0 when that denominator is 0 (every
-// leave-one-out mean equals the full-sample mean).
-float accel(const float* pseudo, int32_t k);
+// accel: the acceleration of the BCa interval from the k jackknife
+// pseudo-values: sum p^3 / (6 (sum p^2)^1.5), and 0 when that denominator is
+// 0 (every leave-one-out mean equals the full-sample mean).
+float accel(std::span<const float> pseudo);
 
-// Jackknife and interval of one sample: x (k values, each replaced by the
-// removal code in turn and put back), work (3k values: the sample of each
-// leave-one-out mean, biwgt's work array and its weights), pseudo (k values,
-// out), theta the full-sample mean, B replicate means in rep (sorted on
-// return). The leave-one-out means come from biwgt with tuning constant 7.5
-// and the mean type in force. Returns the fault code of the interval.
-int32_t mccon(float* x, float* work, float* pseudo, int32_t k, float alpha, float theta,
-              std::array<float, 8>& res, int32_t b, float* rep, const ICommands& ic,
+// One year's sample for the jackknife of mccon.
+struct JackknifeSample {
+  std::span<float> x;       // the k values, each replaced by the removal code in turn and put back
+  std::span<float> work;    // 3k values: the sample of each leave-one-out mean, biwgt's work array and its weights
+  std::span<float> pseudo;  // the k pseudo-values (out)
+  float theta = 0.0f;       // the full-sample mean
+  int32_t mean_type = 0;    // biwgt's mean type of the leave-one-out means
+};
+
+// mccon: the jackknife and the interval of one sample: the mean with each
+// value left out in turn (biwgt with tuning constant 7.5 under the sample's
+// mean type), the pseudo-values (theta - mean) (k - 1), their acceleration,
+// and monte's interval of level alpha from the B replicate means rep (sorted
+// on return) into res. Returns the fault code of the interval.
+int32_t mccon(const JackknifeSample& s, float alpha, std::span<float> rep, std::array<float, 8>& res,
               Console& con);
 
-// Replicate count for a year of k values: 1000, 700 for six values, 0 below six.
+// boot_count: the replicate count for a year of k values: 1000, 700 for six
+// values, 0 below six.
 inline int32_t boot_count(int32_t k) { return k < 6 ? 0 : (k == 6 ? 700 : 1000); }
 
 // One of the generator's three congruential sequences laid out along its
@@ -107,19 +135,28 @@ struct BootWork {
   SeedCycle cx{171, 30269}, cy{172, 30307}, cz{170, 30323};
 };
 
-// 95% bootstrap limits of one year's mean. x: the year's k values (1 to kMaxSeries) in series
-// order (not written); theta: the year's mean as biwgt gave it (before a
-// negative mean is set to 0). k < 6: both limits are theta. Otherwise B
-// replicates (boot_count) are drawn with `random` from rnd, their means taken
-// as biwgt would take them under the mean type (mean_type()) with tuning constant
-// 7.5, the jackknife gives the acceleration, and the limits are the BCa
-// limits. When the interval reports a fault both limits are theta.
-// Returns the interval's fault code (0 for k < 6).
-int32_t bootcl(const float* x, int32_t k, float theta, Rand& rnd, BootWork& w,
-               const ICommands& ic, float& lower, float& upper);
+// The 95% limits of one year's mean and the fault code of their interval
+// (0 when the interval was found).
+struct BootLimits {
+  float lower = 0.0f;
+  float upper = 0.0f;
+  int32_t fault = 0;
+};
 
-// After a variance stabilization: every year whose chronology value moved
-// from before[i] to after[i] has both limits moved by the same amount.
-void bootshift(const float* before, const float* after, int32_t n, float* lower, float* upper);
+// bootcl: the 95% bootstrap limits of one year's mean. x: the year's k
+// values (1 to kMaxSeries) in series order; theta: the year's mean as biwgt
+// gave it (before a negative mean is set to 0). k < 6: both limits are
+// theta. Otherwise B replicates (boot_count) are drawn with `random` from
+// rnd, their means taken as biwgt would take them under mean_type with
+// tuning constant 7.5, the jackknife gives the acceleration, and the limits
+// are the BCa limits. When the interval reports a fault both limits are
+// theta and the fault is returned with them (0 for k < 6).
+BootLimits bootcl(std::span<const float> x, float theta, int32_t mean_type, Rand& rnd, BootWork& w);
+
+// bootshift: the limits moved with a variance-stabilized chronology: every
+// year whose chronology value moved from before[i] to after[i] has both
+// limits moved by the same amount (all four series of one length).
+void bootshift(std::span<const float> before, std::span<const float> after, std::span<float> lower,
+               std::span<float> upper);
 
 }  // namespace tovrin

@@ -110,25 +110,56 @@ void write_blocks(const std::vector<float>& v, const Format& label, Units& units
   }
 }
 
-}  // namespace
-
-float snr_of(float r, int32_t m) { return ratio(float(m) * r, 1.0f - r); }
-float eps_of(float r, int32_t m) { return ratio(r, (1.0f - r) / float(m) + r); }
-float reff_of(float rbt, float rwt, float ceff) { return ratio(rbt, (1.0f - rwt) / ceff + rwt); }
-float sss_of(float r, int32_t m, int32_t n) {
-  const float fm = float(m), fn = float(n);
-  return ratio(fn * (1.0f + (fm - 1.0f) * r), (1.0f + (fn - 1.0f) * r) * fm);
-}
-
-ComperResult comper(Tsi1& t, int32_t nc, const ICommands& o, int stage, const std::string& base, CommonPeriod& cp,
-                    Units& units, int unit, const PcaPlots& pca_plots) {
-  static const Format kFew("(/t10,'*** number of series < 2, no common ','period analysis performed ***')");
+// The common period of option 14 into cp: its first and last year and its
+// length (held to kMaxYears + 1 years: a longer period has no series that
+// covers it). False, with a report and a console line, when it is shorter
+// than 3 years.
+bool common_period(const ICommands& o, CommonPeriod& cp, Units& units, int unit) {
   static const Format kBadPeriod("(/t10,'*** common period ',i6,' to ',i6,' is shorter than 3 years: ','no common period analysis performed ***')");
   static const Format kBadConsole("(/1x,'*** common period ',i6,' to ',i6,' is shorter than 3 years: ','no common period analysis ***')");
-  static const Format kStatsHeading("(/t2,'|----------------------- statistics of ','the common period ----------------------|')");
-  static const Format kNone("(/t18,'*** no series found in common ','analysis period ***')");
-  static const Format kOne("(/t15,'*** only one series found in common ','analysis period ***')");
+  cp.first = o.common_first();
+  cp.last = o.common_last();
+  // in 64 bits: the years of the option may lie anywhere
+  const int64_t years = int64_t(cp.last) - cp.first + 1;
+  cp.years = int32_t(std::min<int64_t>(years, kMaxYears + 1));
+  if (years >= 3) return true;
+  units.write(unit, kBadPeriod, {cp.first, cp.last});
+  units.console().write(kBadConsole, {cp.first, cp.last});
+  return false;
+}
+
+// The correlation matrix of the used series over the period (series matrix
+// row 1 = year y0) into cp, and the sums of its defined correlations in pair
+// order.
+CorrSums correlate(const Tsi1& t, int32_t y0, CommonPeriod& cp) {
+  const std::size_t m = std::size_t(cp.m);
+  cp.r.assign(m * m, 0.0f);
+  cp.ok.assign(m * m, 0);
+  std::vector<const float*> raw(m);
+  for (std::size_t u = 0; u < m; ++u) raw[u] = t.series(cp.used[u]) + (cp.first - y0);
+  cp.same.correlate(raw, cp.years, cp.r.data(), cp.ok.data(), m);
+  CorrSums all;
+  for (int32_t a = 0; a + 1 < cp.m; ++a)
+    for (int32_t b = a + 1; b < cp.m; ++b)
+      if (cp.defined(a, b)) all.add(cp.at(a, b), cp.used[std::size_t(a)], cp.used[std::size_t(b)], cp.years);
+  return all;
+}
+
+// The all-series rbar section: the statistics of every correlation with the
+// smallest and the largest.
+void write_all_series(const Tsi1& t, const CorrSums& all, const CorrStats& st, Units& units, int unit) {
   static const Format kAllHeading("(/t2,'|------------------ all series common period rbar ','statistics ------------------|')");
+  units.write(unit, kAllHeading, {});
+  write_corr_columns(units, unit);
+  write_corr_row(units, unit, all, st);
+  write_corr_extremes(units, unit, all, t.idents.data());
+}
+
+// The final section: the all-series, within-tree and between-tree rbar,
+// ceff and reff (when some tree has two used series), SNR and EPS, and SSS
+// and EPS by the number of series. Returns EPS.
+float write_signal(const CommonPeriod& cp, const CorrSums& all, const CorrStats& st, const WithinTrees& w,
+                   const BetweenTrees& b, Units& units, int unit) {
   static const Format kFinal("(/t2,'|--------------------- final rbar, eps, and sss statistics ','--------------------|')");
   static const Format kFinalColumns("(/t40,'number     rbar     sdev')");
   static const Format kAll("(t15,'      all series rbar: ',i7,f10.3,f9.3)");
@@ -144,53 +175,6 @@ ComperResult comper(Tsi1& t, int32_t nc, const ICommands& o, int stage, const st
   static const Format kEpsHead("(/t6,'fractional common variance between the reduced ','sample-size chronology and'/t19,'the expressed population signal or eps chronology')");
   static const Format kEpsSub("(/t20,'eps as function of the number of trees ','in sample')");
   static const Format kEpsN("(t2,' eps:',t9,12f6.3)");
-  ComperResult res;
-  if (nc < 2) {
-    units.write(unit, kFew, {});
-    return res;
-  }
-  cp.first = o.common_first();
-  cp.last = o.common_last();
-  // in 64 bits: the years of the option may lie anywhere; a period longer
-  // than the span has no series that covers it
-  const int64_t years = int64_t(cp.last) - cp.first + 1;
-  cp.years = int32_t(std::min<int64_t>(years, kMaxYears + 1));
-  if (years < 3) {
-    units.write(unit, kBadPeriod, {cp.first, cp.last});
-    units.console().write(kBadConsole, {cp.first, cp.last});
-    return res;
-  }
-  const int level = o.printout();
-  if (level > 1) units.write(unit, kStatsHeading, {});
-  const int32_t y0 = t.d(nc + 1, ify);
-  select_series(t, nc, y0, level, cp, units, unit);
-  if (cp.m == 0) units.write(unit, kNone, {});
-  if (cp.m == 1) units.write(unit, kOne, {});
-  if (cp.m < 2) return res;
-  write_summary(cp, units, unit);
-
-  // the correlation matrix, and the sums of its correlations in pair order
-  const std::size_t m = std::size_t(cp.m);
-  cp.r.assign(m * m, 0.0f);
-  cp.ok.assign(m * m, 0);
-  std::vector<const float*> raw(m);
-  for (std::size_t u = 0; u < m; ++u) raw[u] = t.series(cp.used[u]) + (cp.first - y0);
-  cp.same.correlate(raw, cp.years, cp.r.data(), cp.ok.data(), m);
-  CorrSums all;
-  for (int32_t a = 0; a + 1 < cp.m; ++a)
-    for (int32_t b = a + 1; b < cp.m; ++b)
-      if (cp.defined(a, b)) all.add(cp.at(a, b), cp.used[std::size_t(a)], cp.used[std::size_t(b)], cp.years);
-
-  pca(cp, stage, o.summary_plots(), base, units, unit, pca_plots);
-
-  const CorrStats st = corr_stats(all, Centre::mean64);
-  units.write(unit, kAllHeading, {});
-  write_corr_columns(units, unit);
-  write_corr_row(units, unit, all, st);
-  write_corr_extremes(units, unit, all, t.idents.data());
-
-  const WithinTrees w = wtcpa(t, nc, cp, units, unit);
-  const BetweenTrees b = btcpa(t, nc, cp, units, unit);
   units.write(unit, kFinal, {});
   units.write(unit, kFinalColumns, {});
   units.write(unit, kAll, {all.n, st.rbar, st.sdev});
@@ -206,10 +190,11 @@ ComperResult comper(Tsi1& t, int32_t nc, const ICommands& o, int stage, const st
   units.write(unit, kSnr, {snr_of(r, cp.m)});
   units.write(unit, kEps, {eps});
 
+  const std::size_t m = std::size_t(cp.m);
   std::vector<float> sss(m), eps_n(m);
-  for (int32_t n = 1; n <= cp.m; ++n) {
-    sss[std::size_t(n - 1)] = sss_of(r, cp.m, n);
-    eps_n[std::size_t(n - 1)] = sss[std::size_t(n - 1)] == kUndefined || eps == kUndefined ? kUndefined : sss[std::size_t(n - 1)] * eps;
+  for (std::size_t n = 0; n < m; ++n) {
+    sss[n] = sss_of(r, cp.m, int32_t(n + 1));
+    eps_n[n] = sss[n] == kUndefined || eps == kUndefined ? kUndefined : sss[n] * eps;
   }
   units.write(unit, kSssHead, {});
   units.write(unit, kSssSub, {});
@@ -217,10 +202,49 @@ ComperResult comper(Tsi1& t, int32_t nc, const ICommands& o, int stage, const st
   units.write(unit, kEpsHead, {});
   units.write(unit, kEpsSub, {});
   write_blocks(eps_n, kEpsN, units, unit);
+  return eps;
+}
 
-  res.rbar = r;
+}  // namespace
+
+float snr_of(float r, int32_t m) { return ratio(float(m) * r, 1.0f - r); }
+float eps_of(float r, int32_t m) { return ratio(r, (1.0f - r) / float(m) + r); }
+float reff_of(float rbt, float rwt, float ceff) { return ratio(rbt, (1.0f - rwt) / ceff + rwt); }
+float sss_of(float r, int32_t m, int32_t n) {
+  const float fm = float(m), fn = float(n);
+  return ratio(fn * (1.0f + (fm - 1.0f) * r), (1.0f + (fn - 1.0f) * r) * fm);
+}
+
+ComperResult comper(Tsi1& t, int32_t nc, const ICommands& o, int stage, const std::string& base, CommonPeriod& cp,
+                    Units& units, int unit, const PcaPlots& pca_plots) {
+  static const Format kFew("(/t10,'*** number of series < 2, no common ','period analysis performed ***')");
+  static const Format kStatsHeading("(/t2,'|----------------------- statistics of ','the common period ----------------------|')");
+  static const Format kNone("(/t18,'*** no series found in common ','analysis period ***')");
+  static const Format kOne("(/t15,'*** only one series found in common ','analysis period ***')");
+  ComperResult res;
+  if (nc < 2) {
+    units.write(unit, kFew, {});
+    return res;
+  }
+  if (!common_period(o, cp, units, unit)) return res;
+  const int level = o.printout();
+  if (level > 1) units.write(unit, kStatsHeading, {});
+  const int32_t y0 = t.d(nc + 1, ify);
+  select_series(t, nc, y0, level, cp, units, unit);
+  if (cp.m == 0) units.write(unit, kNone, {});
+  if (cp.m == 1) units.write(unit, kOne, {});
+  if (cp.m < 2) return res;
+  write_summary(cp, units, unit);
+
+  const CorrSums all = correlate(t, y0, cp);
+  pca(cp, stage, o.summary_plots(), base, units, unit, pca_plots);
+  const CorrStats st = corr_stats(all, Centre::mean64);
+  write_all_series(t, all, st, units, unit);
+  const WithinTrees w = wtcpa(t, nc, cp, units, unit);
+  const BetweenTrees b = btcpa(t, nc, cp, units, unit);
+  res.eps = write_signal(cp, all, st, w, b, units, unit);
+  res.rbar = st.rbar;
   res.sd_between = b.sdev;
-  res.eps = eps;
   return res;
 }
 

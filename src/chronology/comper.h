@@ -48,7 +48,8 @@ struct BetweenTrees {
 // in the cpa column; 0 = left out), their report section, and ceff, the
 // harmonic mean of the cores per tree over the trees with a used series.
 WithinTrees wtcpa(const Tsi1& t, int32_t nc, const CommonPeriod& cp, Units& units, int unit);
-// btcpa: the correlations of used series of different trees.
+// btcpa: the between-tree correlations: those of used series of different
+// trees, with their report section.
 BetweenTrees btcpa(const Tsi1& t, int32_t nc, const CommonPeriod& cp, Units& units, int unit);
 
 // Signal statistics of m series with all-series rbar r (32-bit):
@@ -68,9 +69,10 @@ struct ComperResult {
   float rbar = kUndefined, sd_between = 0.0f, eps = kUndefined;
 };
 
-// comper: the common period analysis of the stage (1 raw, 2 transformed,
-// 3 detrended, 4 prewhitened) over the years of option 14, written to the
-// report unit. A series with a missing value or without variance over the
+// comper: the common period analysis: the series statistics, correlations,
+// principal components and signal statistics of the stage (1 raw, 2
+// transformed, 3 detrended, 4 prewhitened) over the years of option 14,
+// written to the report unit. A series with a missing value or without variance over the
 // period is left out with a line, and its cpa set to 0.
 // The principal components follow the correlation matrix (their files named
 // from base, the base name of the data file; their plots by the caller's

@@ -4,11 +4,23 @@
 // dimension ld: element (i, j), 0-based, is a[j * ld + i].
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "series/io.h"
 
 namespace tovrin {
+
+// A column-major matrix over storage it does not own: element (i, j),
+// 0-based, is a[j * ld + i], ld being the number of rows.
+template <class T>
+struct ColumnMajor {
+  T* a = nullptr;
+  std::size_t ld = 0;
+  T& operator()(int32_t i, int32_t j) const { return a[std::size_t(j) * ld + std::size_t(i)]; }
+};
+using MatrixView = ColumnMajor<float>;
+using ConstMatrixView = ColumnMajor<const float>;
 
 // htdql: eigenvalues and eigenvectors of the symmetric n x n matrix a (lower
 // triangle and diagonal read), all in 32-bit reals: Householder reduction to

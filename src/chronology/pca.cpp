@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <utility>
 
 #include "chronology/linalg.h"
 #include "series/ask.h"
@@ -43,10 +44,15 @@ std::vector<int32_t> numbers(int32_t n) {
   return v;
 }
 
-// Row i of a p x n column-major matrix.
-std::vector<float> row_of(const std::vector<float>& a, std::size_t p, int32_t i, int32_t n) {
+// The column-major matrix of `rows` rows held in v.
+ConstMatrixView view(const std::vector<float>& v, std::size_t rows) { return {v.data(), rows}; }
+MatrixView view(std::vector<float>& v, std::size_t rows) { return {v.data(), rows}; }
+
+// Row i of a p x n column-major matrix (p rows of v).
+std::vector<float> row_of(const std::vector<float>& v, std::size_t p, int32_t i, int32_t n) {
+  const ConstMatrixView a = view(v, p);
   std::vector<float> r(std::size_t(std::max(n, 0)));
-  for (int32_t j = 0; j < n; ++j) r[std::size_t(j)] = a[std::size_t(j) * p + std::size_t(i)];
+  for (int32_t j = 0; j < n; ++j) r[std::size_t(j)] = a(i, j);
   return r;
 }
 
@@ -131,6 +137,182 @@ void write_pc_section(const PcaResult& r, const CommonPeriod& cp, Units& units, 
   for (int32_t i = 0; i < cp.m; ++i) units.write(unit, kVecRow, {cp.idents[std::size_t(i)], std::span<const float>(row_of(r.e, std::size_t(cp.m), i, int32_t(m10)))});
 }
 
+// The correlation matrix of the p used series, unit diagonal, column-major.
+std::vector<float> correlations(const CommonPeriod& cp) {
+  const int32_t p = cp.m;
+  const std::size_t up = std::size_t(p);
+  std::vector<float> e(up * up, 0.0f);
+  const MatrixView c = view(e, up);
+  for (int32_t a = 0; a < p; ++a) {
+    c(a, a) = 1.0f;
+    for (int32_t b = a + 1; b < p; ++b) c(b, a) = c(a, b) = cp.at(a, b);
+  }
+  return e;
+}
+
+// The eigen decomposition of the correlation matrix into r: the eigenvalues
+// descending with their unit eigenvectors in the columns of r.e, each
+// column's sign set by gmas. A period of W years shorter than the number of
+// series keeps the first W components, their eigenvalues rescaled to sum to
+// W / m of m. False when the decomposition failed.
+bool decompose(const CommonPeriod& cp, PcaResult& r, Console& con) {
+  const int32_t p = cp.m, W = cp.years;
+  const std::size_t up = std::size_t(p);
+  r.e = correlations(cp);
+  r.eigenvalues.assign(up, 0.0f);
+  std::vector<float> work(up);
+  if (!htdql(p, p, r.eigenvalues.data(), work.data(), r.e.data(), con)) return false;
+  int32_t m = p;
+  gmas(r.e.data(), p, m, p, nullptr);
+  // a period shorter than the number of series: the first W eigenvalues, rescaled
+  if (W < m) {
+    const std::span<float> lead(r.eigenvalues.data(), std::size_t(W));
+    float s = 0.0f;
+    for (const float l : lead) s += l;
+    const float mean = s / float(W);
+    for (float& l : lead) l = l / mean * float(W) / float(m);
+    m = W;
+  }
+  r.m = m;
+  r.eigenvalues.resize(std::size_t(m));
+  r.e.resize(up * std::size_t(m));
+  return true;
+}
+
+// The counts of components of r: the Kaiser count (eigenvalues above 1),
+// the broken-stick values, the standard errors lambda sqrt(2 / W), the
+// leading components whose eigenvalue less 1 se passes the broken stick, and
+// the broken-stick count (at least 1).
+void count_components(PcaResult& r, int32_t W) {
+  const int32_t m = r.m;
+  for (float l : r.eigenvalues) r.kaiser += l > 1.0f;
+  r.stick = broken_stick(m);
+  const float se_factor = std::sqrt(2.0f / float(W));
+  r.sderr.resize(r.eigenvalues.size());
+  for (std::size_t j = 0; j < r.sderr.size(); ++j) r.sderr[j] = r.eigenvalues[j] * se_factor;
+  auto passes = [&r](std::size_t j) { return r.eigenvalues[j] - r.sderr[j] > r.stick[j]; };
+  while (r.flagged < m && passes(std::size_t(r.flagged))) ++r.flagged;
+  r.broken_stick = std::max(r.flagged, 1);
+}
+
+// The scores of the m components over the W years, column-major:
+// score(t, j) = sum over series i of e(i, j) z(t, i), in series order.
+std::vector<float> component_scores(const PcaResult& r, const CommonPeriod& cp) {
+  const int32_t p = cp.m, W = cp.years, m = r.m;
+  const std::size_t uw = std::size_t(W);
+  const ConstMatrixView e = view(r.e, std::size_t(p)), z = view(cp.z, uw);
+  std::vector<float> scores(uw * std::size_t(m), 0.0f);
+  const MatrixView out = view(scores, uw);
+  for (int32_t j = 0; j < m; ++j)
+    for (int32_t t = 0; t < W; ++t) {
+      float s = 0.0f;
+      for (int32_t i = 0; i < p; ++i) s += e(i, j) * z(t, i);
+      out(t, j) = s;
+    }
+  return scores;
+}
+
+// The scores of the first `shown` components over the square roots of their
+// eigenvalues (unit variance), for the plots; a component without variance
+// (eigenvalue 0 or below, as the last ones of a period no longer than the
+// number of series can be) is drawn as 0.
+std::vector<float> unit_scores(const PcaResult& r, int32_t W, int32_t shown) {
+  const std::size_t uw = std::size_t(W);
+  std::vector<float> u(uw * std::size_t(shown), 0.0f);
+  const ConstMatrixView scores = view(r.scores, uw);
+  const MatrixView out = view(u, uw);
+  for (int32_t j = 0; j < shown; ++j) {
+    const float lambda = r.eigenvalues[std::size_t(j)];
+    if (!(lambda > 0.0f)) continue;
+    const float root = std::sqrt(lambda);
+    for (int32_t t = 0; t < W; ++t) out(t, j) = scores(t, j) / root;
+  }
+  return u;
+}
+
+// Varimax rotation of the loadings e(., j) sqrt(lambda j) of the first k
+// components into r.loadings (p x k) and r.fractions, each column's sign set
+// by gmas; a component without variance (eigenvalue 0 or below) has
+// loadings 0. Returns whether the rotation converged.
+bool rotate(PcaResult& r, int32_t p, int32_t k) {
+  const std::size_t up = std::size_t(p);
+  std::vector<float> unrotated(up * std::size_t(k)), h(up);
+  const ConstMatrixView e = view(std::as_const(r.e), up);
+  const MatrixView a = view(unrotated, up);
+  for (int32_t j = 0; j < k; ++j) {
+    const float lambda = r.eigenvalues[std::size_t(j)];
+    const float root = lambda > 0.0f ? std::sqrt(lambda) : 0.0f;
+    for (int32_t i = 0; i < p; ++i) a(i, j) = e(i, j) * root;
+  }
+  r.loadings.assign(up * std::size_t(k), 0.0f);
+  r.fractions.assign(std::size_t(k), 0.0f);
+  // t has k rows: its leading dimension differs from the loadings'; rotate in
+  // a p-row frame and keep the first k rows of each column
+  std::vector<float> tt(std::max(up, std::size_t(k)) * std::size_t(k));
+  const bool converged = varimax(unrotated.data(), p, k, r.loadings.data(), tt.data(), r.fractions.data(), h.data(), p);
+  gmas(r.loadings.data(), p, k, p, nullptr);
+  return converged;
+}
+
+// The varimax factor section of the report: the variance fractions, their
+// cumulative sums and the loadings of each series, the column heads again
+// every 20 series.
+void write_varimax_section(const PcaResult& r, const CommonPeriod& cp, Units& units, int unit) {
+  static const Format kVmCols("(/t14,'vf #1  vf #2  vf #3  vf #4  vf #5  vf #6  vf #7  ','vf #8  vf #9  vf#10')");
+  static const Format kVar("(t2,'% variance:',f6.3,9f7.3)");
+  static const Format kCum("(t2,'cumulative:',f6.3,9f7.3)");
+  static const Format kVlHead("(/13x,'|--------------------- varimax factor loadings ','--------------------|')");
+  static const Format kVlCols("(t2,'series id   vl_#1  vl_#2  vl_#3  vl_#4  vl_#5  ','vl_#6  vl_#7  vl_#8  vl_#9  vl#10')");
+  static const Format kVlRow("(t3,a8,1x,20f7.3,:/(12x,20f7.3))");
+  const int32_t p = cp.m;
+  units.write(unit, kVmCols, {});
+  units.write(unit, kVar, {std::span<const float>(r.fractions)});
+  const auto cum = cumulative(r.fractions);
+  units.write(unit, kCum, {std::span<const float>(cum)});
+  units.write(unit, kVlHead, {});
+  for (int32_t i = 0; i < p; ++i) {
+    if (i == 0 || (i + 1) % 20 == 0) units.write(unit, kVlCols, {});
+    units.write(unit, kVlRow, {cp.idents[std::size_t(i)], std::span<const float>(row_of(r.loadings, std::size_t(p), i, r.k))});
+  }
+}
+
+// The varimax scores z B with B = A (A'A)^-1, A the p x k rotated loadings,
+// into r.vscores (W x k). False, with r.vscores left empty, when A'A is
+// singular.
+bool varimax_scores(PcaResult& r, const CommonPeriod& cp, Console& con) {
+  const int32_t p = cp.m, W = cp.years, k = r.k;
+  const std::size_t up = std::size_t(p), uw = std::size_t(W), uk = std::size_t(k);
+  const ConstMatrixView a = view(std::as_const(r.loadings), up);
+  std::vector<float> gv(uk * uk);
+  const MatrixView g = view(gv, uk);
+  for (int32_t i = 0; i < k; ++i)
+    for (int32_t j = 0; j < k; ++j) {
+      float s = 0.0f;
+      for (int32_t l = 0; l < p; ++l) s += a(l, i) * a(l, j);
+      g(i, j) = s;
+    }
+  float det = 0.0f;
+  if (crout(gv.data(), k, det, k, con) != 0) return false;
+  std::vector<float> bv(up * uk);
+  const MatrixView b = view(bv, up);
+  for (int32_t j = 0; j < k; ++j)
+    for (int32_t i = 0; i < p; ++i) {
+      float s = 0.0f;
+      for (int32_t l = 0; l < k; ++l) s += a(i, l) * g(l, j);
+      b(i, j) = s;
+    }
+  r.vscores.assign(uw * uk, 0.0f);
+  const ConstMatrixView z = view(cp.z, uw);
+  const MatrixView out = view(r.vscores, uw);
+  for (int32_t j = 0; j < k; ++j)
+    for (int32_t t = 0; t < W; ++t) {
+      float s = 0.0f;
+      for (int32_t i = 0; i < p; ++i) s += z(t, i) * b(i, j);
+      out(t, j) = s;
+    }
+  return true;
+}
+
 }  // namespace
 
 std::vector<float> broken_stick(int32_t m) {
@@ -186,157 +368,60 @@ PcaResult pca(const CommonPeriod& cp, int stage, int32_t plots, const std::strin
   static const Format kNoRotation("(/t16,'zero eigenvalues selected, no varimax ','rotation performed')");
   static const Format kVmHead(
       "(/t2,'|--------- all series common period varimax factor rotation - ev>1.0) ---------|'/t2,'|--------- refer to saved output files for complete tabulated results ---------|')");
-  static const Format kVmCols("(/t14,'vf #1  vf #2  vf #3  vf #4  vf #5  vf #6  vf #7  ','vf #8  vf #9  vf#10')");
-  static const Format kVar("(t2,'% variance:',f6.3,9f7.3)");
-  static const Format kCum("(t2,'cumulative:',f6.3,9f7.3)");
-  static const Format kVlHead("(/13x,'|--------------------- varimax factor loadings ','--------------------|')");
-  static const Format kVlCols("(t2,'series id   vl_#1  vl_#2  vl_#3  vl_#4  vl_#5  ','vl_#6  vl_#7  vl_#8  vl_#9  vl#10')");
-  static const Format kVlRow("(t3,a8,1x,20f7.3,:/(12x,20f7.3))");
   static const Format kNotConverged("(/t10,'*** varimax rotation not converged after 30 evaluations: ','the last rotation is used ***')");
   static const Format kNotConvergedConsole("(/1x,'*** varimax rotation not converged after 30 evaluations: ','the last rotation is used ***')");
   Console& con = units.console();
   PcaResult r;
-  const int32_t p = cp.m, W = cp.years;
-  const std::size_t up = std::size_t(p), uw = std::size_t(W);
+  const std::size_t up = std::size_t(cp.m), uw = std::size_t(cp.years);
   const std::string kind(kKinds[stage - 1]);
-
-  // the correlation matrix, column-major, for the decomposition
-  r.e.assign(up * up, 0.0f);
-  for (int32_t a = 0; a < p; ++a) {
-    r.e[std::size_t(a) * up + std::size_t(a)] = 1.0f;
-    for (int32_t b = a + 1; b < p; ++b)
-      r.e[std::size_t(a) * up + std::size_t(b)] = r.e[std::size_t(b) * up + std::size_t(a)] = cp.at(a, b);
-  }
-  r.eigenvalues.assign(up, 0.0f);
-  std::vector<float> work(up);
-  if (!htdql(p, p, r.eigenvalues.data(), work.data(), r.e.data(), con)) {
+  if (!decompose(cp, r, con)) {
     units.write(unit, kFailed, {});
     r.m = 0;
     return r;
   }
-  int32_t m = p;
-  gmas(r.e.data(), p, m, p, nullptr);
-  // a period shorter than the number of series: the first W eigenvalues, rescaled
-  if (W < m) {
-    float s = 0.0f;
-    for (int32_t j = 0; j < W; ++j) s += r.eigenvalues[std::size_t(j)];
-    const float mean = s / float(W);
-    for (int32_t j = 0; j < W; ++j) r.eigenvalues[std::size_t(j)] = r.eigenvalues[std::size_t(j)] / mean * float(W) / float(m);
-    m = W;
-  }
-  r.m = m;
-  r.eigenvalues.resize(std::size_t(m));
-  r.e.resize(up * std::size_t(m));
+  count_components(r, cp.years);
 
-  for (float l : r.eigenvalues) r.kaiser += l > 1.0f;
-  r.stick = broken_stick(m);
-  const float se_factor = std::sqrt(2.0f / float(W));
-  r.sderr.resize(std::size_t(m));
-  for (int32_t j = 0; j < m; ++j) r.sderr[std::size_t(j)] = r.eigenvalues[std::size_t(j)] * se_factor;
-  while (r.flagged < m && r.eigenvalues[std::size_t(r.flagged)] - r.sderr[std::size_t(r.flagged)] > r.stick[std::size_t(r.flagged)]) ++r.flagged;
-  r.broken_stick = std::max(r.flagged, 1);
-
-  // the selection is tested before each group of plots; a plot may turn it off
+  // The principal components: how many to rotate, the report section, the
+  // loadings and the scores. The selection is tested before each group of
+  // plots; a plot may turn it off.
   auto plots_on = [&plots] { return plots == 2 || plots == 3; };
   auto draw_trace = [&] {
     if (draw.trace) draw.trace({r.stick, r.eigenvalues, r.sderr, stage}, plots);
   };
-  r.k = plots_on() ? choose_components(con, stage, m, r.broken_stick, r.kaiser, draw_trace) : r.broken_stick;
+  r.k = plots_on() ? choose_components(con, stage, r.m, r.broken_stick, r.kaiser, draw_trace) : r.broken_stick;
   write_pc_section(r, cp, units, unit);
   pcloads_file(r, cp, base + "_pcloads_" + kind + ".txt", units);
   // each component's eigenvalue as a percent of the m components
   std::vector<float> pc_percent(r.eigenvalues);
-  for (float& f : pc_percent) f = f / float(m) * 100.0f;
+  for (float& f : pc_percent) f = f / float(r.m) * 100.0f;
   if (plots_on() && draw.loadings) draw.loadings({r.e, up, r.k, pc_percent, false, stage}, plots);
-
-  // scores: score(t, j) = sum over series i of e(i, j) z(t, i)
-  r.scores.assign(uw * std::size_t(m), 0.0f);
-  for (int32_t j = 0; j < m; ++j)
-    for (int32_t t = 0; t < W; ++t) {
-      float s = 0.0f;
-      for (int32_t i = 0; i < p; ++i) s += r.e[std::size_t(j) * up + std::size_t(i)] * cp.z[std::size_t(i) * uw + std::size_t(t)];
-      r.scores[std::size_t(j) * uw + std::size_t(t)] = s;
-    }
-  scores_file(r.scores, m, cp, base + "_pcscores_" + kind + ".txt", units);
+  r.scores = component_scores(r, cp);
+  scores_file(r.scores, r.m, cp, base + "_pcscores_" + kind + ".txt", units);
   if (plots_on()) {
-    // the scores over the square roots of their eigenvalues (unit variance);
-    // a component without variance (eigenvalue 0 or below, as the last ones
-    // of a period no longer than the number of series can be) is drawn as 0
     const int32_t shown = std::max(r.k, 0);
-    std::vector<float> unit_scores(uw * std::size_t(shown), 0.0f);
-    for (int32_t j = 0; j < shown; ++j) {
-      const float lambda = r.eigenvalues[std::size_t(j)];
-      if (!(lambda > 0.0f)) continue;
-      const float root = std::sqrt(lambda);
-      for (int32_t t = 0; t < W; ++t)
-        unit_scores[std::size_t(j) * uw + std::size_t(t)] = r.scores[std::size_t(j) * uw + std::size_t(t)] / root;
-    }
-    if (draw.scores) draw.scores({unit_scores, uw, shown, pc_percent, false, stage}, cp, plots);
+    const std::vector<float> scaled = unit_scores(r, cp.years, shown);
+    if (draw.scores) draw.scores({scaled, uw, shown, pc_percent, false, stage}, cp, plots);
   }
 
+  // The varimax factors of the components kept: their section, loadings and
+  // scores.
   const int32_t k = r.k;
   if (k < 1) {
     units.write(unit, kNoRotation, {});
     return r;
   }
-  // varimax rotation of the loadings e(., j) sqrt(lambda j); a component
-  // without variance (eigenvalue 0 or below) has loadings 0
   units.write(unit, kVmHead, {});
-  std::vector<float> unrotated(up * std::size_t(k)), h(up);
-  for (int32_t j = 0; j < k; ++j) {
-    const float lambda = r.eigenvalues[std::size_t(j)];
-    const float root = lambda > 0.0f ? std::sqrt(lambda) : 0.0f;
-    for (int32_t i = 0; i < p; ++i) unrotated[std::size_t(j) * up + std::size_t(i)] = r.e[std::size_t(j) * up + std::size_t(i)] * root;
-  }
-  r.loadings.assign(up * std::size_t(k), 0.0f);
-  r.fractions.assign(std::size_t(k), 0.0f);
-  // t has k rows: its leading dimension differs from the loadings'; rotate in
-  // a p-row frame and keep the first k rows of each column
-  std::vector<float> tt(std::max(up, std::size_t(k)) * std::size_t(k));
-  r.rotated_converged = varimax(unrotated.data(), p, k, r.loadings.data(), tt.data(), r.fractions.data(), h.data(), p);
-  gmas(r.loadings.data(), p, k, p, nullptr);
+  r.rotated_converged = rotate(r, cp.m, k);
   if (!r.rotated_converged) {
     units.write(unit, kNotConverged, {});
     con.write(kNotConvergedConsole, {});
   }
-  units.write(unit, kVmCols, {});
-  units.write(unit, kVar, {std::span<const float>(r.fractions)});
-  const auto cum = cumulative(r.fractions);
-  units.write(unit, kCum, {std::span<const float>(cum)});
-  units.write(unit, kVlHead, {});
-  for (int32_t i = 0; i < p; ++i) {
-    if (i == 0 || (i + 1) % 20 == 0) units.write(unit, kVlCols, {});
-    units.write(unit, kVlRow, {cp.idents[std::size_t(i)], std::span<const float>(row_of(r.loadings, up, i, k))});
-  }
+  write_varimax_section(r, cp, units, unit);
   vfloads_file(r, cp, base + "_vfloads_" + kind + ".txt", units);
   std::vector<float> vf_percent(r.fractions);
   for (float& f : vf_percent) f *= 100.0f;
   if (plots_on() && draw.loadings) draw.loadings({r.loadings, up, k, vf_percent, true, stage}, plots);
-
-  // varimax scores: z B with B = A (A'A)^-1
-  std::vector<float> g(std::size_t(k) * std::size_t(k));
-  for (int32_t a = 0; a < k; ++a)
-    for (int32_t b = 0; b < k; ++b) {
-      float s = 0.0f;
-      for (int32_t i = 0; i < p; ++i) s += r.loadings[std::size_t(a) * up + std::size_t(i)] * r.loadings[std::size_t(b) * up + std::size_t(i)];
-      g[std::size_t(b) * std::size_t(k) + std::size_t(a)] = s;
-    }
-  float det = 0.0f;
-  if (crout(g.data(), k, det, k, con) != 0) return r;
-  std::vector<float> coef(up * std::size_t(k));
-  for (int32_t j = 0; j < k; ++j)
-    for (int32_t i = 0; i < p; ++i) {
-      float s = 0.0f;
-      for (int32_t l = 0; l < k; ++l) s += r.loadings[std::size_t(l) * up + std::size_t(i)] * g[std::size_t(j) * std::size_t(k) + std::size_t(l)];
-      coef[std::size_t(j) * up + std::size_t(i)] = s;
-    }
-  r.vscores.assign(uw * std::size_t(k), 0.0f);
-  for (int32_t j = 0; j < k; ++j)
-    for (int32_t tt_ = 0; tt_ < W; ++tt_) {
-      float s = 0.0f;
-      for (int32_t i = 0; i < p; ++i) s += cp.z[std::size_t(i) * uw + std::size_t(tt_)] * coef[std::size_t(j) * up + std::size_t(i)];
-      r.vscores[std::size_t(j) * uw + std::size_t(tt_)] = s;
-    }
+  if (!varimax_scores(r, cp, con)) return r;
   scores_file(r.vscores, k, cp, base + "_vfscores_" + kind + ".txt", units);
   if (plots_on() && draw.scores) draw.scores({r.vscores, uw, k, vf_percent, true, stage}, cp, plots);
   return r;

@@ -23,8 +23,8 @@ struct RbarResult {
 // common years with a value in both series when they are more than 20.
 RbarResult rbar_pairs(const Tsi1& t, int32_t nc);
 
-// rbar: rbar_pairs with its console summary and main-report section on the
-// report unit. Returns rbar, or -99 when no pair was correlated.
+// rbar: the mean inter-series correlation of the stage: rbar_pairs with its
+// console summary and main-report section on the report unit. Returns rbar, or -99 when no pair was correlated.
 float rbar(const Tsi1& t, int32_t nc, Units& units, int report_unit);
 
 }  // namespace tovrin

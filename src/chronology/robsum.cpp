@@ -9,6 +9,7 @@
 #include "chronology/stabilize.h"
 #include "chronology/wgts.h"
 #include "numerics/biwgt.h"
+#include "series/counted.h"
 #include "series/fmt.h"
 
 namespace tovrin {
@@ -33,15 +34,15 @@ bool in_sample(float v) { return v != kMissing && std::isfinite(v); }
 
 }  // namespace
 
-YearMean robyear(const Tsi1& tsi1, int row, int32_t year, float* values, float* sample,
-                 float* work, float* bw, float* weight_row, const ICommands& ic, Console& con) {
+YearMean robyear(const Tsi1& tsi1, int row, int32_t year, const YearWork& w, int32_t mean_type, Console& con) {
   std::vector<float> row_values(std::size_t(std::max(tsi1.nc, 0)));
   for (int j = 1; j <= tsi1.nc; ++j) row_values[std::size_t(j - 1)] = tsi1.at(row, j);
-  return robyear(tsi1, row_values.data(), year, values, sample, work, bw, weight_row, ic, con);
+  return robyear(tsi1, row_values.data(), year, w, mean_type, con);
 }
 
-YearMean robyear(const Tsi1& tsi1, const float* row_values, int32_t year, float* values, float* sample,
-                 float* work, float* bw, float* weight_row, const ICommands& ic, Console& con) {
+YearMean robyear(const Tsi1& tsi1, const float* row_values, int32_t year, const YearWork& w, int32_t mean_type,
+                 Console& con) {
+  float *values = w.values, *sample = w.sample, *bw = w.bw, *weight_row = w.weight_row;
   YearMean y;
   int k = 0;
   int64_t sum_age = 0, sum_seg = 0;
@@ -62,7 +63,7 @@ YearMean robyear(const Tsi1& tsi1, const float* row_values, int32_t year, float*
   y.seg = float(sum_seg) / float(k);
   y.age = float(sum_age) / float(k);
   const std::size_t sk = std::size_t(k);
-  const RobustMean m = biwgt({sample, sk}, {work, sk}, {bw, sk}, ic.mean_type(), con);
+  const RobustMean m = biwgt({sample, sk}, {w.work, sk}, {bw, sk}, mean_type, con);
   y.mean = m.mean;
   y.scale = m.scale;
   y.se = m.se;
@@ -75,18 +76,18 @@ YearMean robyear(const Tsi1& tsi1, const float* row_values, int32_t year, float*
   int c = 0;
   for (int j = 1; j <= tsi1.nc; ++j) {
     if (!in_sample(row_values[j - 1])) continue;
-    float w = 1.0f;
-    if (y.iter > 0) w = bw[std::min(first_not_below(sample, k, values[c]), std::size_t(k - 1))];
-    weight_row[j - 1] = w;
+    float wt = 1.0f;
+    if (y.iter > 0) wt = bw[std::min(first_not_below(sample, k, values[c]), std::size_t(k - 1))];
+    weight_row[j - 1] = wt;
     ++c;
   }
   return y;
 }
 
-WeightsSummary robsum(const MeanSeries& out, float big_mean, float rbar, char kind, Tsi1& tsi1, const ICommands& ic,
-                      Commands& cmds, Units& units, BootWork& boot) {
-  int32_t* count = out.depth;
-  float *seg = out.seg, *age = out.age, *crn = out.crn, *sd = out.sd, *se = out.se, *lo = out.lo, *hi = out.hi;
+namespace {
+
+// The console line that says which chronology is being built.
+void announce(Console& con, int32_t type, char kind) {
   static const std::array<Format, 4> kCalcGauss{
       Format{"(/1x,'calculate the gaussian raw data ','chronology')"},
       Format{"(/1x,'calculate the gaussian standard tree-ring ','chronology')"},
@@ -102,132 +103,193 @@ WeightsSummary robsum(const MeanSeries& out, float big_mean, float rbar, char ki
       Format{"(/1x,'calculate the quantile standard tree-ring ','chronology')"},
       Format{"(/1x,'calculate the quantile residual tree-ring ','chronology')"},
       Format{"(/1x,'calculate the quantile age-aligned rcs ','chronology')"}};
-  static const Format kYear{"(t5,'year: ',i6)"};
+  const int ki = kind_index(kind);
+  if (ki < 0) return;
+  if (type == kArithmeticMean)
+    con.write(kCalcGauss[ki], {});
+  else if (type == kBiweightMean)
+    con.write(kCalcRobust[ki], {});
+  else if (is_quantile(type))
+    con.write(kCalcQuantile[ki], {});
+}
 
-  Console& con = units.console();
-  const int32_t type = ic.mean_type();
-  const int32_t level = ic.printout();
-  const char stored = cmds.in_code_view()[0];
-  const bool raw_code = stored == 'n';
-  const bool limits = ic.bootstrap_limits() == 1;
-  const int32_t stab = ic.stabilize();
-
-  // The generator starts from its seeds on every call, so the same data
-  // always give the same limits. Standard errors and limits of an earlier
-  // chronology must not survive in years without series.
-  Rand rnd;
-  std::fill(se, se + kMaxYears, 0.0f);
-  std::fill(lo, lo + kMaxYears, 0.0f);
-  std::fill(hi, hi + kMaxYears, 0.0f);
-
-  int ki = -1;
-  switch (kind) {
-    case 'n': ki = 0; break;
-    case 's': ki = 1; break;
-    case 'r': ki = 2; break;
-    case 'b': ki = 3; break;
-    default: break;
-  }
-  if (ki >= 0) {
-    if (type == 1)
-      con.write(kCalcGauss[ki], {});
-    else if (type == 2)
-      con.write(kCalcRobust[ki], {});
-    else if (type < 0)
-      con.write(kCalcQuantile[ki], {});
-  }
-
-  // The span: the chronology's years, or the cambial ages of the regional curve.
+// The years of a mean chronology: the chronology's years (detail row nc+1),
+// or the cambial ages of the regional curve (row nc+2).
+struct MeanSpan {
+  int32_t first = 0, last = 0;
+  int n = 0;
+};
+MeanSpan span_of(const Tsi1& tsi1, char kind) {
   const int span_row = tsi1.nc + (kind == 'b' ? 2 : 1);
   const int32_t first = tsi1.d(span_row, ify);
   const int32_t last = tsi1.d(span_row, ily);
-  const int n = last - first + 1;
+  return {first, last, last - first + 1};
+}
 
-  if (level > 2) robsum_head(units, type, kind, stored, big_mean);
-  const float unit = bar_unit(raw_code, big_mean);
+// The rows of the span, year by year, copied from the series store
+// kRowBlock rows at a time (a series' rows of a block lie together): row(i)
+// holds the values of series 1..nc in row i side by side.
+class RowBlocks {
+ public:
+  RowBlocks(const Tsi1& tsi1, int n)
+      : tsi1_(tsi1), n_(n), nc_(std::size_t(std::max(tsi1.nc, 1))), rows_(std::size_t(kRowBlock) * nc_) {}
+  const float* row(int i) {
+    const int in_block = (i - 1) % kRowBlock;
+    if (in_block == 0) {
+      const int count = std::min(kRowBlock, n_ - i + 1);
+      for (int j = 1; j <= tsi1_.nc; ++j) {
+        const float* x = tsi1_.series(j) + (i - 1);
+        for (int r = 0; r < count; ++r) rows_[std::size_t(r) * nc_ + std::size_t(j - 1)] = x[r];
+      }
+    }
+    return rows_.data() + std::size_t(in_block) * nc_;
+  }
 
-  // Storage of this call: the weight row of the year, the weights handed to
-  // the mean, the year means before stabilization, and the efficiency-gain
-  // and -loss lists.
+ private:
+  static constexpr int kRowBlock = 16;
+  const Tsi1& tsi1_;
+  int n_;
+  std::size_t nc_;
+  std::vector<float> rows_;
+};
+
+// What the year loop reads of the options and the chronology kind.
+struct YearSettings {
+  int32_t type = 0;       // mean type
+  int32_t level = 0;      // printout level
+  bool raw_code = false;  // the stored kind code is 'n'
+  bool limits = false;    // bootstrap limits wanted
+  float unit = 0.0f;      // bar scale of the per-year table
+};
+
+// What the year loop keeps for after it: the year means before
+// stabilization and the efficiency-gain and -loss lists (a year without
+// series has no mean of its own and joins neither list).
+struct YearLists {
+  std::vector<float> before, gain, loss;
+};
+
+// A year's mean, scale and standard error in the year series, with its
+// segment length and age: a year without series gets the neutral value of
+// the chronology and no spread.
+struct YearEntry {
+  float mean = 0.0f, scale = 0.0f, err = 0.0f;
+};
+YearEntry year_entry(const YearMean& y, bool raw_code, std::size_t r, const MeanSeries& out) {
+  if (y.k == 0) {
+    out.seg[r] = 0.0f;
+    out.age[r] = 0.0f;
+    return {raw_code ? 0.0f : 1.0f, 0.0f, 0.0f};
+  }
+  out.seg[r] = y.seg;
+  out.age[r] = y.age;
+  return {y.mean, y.scale, y.se};
+}
+
+// Every year of the span in turn: its mean (robyear) with its bootstrap
+// limits into the year series, its weights kept, a console line now and
+// then and, at printout level above 2, its line of the per-year table.
+YearLists take_years(const MeanSeries& out, const MeanSpan& span, const YearSettings& s, const Tsi1& tsi1,
+                     Biweights& weights, Units& units, BootWork& boot) {
+  static const Format kYear{"(t5,'year: ',i6)"};
+  Console& con = units.console();
+  // The generator starts from its seeds on every call, so the same data
+  // always give the same limits.
+  Rand rnd;
   const std::size_t nc = std::size_t(std::max(tsi1.nc, 1));
   std::vector<float> weight_row(nc), bw(nc);
-  std::vector<float> before(std::size_t(std::max(n, 1)));
-  std::vector<float> gain(std::size_t(std::max(n, 1))), loss(std::size_t(std::max(n, 1)));
-  int ngain = 0, nloss = 0;
-  Biweights weights(ic, tsi1.nc);
-
-  // the rows of the span taken kRowBlock at a time, year by year (a series'
-  // rows of a block lie together)
-  constexpr int kRowBlock = 16;
-  std::vector<float> rows(std::size_t(kRowBlock) * nc);
+  const YearWork work{out.values, out.sample, out.work, bw.data(), weight_row.data()};
+  RowBlocks rows(tsi1, span.n);
+  YearLists lists;
+  lists.before.assign(std::size_t(std::max(span.n, 1)), 0.0f);
+  const int n = span.n;
   const int step = n < 101 ? 10 : n <= 1000 ? 100 : n <= 2000 ? 200 : 500;
   std::array<char, 32> bar;
   for (int i = 1; i <= n; ++i) {
-    const int32_t year = first + i - 1;
+    const int32_t year = span.first + i - 1;
+    const std::size_t r = std::size_t(i - 1);
     if (i == 1 || i == n || year % step == 0) con.write(kYear, {year});
-    bar.fill(' ');
-
-    const int in_block = (i - 1) % kRowBlock;
-    if (in_block == 0) {
-      const int count = std::min(kRowBlock, n - i + 1);
-      for (int j = 1; j <= tsi1.nc; ++j) {
-        const float* x = tsi1.series(j) + (i - 1);
-        for (int r = 0; r < count; ++r) rows[std::size_t(r) * nc + std::size_t(j - 1)] = x[r];
-      }
-    }
-    const YearMean y = robyear(tsi1, rows.data() + std::size_t(in_block) * nc, year, out.values, out.sample,
-                               out.work, bw.data(), weight_row.data(), ic, con);
-    count[i - 1] = y.k;
+    const YearMean y = robyear(tsi1, rows.row(i), year, work, s.type, con);
+    out.depth[r] = y.k;
     weights.keep(i, weight_row.data(), y.k);
-
-    float mean = 0.0f, scale = 0.0f, err = 0.0f;
-    if (y.k == 0) {
-      // No series: the neutral value of the chronology, no spread.
-      mean = raw_code ? 0.0f : 1.0f;
-      seg[i - 1] = 0.0f;
-      age[i - 1] = 0.0f;
-    } else {
-      seg[i - 1] = y.seg;
-      age[i - 1] = y.age;
-      mean = y.mean;
-      scale = y.scale;
-      err = y.se;
-      // The limits belong to the mean as the year's values gave it, before
-      // a negative mean is cut to 0.
-      if (limits) bootcl(out.values, y.k, mean, rnd, boot, ic, lo[i - 1], hi[i - 1]);
-      if (mean < 0.0f) mean = 0.0f;
+    YearEntry e = year_entry(y, s.raw_code, r, out);
+    // The limits belong to the mean as the year's values gave it, before
+    // a negative mean is cut to 0.
+    if (y.k > 0 && s.limits) {
+      const BootLimits l = bootcl({out.values, std::size_t(y.k)}, e.mean, s.type, rnd, boot);
+      out.lo[r] = l.lower;
+      out.hi[r] = l.upper;
     }
-
-    if (level > 2) {
-      text_bar(mean, year, unit, raw_code, bar);
-      robsum_line(units, year, y.k, mean, scale, err, y.eff, y.iter, bar);
+    if (e.mean < 0.0f) e.mean = 0.0f;
+    if (s.level > 2) {
+      text_bar(e.mean, year, s.unit, s.raw_code, bar);
+      robsum_line(units, year, y.k, e.mean, e.scale, e.err, y.eff, y.iter, bar);
     }
-    // A year without series has no mean of its own and joins neither list.
-    if (y.k > 0) {
-      if (y.eff > 1.0f)
-        gain[std::size_t(ngain++)] = y.eff;
-      else
-        loss[std::size_t(nloss++)] = y.eff;
-    }
-
-    crn[i - 1] = mean;
-    before[std::size_t(i - 1)] = mean;
-    sd[i - 1] = scale;
-    se[i - 1] = err;
+    if (y.k > 0) (y.eff > 1.0f ? lists.gain : lists.loss).push_back(y.eff);
+    out.crn[r] = e.mean;
+    lists.before[r] = e.mean;
+    out.sd[r] = e.scale;
+    out.se[r] = e.err;
   }
+  return lists;
+}
+
+}  // namespace
+
+WeightsSummary robsum(const MeanSeries& out, float big_mean, float rbar, char kind, const Tsi1& tsi1,
+                      const ICommands& ic, const Commands& cmds, Units& units, BootWork& boot) {
+  const char stored = cmds.in_code_view()[0];
+  const bool raw_code = stored == 'n';
+  const YearSettings s{.type = ic.mean_type(),
+                       .level = ic.printout(),
+                       .raw_code = raw_code,
+                       .limits = ic.bootstrap_limits() == 1,
+                       .unit = bar_unit(raw_code, big_mean)};
+
+  // Standard errors and limits of an earlier chronology must not survive in
+  // years without series.
+  std::fill(out.se, out.se + kMaxYears, 0.0f);
+  std::fill(out.lo, out.lo + kMaxYears, 0.0f);
+  std::fill(out.hi, out.hi + kMaxYears, 0.0f);
+
+  announce(units.console(), s.type, kind);
+  const MeanSpan span = span_of(tsi1, kind);
+  const int n = span.n;
+  if (s.level > 2) robsum_head(units, s.type, kind, stored, big_mean);
+  Biweights weights(ic, tsi1.nc);
+  YearLists lists = take_years(out, span, s, tsi1, weights, units, boot);
 
   // Raw-data chronologies keep their variance.
   bool stabilized = false;
-  if (!raw_code && stab != 0 && n >= 1)
-    stabilized = stabcrn(crn, count, n, first, rbar, stab, level, out.sample, out.work, units, con);
+  if (!raw_code && ic.stabilize() != 0 && n >= 1)
+    stabilized = stabcrn({.chron = counted(out.crn, n),
+                          .count = counted(out.depth, n),
+                          .first = span.first,
+                          .rbar = rbar,
+                          .code = ic.stabilize(),
+                          .listing = s.level},
+                         counted(out.sample, n), counted(out.work, n), units);
 
-  WeightsSummary summary = weights.finish(kind, n, first, tsi1, ic, cmds, units);
+  WeightsSummary summary = weights.finish(kind, n, span.first, tsi1, ic, cmds, units);
 
   // The limits stay around a stabilized mean.
-  if (limits && stabilized) bootshift(before.data(), crn, n, lo, hi);
+  if (s.limits && stabilized)
+    bootshift(counted(lists.before.data(), n), counted(out.crn, n), counted(out.lo, n), counted(out.hi, n));
 
-  robsum_tail(units, tsi1, type, kind, stored, first, last, n, crn, count, sd, gain.data(), ngain,
-              loss.data(), nloss, out.tail, out.values, out.sample);
+  robsum_tail({.type = s.type,
+               .kind = kind,
+               .stored = stored,
+               .first = span.first,
+               .last = span.last,
+               .crn = counted(out.crn, n),
+               .count = counted(out.depth, n),
+               .sd = counted(out.sd, n),
+               .gain = lists.gain,
+               .loss = lists.loss,
+               .work = counted(out.tail, tsi1.nc),
+               .f = counted(out.values, n),
+               .b = counted(out.sample, n)},
+              tsi1, units);
   return summary;
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "numerics/biwgt.h"
 #include "series/fmt.h"
 #include "series/stats.h"
 #include "timeseries/acf.h"
@@ -15,9 +16,11 @@ namespace tovrin {
 
 namespace {
 
+// Fortran-style nearest integer: halves away from zero.
+int nearest(float v) { return int(std::lround(v)); }
 
-// Position of a kind code in the tables below: raw data, standard, residual,
-// age-aligned; -1 for anything else.
+}  // namespace
+
 int kind_index(char kind) {
   switch (kind) {
     case 'n': return 0;
@@ -27,11 +30,6 @@ int kind_index(char kind) {
     default: return -1;
   }
 }
-
-// Fortran-style nearest integer: halves away from zero.
-int nearest(float v) { return int(std::lround(v)); }
-
-}  // namespace
 
 float bar_unit(bool raw_code, float big_mean) {
   if (!raw_code) return 3.0f / 31.0f;
@@ -90,11 +88,11 @@ void robsum_head(Units& units, int32_t type, char kind, char stored, float big_m
 
   const int ki = kind_index(kind);
   if (ki >= 0) {
-    if (type == 1)
+    if (type == kArithmeticMean)
       units.write(kReportUnit, kGauss[ki], {});
-    else if (type == 2)
+    else if (type == kBiweightMean)
       units.write(kReportUnit, kRobust[ki], {});
-    else if (type < 0)
+    else if (is_quantile(type))
       units.write(kReportUnit, kQuantile[ki], {std::abs(type)});
   }
   units.write(kReportUnit, (kind == 'n' || kind == 'b') ? kMeasured : kIndices, {});
@@ -122,9 +120,10 @@ void robsum_line(Units& units, int32_t year, int32_t k, float mean, float sd, fl
               {year, k, mean, sd, se, eff, iter, std::span<const std::string_view>(cols)});
 }
 
-void robsum_tail(Units& units, const Tsi1& tsi1, int32_t type, char kind, char stored, int32_t first,
-                 int32_t last, int n, float* crn, const int32_t* count, const float* sd,
-                 float* gain, int ngain, float* loss, int nloss, float* work, float* f, float* b) {
+namespace {
+
+// The statistics of the finished chronology over the years with series.
+void statistics_section(const ChronologyTail& c, Units& units) {
   static const std::array<Format, 4> kStatGauss{
       Format{"(/t2,'|---------------- gaussian mean raw ','data chronology statistics ----------------|')"},
       Format{"(/t2,'|---------------- gaussian mean standard ','chronology statistics ----------------|')"},
@@ -144,17 +143,74 @@ void robsum_tail(Units& units, const Tsi1& tsi1, int32_t type, char kind, char s
       "(/t3,'first    last    total    mean    stdrd    skew    ','kurtosis    mean    serial'/t4,'year    year    years   index     dev     coeff     ','coeff     sens     corr')"};
   static const Format kStatRow{"(i7,i8,i8,1x,2f8.3,f9.3,f11.3,f9.3,f9.3)"};
   static const Format kStatRowLong{"(i7,i8,i9,2f8.3,f9.3,f11.3,f9.3,f9.3)"};
+
+  const int n = int(c.crn.size());
+  const int ki = kind_index(c.kind);
+  const Moments mo = moment1(c.crn, c.count);
+  if (ki >= 0) {
+    if (c.type == kArithmeticMean)
+      units.write(kReportUnit, kStatGauss[ki], {});
+    else if (c.type == kBiweightMean)
+      units.write(kReportUnit, kStatRobust[ki], {});
+    else if (is_quantile(c.type))
+      units.write(kReportUnit, kStatQuantile[ki], {std::abs(c.type)});
+  }
+  units.write(kReportUnit, kStatHead, {});
+  units.write(kReportUnit, n < 1000 ? kStatRow : kStatRowLong,
+              {c.first, c.last, n, mo.ave, mo.sdev, mo.skew, mo.curt, mo.sens, mo.ac1});
+}
+
+// The efficiency of the mean: year means against their scales, with the
+// numbers of years the robust mean improved and did not.
+void efficiency_section(const ChronologyTail& c, int32_t nc, Units& units) {
   static const Format kEffHead{
       "(/t3,'mean indices vs their standard deviations','       robust mean efficiency results'/t2,'     correlation    slope    intercept',13x,'# improved    # unimproved')"};
   static const Format kEffRow{"(f13.3,f13.3,f11.3,i23,i15)"};
+  float r = 0.0f, a = 0.0f, slope = 0.0f;
+  if (nc >= 2) pearsn1(c.crn.data(), c.sd.data(), c.count.data(), int(c.crn.size()), r, a, slope);
+  units.write(kReportUnit, kEffHead, {});
+  units.write(kReportUnit, kEffRow, {r, slope, a, int(c.gain.size()), int(c.loss.size())});
+}
+
+// The summary of the efficiency gains and losses of the robust mean (a blank
+// line for an empty list).
+void gain_loss_section(const ChronologyTail& c, Units& units) {
   static const Format kGainHead{
       "(/t2,'|---------------- robust mean efficiency gain and loss ','results ----------------|'//t4,'median      interquartile      minimum       lower       ','upper       maximum'/t4,' gain           range            gain        hinge       ','hinge         gain')"};
   static const Format kLossHead{
       "(/t4,'median      interquartile      minimum       lower       ','upper       maximum'/t4,' loss           range            loss        hinge       ','hinge         loss')"};
   static const Format kGainRow{"(f8.2,f16.2,f16.2,f13.2,f12.2,f13.2)"};
+  float med, uh, lh, spread, mn, mx;
+  units.write(kReportUnit, kGainHead, {});
+  if (!c.gain.empty()) {
+    mfs(c.gain.data(), int(c.gain.size()), med, uh, lh, spread, mn, mx);
+    units.write(kReportUnit, kGainRow, {med, spread, mn, lh, uh, std::min(mx, 9999.0f)});
+  } else {
+    units.line(kReportUnit, "");
+  }
+  units.write(kReportUnit, kLossHead, {});
+  if (!c.loss.empty()) {
+    mfs(c.loss.data(), int(c.loss.size()), med, uh, lh, spread, mn, mx);
+    units.write(kReportUnit, kGainRow, {med, spread, mn, lh, uh, mx});
+  } else {
+    units.line(kReportUnit, "");
+  }
+}
+
+// The summary of the segment lengths of all series.
+void segment_section(const Tsi1& tsi1, std::span<float> work, Units& units) {
   static const Format kSegHead{
       "(/t2,'|--------------------- segment length summary statistics ','----------------------|'//t4,'median      interquartile      minimum       lower       ','upper       maximum'/t4,'length          range           length       hinge       ','hinge        length')"};
   static const Format kSegRow{"(f9.0,f15.0,f16.0,f13.0,f12.0,f14.0)"};
+  for (int j = 1; j <= tsi1.nc; ++j) work[std::size_t(j - 1)] = float(tsi1.d(j, ily) - tsi1.d(j, ify) + 1);
+  float med, uh, lh, spread, mn, mx;
+  mfs(work.data(), tsi1.nc, med, uh, lh, spread, mn, mx);
+  units.write(kReportUnit, kSegHead, {});
+  units.write(kReportUnit, kSegRow, {med, spread, mn, lh, uh, mx});
+}
+
+// The auto and partial autocorrelations, lags 1 to 10, with their 95% bounds.
+void acf_section(const ChronologyTail& c, Units& units) {
   static const std::array<Format, 3> kAcfTitle{
       Format{"(/t2,'|----------- raw data chronology ','auto and partial autocorrelations ------------|')"},
       Format{"(/t2,'|----------- standard chronology ','auto and partial autocorrelations ------------|')"},
@@ -164,6 +220,18 @@ void robsum_tail(Units& units, const Tsi1& tsi1, int32_t type, char kind, char s
   static const Format kAcfRow{"(t2,'acf',t12,10f7.3)"};
   static const Format kPacfRow{"(t2,'pacf',t12,10f7.3)"};
   static const Format kBoundRow{"(t2,'95% c.l.',t12,10f7.3)"};
+  std::array<float, 11> ac{}, pac{}, bnd{};
+  acf1(c.crn.data(), c.count.data(), int(c.crn.size()), 10, ac.data(), pac.data(), bnd.data());
+  const int ki = kind_index(c.kind);
+  if (ki >= 0 && ki < 3) units.write(kReportUnit, kAcfTitle[ki], {});
+  units.write(kReportUnit, kAcfHead, {});
+  units.write(kReportUnit, kAcfRow, {std::span<const float>(ac.data(), 10)});
+  units.write(kReportUnit, kPacfRow, {std::span<const float>(pac.data(), 10)});
+  units.write(kReportUnit, kBoundRow, {std::span<const float>(bnd.data(), 10)});
+}
+
+// The autoregressive model, its order by the small-sample Akaike criterion.
+void ar_section(const ChronologyTail& c, Units& units) {
   static const std::array<Format, 3> kArTitle{
       Format{"(/t2,'|------------------ raw data chronology ','autoregressive model ------------------|')"},
       Format{"(/t2,'|------------------ standard chronology ','autoregressive model ------------------|')"},
@@ -171,77 +239,28 @@ void robsum_tail(Units& units, const Tsi1& tsi1, int32_t type, char kind, char s
   static const Format kArHead{
       "(/t2,'ord    rsq    t-1    t-2    t-3    t-4    ','t-5    t-6    t-7    t-8    t-9   t-10')"};
   static const Format kArRow{"(t2,i2,1x,11f7.3)"};
-
-  const int ki = kind_index(kind);
-
-  // Statistics of the finished chronology over the years with series.
-  const Moments mo = moment1(counted(crn, n), counted(count, n));
-  if (ki >= 0) {
-    if (type == 1)
-      units.write(kReportUnit, kStatGauss[ki], {});
-    else if (type == 2)
-      units.write(kReportUnit, kStatRobust[ki], {});
-    else if (type < 0)
-      units.write(kReportUnit, kStatQuantile[ki], {std::abs(type)});
-  }
-  units.write(kReportUnit, kStatHead, {});
-  units.write(kReportUnit, n < 1000 ? kStatRow : kStatRowLong,
-              {first, last, n, mo.ave, mo.sdev, mo.skew, mo.curt, mo.sens, mo.ac1});
-
-  // Efficiency of the mean: year means against their scales.
-  if (type == 1 || type == 2) {
-    float r = 0.0f, a = 0.0f, slope = 0.0f;
-    if (tsi1.nc >= 2) pearsn1(crn, sd, count, n, r, a, slope);
-    units.write(kReportUnit, kEffHead, {});
-    units.write(kReportUnit, kEffRow, {r, slope, a, ngain, nloss});
-  }
-  if (type == 2) {
-    float med, uh, lh, spread, mn, mx;
-    units.write(kReportUnit, kGainHead, {});
-    if (ngain > 0) {
-      mfs(gain, ngain, med, uh, lh, spread, mn, mx);
-      units.write(kReportUnit, kGainRow, {med, spread, mn, lh, uh, std::min(mx, 9999.0f)});
-    } else {
-      units.line(kReportUnit, "");
-    }
-    units.write(kReportUnit, kLossHead, {});
-    if (nloss > 0) {
-      mfs(loss, nloss, med, uh, lh, spread, mn, mx);
-      units.write(kReportUnit, kGainRow, {med, spread, mn, lh, uh, mx});
-    } else {
-      units.line(kReportUnit, "");
-    }
-  }
-
-  if (kind == 'b') return;
-
-  // Segment lengths of all series.
-  if (stored == 'n' && tsi1.nc > 0) {
-    for (int j = 1; j <= tsi1.nc; ++j) work[j - 1] = float(tsi1.d(j, ily) - tsi1.d(j, ify) + 1);
-    float med, uh, lh, spread, mn, mx;
-    mfs(work, tsi1.nc, med, uh, lh, spread, mn, mx);
-    units.write(kReportUnit, kSegHead, {});
-    units.write(kReportUnit, kSegRow, {med, spread, mn, lh, uh, mx});
-  }
-
-  // Autocorrelations, lags 1 to 10.
-  std::array<float, 11> ac{}, pac{}, bnd{};
-  acf1(crn, count, n, 10, ac.data(), pac.data(), bnd.data());
-  if (ki >= 0 && ki < 3) units.write(kReportUnit, kAcfTitle[ki], {});
-  units.write(kReportUnit, kAcfHead, {});
-  units.write(kReportUnit, kAcfRow, {std::span<const float>(ac.data(), 10)});
-  units.write(kReportUnit, kPacfRow, {std::span<const float>(pac.data(), 10)});
-  units.write(kReportUnit, kBoundRow, {std::span<const float>(bnd.data(), 10)});
-
-  // Autoregressive model, order by the small-sample Akaike criterion.
   int32_t p = 0;
   float rsq = 0.0f;
   std::array<float, 11> coef{}, prev{};
-  memcof1(crn, count, n, 11, p, rsq, coef.data(), 0, f, b, prev.data());
-  const int si = kind_index(stored);
+  memcof1(c.crn.data(), c.count.data(), int(c.crn.size()), 11, p, rsq, coef.data(), 0, c.f.data(), c.b.data(),
+          prev.data());
+  const int si = kind_index(c.stored);
   if (si >= 0 && si < 3) units.write(kReportUnit, kArTitle[si], {});
   units.write(kReportUnit, kArHead, {});
   units.write(kReportUnit, kArRow, {p, rsq, std::span<const float>(coef.data(), std::size_t(p))});
+}
+
+}  // namespace
+
+void robsum_tail(const ChronologyTail& c, const Tsi1& tsi1, Units& units) {
+  statistics_section(c, units);
+  if (c.type == kArithmeticMean || c.type == kBiweightMean) efficiency_section(c, tsi1.nc, units);
+  if (c.type == kBiweightMean) gain_loss_section(c, units);
+  // The regional curve runs along cambial age: no segments, no time series.
+  if (c.kind == 'b') return;
+  if (c.stored == 'n' && tsi1.nc > 0) segment_section(tsi1, c.work, units);
+  acf_section(c, units);
+  ar_section(c, units);
 }
 
 }  // namespace tovrin

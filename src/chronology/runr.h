@@ -46,14 +46,15 @@ struct WindowRbar {
   int32_t short_overlap = 0;  // covering pairs left out: fewer than two years with values in both
 };
 
-// rrbar: the rbar of the pairs covering the window of L years from year f,
+// rrbar: the running rbar of one window: the rbar of the pairs covering the window of L years from year f,
 // each correlated over the years both series have; a pair with fewer than
 // two such years, or with a series constant over them, is left out and
 // counted. One pair: sdev = serr = 0. Needs work.gaps built for the current
 // series.
 WindowRbar rrbar(const Tsi1& t, int32_t nc, int32_t f, int32_t L, RunrWork& work);
 
-// runr: every window kept goes to a row of the table (m rows); console lines
+// runr: the running rbar and EPS over the span, window by window: every
+// window kept goes to a row of the table (m rows); console lines
 // and the main-report section on the report unit, closed by the counts of the
 // covering pairs left out (a series constant in the window; fewer than two
 // years with values in both). L and O are option 16.

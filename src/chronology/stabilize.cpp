@@ -59,19 +59,21 @@ void no_spread(Console& con) {
 
 }  // namespace
 
-bool stabbm(const float* x, const int32_t* count, int32_t first, int32_t last, int32_t n,
-            int32_t& ref_first, int32_t& ref_last, float rbar, float* y, float* neff,
-            Console& con) {
+bool stabbm(RbarWeighting& w, std::span<float> y, std::span<float> neff, Console& con) {
   static const Format kNoYears{"(/1x,'*** time series length .le. 0 in ','sbr stabbm ***')"};
   static const Format kNoRef{"(/1x,'*** reference period length .le. 0 ','in sbr stabbm ***')"};
   static const Format kRbar{"(/1x,'*** rbar .le. 0 in sbr stabbm ***')"};
 
+  const float* x = w.x.data();
+  const int32_t* count = w.count.data();
+  const int32_t n = int32_t(w.x.size());
+  const float rbar = w.rbar;
   if (n < 1) fatal(con, kNoYears);
-  if (ref_first == 0 && ref_last == 0) {
-    ref_first = first;
-    ref_last = last;
+  if (w.ref_first == 0 && w.ref_last == 0) {
+    w.ref_first = w.first;
+    w.ref_last = w.last;
   }
-  if (ref_last - ref_first + 1 < 1) fatal(con, kNoRef);
+  if (w.ref_last - w.ref_first + 1 < 1) fatal(con, kNoRef);
   if (rbar < 0.0f) {
     con.write(kRbar, {});
     return false;
@@ -98,8 +100,8 @@ bool stabbm(const float* x, const int32_t* count, int32_t first, int32_t last, i
   }
 
   // Mean and standard deviation of x and y over the reference years with series.
-  const int32_t lo = std::max(ref_first - first, 0);
-  const int32_t hi = std::min(ref_last - first, n - 1);
+  const int32_t lo = std::max(w.ref_first - w.first, 0);
+  const int32_t hi = std::min(w.ref_last - w.first, n - 1);
   float sx = 0.0f, sy = 0.0f;
   int32_t k = 0;
   for (int32_t i = lo; i <= hi; ++i) {
@@ -233,8 +235,7 @@ bool stabit(float* x, float* curve, float* y, const int32_t* count, int32_t n,
   return true;
 }
 
-bool stabcrn(float* chron, const int32_t* count, int32_t n, int32_t first, float rbar,
-             int32_t code, int32_t listing, float* x, float* curve, Units& units, Console& con) {
+bool stabcrn(const Stabilization& s, std::span<float> xs, std::span<float> curves, Units& units) {
   static const Format kRbarDone{"(/t12,'*** variance stabilized with ','gulmet rbar-weighted method ***')"};
   static const Format kRbarNot{"(/t11,'*** gulmet rbar-weighted ','stabilization not done: rbar.lt.0 ***')"};
   static const Format kSpline{"(/t18,'*** variance stabilized with ','spline curve fit ***')"};
@@ -243,6 +244,14 @@ bool stabcrn(float* chron, const int32_t* count, int32_t n, int32_t first, float
   static const Format kPeriod{"(t25,'spline curve fit used: ',i5,'  years')"};
   static const Format kSplineFailed{"(/t14,'*** spline curve fit failed: ','variance not stabilized ***')"};
 
+  Console& con = units.console();
+  float* chron = s.chron.data();
+  const int32_t* count = s.count.data();
+  const int32_t n = int32_t(s.chron.size());
+  const int32_t first = s.first, code = s.code, listing = s.listing;
+  const float rbar = s.rbar;
+  float* x = xs.data();
+  float* curve = curves.data();
   // Codes 1 and 2 run the rbar-weighted method only (2 shows its lines too).
   const bool weighted = code == 1 || code == 2;
   for (int32_t i = 0; i < n; ++i) {
@@ -267,8 +276,14 @@ bool stabcrn(float* chron, const int32_t* count, int32_t n, int32_t first, float
   if (weighted) {
     if (rbar >= 0.0f) {
       for (int32_t i = 0; i < n; ++i) curve[i] = 1.0f;
-      int32_t ref_first = first, ref_last = first + n - 1;
-      changed = stabbm(x, count, first, first + n - 1, n, ref_first, ref_last, rbar, chron, curve, con);
+      RbarWeighting w{.x = {x, std::size_t(n)},
+                      .count = s.count,
+                      .first = first,
+                      .last = first + n - 1,
+                      .ref_first = first,
+                      .ref_last = first + n - 1,
+                      .rbar = rbar};
+      changed = stabbm(w, s.chron, curves.first(std::size_t(n)), con);
     }
   } else {
     changed = stabit1(x, curve, chron, count, n, stiffness, kMaxYears, con);

@@ -5,27 +5,33 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "series/io.h"
 
 namespace tovrin {
 
-// rbar-weighted stabilization. x: the chronology (n values, first to last
-// year); count: series per year (a year takes part when its count is above
-// 0); ref_first, ref_last: the reference years (both 0: set to first and
-// last). y (out): each year with series becomes (x - m) sqrt(n') with
-// n' = c / ((c - 1) rbar + 1), rescaled to the mean and standard deviation x
-// has over the reference years; years without series keep their value.
-// neff (out): n' per year, 0 without series. n < 1 or an empty reference
-// period is fatal; rbar < 0 returns with nothing changed. When the reference
-// years give y no spread to rescale by (fewer than two years, or all equal),
-// y takes x's values and a console line says so. Returns true when y was
-// stabilized.
-bool stabbm(const float* x, const int32_t* count, int32_t first, int32_t last, int32_t n,
-            int32_t& ref_first, int32_t& ref_last, float rbar, float* y, float* neff,
-            Console& con);
+// The chronology and settings of the rbar-weighted method.
+struct RbarWeighting {
+  std::span<const float> x;        // the chronology, n values, years first to last
+  std::span<const int32_t> count;  // series per year: a year takes part when its count is above 0
+  int32_t first = 0, last = 0;
+  int32_t ref_first = 0, ref_last = 0;  // the reference years; both 0: set to first and last
+  float rbar = 0.0f;
+};
 
-// Spline stabilization over the years with series. x (in: the chronology;
+// stabbm: the rbar-weighted stabilization of w.x. y (out): each year with
+// series becomes (x - m) sqrt(n') with n' = c / ((c - 1) rbar + 1), rescaled
+// to the mean and standard deviation x has over the reference years; years
+// without series keep their value. neff (out): n' per year, 0 without
+// series. n < 1 or an empty reference period is fatal; rbar < 0 returns with
+// nothing changed. When the reference years give y no spread to rescale by
+// (fewer than two years, or all equal), y takes x's values and a console
+// line says so. Returns true when y was stabilized.
+bool stabbm(RbarWeighting& w, std::span<float> y, std::span<float> neff, Console& con);
+
+// stabit1: the spline stabilization of a chronology over the years with
+// series. x (in: the chronology;
 // out: its absolute deviations from the mean in the years with series),
 // curve (out: the spline of the deviations), y (out: the stabilized
 // chronology, never below 0; years without series unchanged). stiffness: the
@@ -36,21 +42,29 @@ bool stabbm(const float* x, const int32_t* count, int32_t first, int32_t last, i
 bool stabit1(float* x, float* curve, float* y, const int32_t* count, int32_t n,
              int32_t& stiffness, int32_t len, Console& con);
 
-// Spline stabilization of one series, all n values. The mean and standard
+// stabit: the spline stabilization of one series, all n values. The mean and standard
 // deviation come from the values whose count is above 3 when there are more
 // than n/3 of them, else from all values. Otherwise as stabit1.
 bool stabit(float* x, float* curve, float* y, const int32_t* count, int32_t n,
             int32_t& stiffness, Console& con);
 
-// The stabilization step of the mean-chronology builder, after its year
-// loop: report lines on kReportUnit, then the rbar-weighted method (code 1 or 2,
-// when rbar >= 0) or the spline method (any other code, the code being the
-// spline's stiffness). chron (n values from year `first`) is stabilized in
-// place; x and curve are work series of n values (afterwards x holds the
-// chronology before stabilization or its absolute deviations, curve 1.0 or
-// the spline). listing is the printout level (printout()). Returns true when the
-// chronology was changed.
-bool stabcrn(float* chron, const int32_t* count, int32_t n, int32_t first, float rbar,
-             int32_t code, int32_t listing, float* x, float* curve, Units& units, Console& con);
+// A mean chronology to stabilize, and how.
+struct Stabilization {
+  std::span<float> chron;          // n values from year `first`, stabilized in place
+  std::span<const int32_t> count;  // series per year
+  int32_t first = 0;
+  float rbar = 0.0f;
+  int32_t code = 0;     // 1 or 2: the rbar-weighted method (2 shows its lines too); else the spline's stiffness
+  int32_t listing = 0;  // the printout level (printout())
+};
+
+// stabcrn: the stabilization step of the mean-chronology builder, after its
+// year loop: report lines on kReportUnit, then the rbar-weighted method (code
+// 1 or 2, when rbar >= 0) or the spline method (any other code, the code
+// being the spline's stiffness). x and curve are work series of n values
+// (afterwards x holds the chronology before stabilization or its absolute
+// deviations, curve 1.0 or the spline). Returns true when the chronology was
+// changed.
+bool stabcrn(const Stabilization& s, std::span<float> x, std::span<float> curve, Units& units);
 
 }  // namespace tovrin

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "numerics/biwgt.h"
 #include "series/sis.h"
 #include "series/stats.h"
 #include "series/text.h"
@@ -34,7 +35,7 @@ const WeightsKind* weights_kind(char code) {
 }  // namespace
 
 Biweights::Biweights(const ICommands& ic, int32_t nc)
-    : kept_(ic.mean_type() == 2 && (ic.save_layout() > 0 || ic.summary_plots() == 2 || ic.summary_plots() == 3)),
+    : kept_(ic.mean_type() == kBiweightMean && (ic.save_layout() > 0 || ic.summary_plots() == 2 || ic.summary_plots() == 3)),
       nc_(nc) {
   if (kept_) w_.assign(std::size_t(std::max(nc, 1)) * kMaxYears, kMissing);
 }

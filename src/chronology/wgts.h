@@ -22,9 +22,10 @@ struct WeightsSummary {
   std::vector<float> median, lower, top;
 };
 
-// The weights of the series year by year, laid out as the series matrix
-// (series j from element (j-1)*kMaxYears, row 1 = the span's first row), so
-// that the series save writes them as it writes series.
+// Biweights (wgts): the biweight weights of the series year by year, laid
+// out as the series matrix (series j from element (j-1)*kMaxYears, row 1 =
+// the span's first row), so that the series save writes them as it writes
+// series.
 class Biweights {
  public:
   // Kept for the biweight mean (option 12 = 2) when the weights file (option

@@ -87,7 +87,7 @@ void build(Run& run, CrnKind kind, const Format& heading) {
                        .tail = run.work3.data(),
                        .sample = run.work5.data(),
                        .work = run.work6.data()};
-  weights_plot(robsum(out, run.largest_mean, run.rbar, k.code, run.tsi1, run.icom, run.cmd, run.units, run.boot),
+  weights_plot(robsum(out, run.largest_mean, run.rbar, k.code, run.tsi1, run.snap, run.cmd, run.units, run.boot),
                run.cmd.name_view(), run.units);
 }
 

@@ -38,29 +38,83 @@ float biweight_pass(const float* x, int n, float t, float cmad, float& s, bool s
   return float(double(t) + d / w);
 }
 
+// The p-th quantile (p = 1 to 100) of the ascending x[0..n-1], whose median
+// and hinges mfs gave: the first value, a hinge, the median, the last value,
+// or the mean of the two order statistics around p·n/100.
+float quantile(const float* x, int n, int32_t p, float med, float lhinge, float uhinge) {
+  if (p == 1) return x[0];
+  if (p == 25) return lhinge;
+  if (p == 50) return med;
+  if (p == 75) return uhinge;
+  if (p == 100) return x[n - 1];
+  // For p·n below 100 the lower order statistic would lie before the first
+  // value, so both are held to the sample.
+  const float q = float(p) * float(n) / 100.0f;
+  int i = int(q);
+  int j = int(q + 0.5f);
+  if (i < 1) i = 1;
+  if (i > n) i = n;
+  if (j < 1) j = 1;
+  if (j > n) j = n;
+  return (x[i - 1] + x[j - 1]) / 2.0f;
+}
+
+// The biweight mean of x[0..n-1] (n >= 2, sorted) from its median med and
+// sample variance v: the median absolute deviation (MAD) into work, sorted;
+// with a MAD below 0.0001 (more than five values) or fewer than six values,
+// the median with the MAD (times 1.5 for the few values) as scale; otherwise
+// four passes with the divisor c·MAD held fixed, the weights those of the
+// last pass, the one that gives the final centre.
+RobustMean biweight(float* x, float* work, float* weights, int n, float med, float v) {
+  RobustMean r;
+  const float fn = float(n);
+  r.mean = med;
+  for (int k = 0; k < n; ++k) work[k] = std::fabs(x[k] - med);
+  qcksrt(n, work);
+  const int h = (n + 1) / 2;
+  const float mad = (work[h - 1] + work[n - h]) / 2.0f;
+
+  if (mad < 0.0001f && n > 5) {
+    r.scale = mad;
+    r.se = mad / std::sqrt(fn);
+    r.vr = 1.0f;
+    return r;
+  }
+  if (n < 6) {
+    r.scale = 1.5f * mad;
+    r.se = 1.5f * mad / std::sqrt(fn);
+    r.vr = 1.0f;
+    return r;
+  }
+  const float cmad = kBiweightTuning * mad;
+  float t = med;
+  float s = 0.0f;
+  for (int pass = 1; pass <= 4; ++pass) t = biweight_pass(x, n, t, cmad, s, pass == 4, weights);
+  r.mean = t;
+  r.scale = s;
+  r.se = s / std::sqrt(fn);
+  r.iter = 3;
+  r.vr = s > 0.0f ? v / (s * s) : 1.0f;
+  return r;
+}
+
 }  // namespace
 
 RobustMean biwgt(std::span<float> sample, std::span<float> deviations, std::span<float> weights, int32_t type,
                  Console& con) {
-  RobustMean r;
-  float &mean = r.mean, &scale = r.scale, &se = r.se, &vr = r.vr;
-  int32_t& iter = r.iter;
   const int n = int(sample.size());
   if (n < 1) {
     con.fatal("fatal error in biwgt: n is zero or negative");
   }
   float* x = sample.data();
-  float* work = deviations.data();
+  RobustMean r;
   if (n == 1) {
-    mean = x[0];
-    scale = 0.0f;
-    se = 0.0f;
-    vr = 0.0f;
+    r.mean = x[0];
     return r;
   }
 
+  // The sample mean and variance.
   const float fn = float(n);
-
   float sum = 0.0f;
   for (int k = 0; k < n; ++k) sum += x[k];
   const float xbar = sum / fn;
@@ -71,78 +125,22 @@ RobustMean biwgt(std::span<float> sample, std::span<float> deviations, std::span
   }
   const float v = ss / float(n - 1);
 
-  if (type == 1) {
-    mean = xbar;
-    scale = std::sqrt(v);
-    se = std::sqrt(v) / std::sqrt(fn);
-    vr = 1.0f;
+  if (type == kArithmeticMean) {
+    r.mean = xbar;
+    r.scale = std::sqrt(v);
+    r.se = std::sqrt(v) / std::sqrt(fn);
+    r.vr = 1.0f;
     return r;
   }
 
+  // The quantiles and the biweight start from the sorted sample.
   float med, uhinge, lhinge, spread, xmin, xmax;
   mfs(x, n, med, uhinge, lhinge, spread, xmin, xmax);
-
-  if (type < 0) {
-    const int32_t p = -type;
-    if (p == 1) {
-      mean = x[0];
-    } else if (p == 25) {
-      mean = lhinge;
-    } else if (p == 50) {
-      mean = med;
-    } else if (p == 75) {
-      mean = uhinge;
-    } else if (p == 100) {
-      mean = x[n - 1];
-    } else {
-      // The two order statistics around p·n/100; for p·n below 100 the lower
-      // one would lie before the first value, so both are held to the sample.
-      const float q = float(p) * fn / 100.0f;
-      int i = int(q);
-      int j = int(q + 0.5f);
-      if (i < 1) i = 1;
-      if (i > n) i = n;
-      if (j < 1) j = 1;
-      if (j > n) j = n;
-      mean = (x[i - 1] + x[j - 1]) / 2.0f;
-    }
-    scale = 0.0f;
-    se = 0.0f;
-    vr = 0.0f;
+  if (is_quantile(type)) {
+    r.mean = quantile(x, n, -type, med, lhinge, uhinge);
     return r;
   }
-
-  // Biweight: start from the median and the median absolute deviation.
-  mean = med;
-  for (int k = 0; k < n; ++k) work[k] = std::fabs(x[k] - med);
-  qcksrt(n, work);
-  const int h = (n + 1) / 2;
-  const float mad = (work[h - 1] + work[n - h]) / 2.0f;
-
-  if (mad < 0.0001f && n > 5) {
-    scale = mad;
-    se = mad / std::sqrt(fn);
-    vr = 1.0f;
-    return r;
-  }
-  if (n < 6) {
-    scale = 1.5f * mad;
-    se = 1.5f * mad / std::sqrt(fn);
-    vr = 1.0f;
-    return r;
-  }
-  // Four passes with the divisor c·MAD held fixed; the weights are those of
-  // the last pass, the one that gives the final centre.
-  const float cmad = kBiweightTuning * mad;
-  float t = med;
-  float s = 0.0f;
-  for (int pass = 1; pass <= 4; ++pass) t = biweight_pass(x, n, t, cmad, s, pass == 4, weights.data());
-  mean = t;
-  scale = s;
-  se = s / std::sqrt(fn);
-  iter = 3;
-  vr = s > 0.0f ? v / (s * s) : 1.0f;
-  return r;
+  return biweight(x, deviations.data(), weights.data(), n, med, v);
 }
 
 }  // namespace tovrin

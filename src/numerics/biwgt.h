@@ -15,6 +15,12 @@ namespace tovrin {
 // c = 6 to 9; 7.5 is the usual choice for tree-ring chronologies).
 inline constexpr float kBiweightTuning = 7.5f;
 
+// Mean types, option 12's values: the arithmetic mean and the biweight mean;
+// a negative type -p is the p-th quantile (p = 1 to 100).
+inline constexpr int32_t kArithmeticMean = 1;
+inline constexpr int32_t kBiweightMean = 2;
+inline constexpr bool is_quantile(int32_t mean_type) { return mean_type < 0; }
+
 // What the robust mean of one sample finds.
 struct RobustMean {
   float mean = 0.0f;   // location
@@ -24,10 +30,10 @@ struct RobustMean {
   int32_t iter = 0;    // 3 when the biweight was iterated, else 0
 };
 
-// Location, scale, standard error, efficiency ratio, iteration count and
-// per-value weights of the sample.
+// biwgt: the robust mean of one sample: location, scale, standard error,
+// efficiency ratio, iteration count and per-value weights.
 //
-// mean_type is option 12's mean type: 1 arithmetic mean, -p the p-th quantile
+// mean_type is option 12's mean type: kArithmeticMean, -p the p-th quantile
 // (p = 1 to 100), any other value the biweight mean with tuning constant
 // kBiweightTuning. On the quantile and biweight paths the sample comes back
 // sorted ascending; on the biweight path deviations (as many values as the

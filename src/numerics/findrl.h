@@ -43,8 +43,9 @@ struct Releases {
   std::vector<std::string> labels;
 };
 
-// Change point i (3 <= i <= C - 2) is a candidate when G(i) > P/100 and
-// G(i-2) < G(i-1) < G(i) >= G(i+1) (a peak reached by two rises); method 3
+// findrl: the growth releases of a series: change point i (3 <= i <= C - 2)
+// is a candidate when G(i) > P/100 and G(i-2) < G(i-1) < G(i) >= G(i+1) (a
+// peak reached by two rises); method 3
 // also asks M1(i) + k S1(i) < M2(i) - k S2(i); any other method finds none.
 // A candidate in year Y = year1 + i - 1 becomes a release when it is the
 // first or lies more than `spacing` years after the last release.

@@ -8,64 +8,54 @@
 
 namespace tovrin {
 
-namespace {
-inline double& at(double* a, int32_t ld, int32_t i, int32_t col) {
-  return a[std::size_t(col - 1) * std::size_t(ld) + std::size_t(i - 1)];
-}
-inline double at(const double* a, int32_t ld, int32_t i, int32_t col) {
-  return a[std::size_t(col - 1) * std::size_t(ld) + std::size_t(i - 1)];
-}
-}  // namespace
-
-void ludapb(int32_t ld, const double* a, int32_t n, int32_t nc, int32_t /*lda*/, double* ul,
-            int32_t /*ldul*/, double& d1, double& d2, int32_t& ier) {
-  d1 = 1.0;
-  d2 = 0.0;
-  ier = 0;
-  if (n <= 0) return;
+BandFactor ludapb(const BandMatrix& a, double* ul_array) {
+  BandFactor f;
+  const int32_t n = a.n, nc = a.nc;
+  if (n <= 0) return f;
+  const BandMatrix ul{ul_array, a.ld, n, nc};
   const int32_t diag = nc + 1;
   // Copy the matrix when the decomposition goes elsewhere.
-  if (ul != a) {
+  if (ul.a != a.a) {
     for (int32_t col = 1; col <= diag; ++col)
-      for (int32_t i = 1; i <= n; ++i) at(ul, ld, i, col) = at(a, ld, i, col);
+      for (int32_t i = 1; i <= n; ++i) ul.at(i, col) = a.at(i, col);
   }
   // Elements of the first rows that lie outside the matrix.
   for (int32_t i = 1; i <= std::min(nc, n); ++i)
-    for (int32_t col = 1; col <= diag - i; ++col) at(ul, ld, i, col) = 0.0;
+    for (int32_t col = 1; col <= diag - i; ++col) ul.at(i, col) = 0.0;
 
   const double tol = 1.0 / (16.0 * double(n));
   for (int32_t i = 1; i <= n; ++i) {
     const int32_t jfirst = std::max(1, i - nc);
     for (int32_t j = jfirst; j <= i; ++j) {
       // Reduce element (i, j) by the inner product with the earlier rows.
-      double s = at(ul, ld, i, diag - (i - j));
+      double s = ul.at(i, diag - (i - j));
       const double aij = s;
-      for (int32_t k = jfirst; k < j; ++k)
-        s -= at(ul, ld, i, diag - (i - k)) * at(ul, ld, j, diag - (j - k));
+      for (int32_t k = jfirst; k < j; ++k) s -= ul.at(i, diag - (i - k)) * ul.at(j, diag - (j - k));
       if (j < i) {
-        at(ul, ld, i, diag - (i - j)) = s * at(ul, ld, j, diag);
+        ul.at(i, diag - (i - j)) = s * ul.at(j, diag);
       } else {
         if (aij + tol * s <= aij) {
-          ier = 129;
-          return;
+          f.ier = 129;
+          return f;
         }
-        d1 *= s;
-        while (std::fabs(d1) > 1.0) {
-          d1 *= 0.0625;
-          d2 += 4.0;
+        f.d1 *= s;
+        while (std::fabs(f.d1) > 1.0) {
+          f.d1 *= 0.0625;
+          f.d2 += 4.0;
         }
-        while (std::fabs(d1) <= 0.0625) {
-          d1 *= 16.0;
-          d2 -= 4.0;
+        while (std::fabs(f.d1) <= 0.0625) {
+          f.d1 *= 16.0;
+          f.d2 -= 4.0;
         }
-        at(ul, ld, i, diag) = 1.0 / std::sqrt(s);
+        ul.at(i, diag) = 1.0 / std::sqrt(s);
       }
     }
   }
+  return f;
 }
 
-void luelpb(int32_t ld, const double* ul, const double* b, int32_t n, int32_t nc, int32_t /*ldx*/,
-            double* x) {
+void luelpb(const BandMatrix& ul, const double* b, double* x) {
+  const int32_t n = ul.n, nc = ul.nc;
   if (n <= 0) return;
   const int32_t diag = nc + 1;
   // Forward substitution L z = b; rows before the first non-zero element of b
@@ -80,23 +70,22 @@ void luelpb(int32_t ld, const double* ul, const double* b, int32_t n, int32_t nc
       }
       first = i;
     }
-    for (int32_t k = std::max(first, i - nc); k < i; ++k) s -= at(ul, ld, i, diag - (i - k)) * x[k - 1];
-    x[i - 1] = s * at(ul, ld, i, diag);
+    for (int32_t k = std::max(first, i - nc); k < i; ++k) s -= ul.at(i, diag - (i - k)) * x[k - 1];
+    x[i - 1] = s * ul.at(i, diag);
   }
   // Back substitution L^T x = z.
   for (int32_t i = n; i >= 1; --i) {
     double s = x[i - 1];
-    for (int32_t k = i + 1; k <= std::min(n, i + nc); ++k) s -= at(ul, ld, k, diag - (k - i)) * x[k - 1];
-    x[i - 1] = s * at(ul, ld, i, diag);
+    for (int32_t k = i + 1; k <= std::min(n, i + nc); ++k) s -= ul.at(k, diag - (k - i)) * x[k - 1];
+    x[i - 1] = s * ul.at(i, diag);
   }
 }
 
-void leq1pb(int32_t ld, double* a, int32_t n, int32_t nc, int32_t lda, double* b, int32_t ldb,
-            int32_t /*nrhs*/, int32_t /*digits*/, double& d1, double& d2, int32_t& ier) {
-  ier = 0;
-  ludapb(ld, a, n, nc, lda, a, lda, d1, d2, ier);
-  if (ier != 0) return;
-  luelpb(ld, a, b, n, nc, ldb, b);
+BandFactor leq1pb(const BandMatrix& a, double* b) {
+  const BandFactor f = ludapb(a, a.a);
+  if (f.ier != 0) return f;
+  luelpb(a, b, b);
+  return f;
 }
 
 void spl2w(int32_t /*leading_dim*/, int32_t n, const float* y, float* weights, float& p,
@@ -124,23 +113,22 @@ void spl2w(int32_t /*leading_dim*/, int32_t n, const float* y, float* weights, f
     v[i] = double(weights[i]) * double(weights[i]);
     weights[i] = float(v[i]);
   }
+  const BandMatrix a{band, ld, m, 2};
   for (int32_t i = 1; i <= m; ++i) {
-    at(band, ld, i, 1) = v[i - 1];
-    at(band, ld, i, 2) = -2.0 * (v[i - 1] + v[i]) + 0.3333333333 * pd;
-    at(band, ld, i, 3) = v[i - 1] + 4.0 * v[i] + v[i + 1] + 1.3333333333 * pd;
+    a.at(i, 1) = v[i - 1];
+    a.at(i, 2) = -2.0 * (v[i - 1] + v[i]) + 0.3333333333 * pd;
+    a.at(i, 3) = v[i - 1] + 4.0 * v[i] + v[i + 1] + 1.3333333333 * pd;
     rhs[i - 1] = double(y[i - 1]) - 2.0 * double(y[i]) + double(y[i + 1]);
   }
   if (m >= 1) {
-    at(band, ld, 1, 1) = 0.0;
-    at(band, ld, 1, 2) = 0.0;
+    a.at(1, 1) = 0.0;
+    a.at(1, 2) = 0.0;
   }
-  if (m >= 2) at(band, ld, 2, 1) = 0.0;
+  if (m >= 2) a.at(2, 1) = 0.0;
 
-  double d1 = 0, d2 = 0;
-  int32_t ier = 0;
-  leq1pb(ld, band, m, 2, ld, rhs, ld, 1, 10, d1, d2, ier);
-  if (ier != 0) {
-    con.write(kSolver, {ier});
+  const BandFactor f = leq1pb(a, rhs);
+  if (f.ier != 0) {
+    con.write(kSolver, {f.ier});
     con.pause("");
     return;
   }

@@ -56,15 +56,13 @@ void spline(int32_t n, const float* y, float* smooth, float& p, int32_t period, 
   band[ld] = 0.0;
   if (m >= 2) band[1] = 0.0;
 
-  double d1 = 0, d2 = 0;
-  int32_t ier = 0;
-  ludapb(ld, band, m, 2, ld, band, ld, d1, d2, ier);
-  if (ier != 0) {
+  const BandMatrix a{band, ld, m, 2};
+  if (ludapb(a, band).ier != 0) {
     con.write(kNotPd, {});
     smooth[0] = kSplineNoSolution;
     return;
   }
-  luelpb(ld, band, x, m, 2, ld, x);
+  luelpb(a, x, x);
 
   auto xs = [&](int32_t k) { return (k < 1 || k > m) ? 0.0 : x[k - 1]; };
   for (int32_t i = 1; i <= n; ++i) {

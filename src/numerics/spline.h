@@ -11,9 +11,10 @@ namespace tovrin {
 inline constexpr float kSplineTooShort = -9998.0f;  // fewer than 4 values
 inline constexpr float kSplineNoSolution = -9999.0f;  // no positive definite system, or a period below a year
 
-// Smooth y[0..n-1] (one value a year, no missing values) by a cubic smoothing
-// spline that passes half the amplitude of a sine wave of `period` years.
-// p receives the smoothing parameter. Failures show only in smooth[0]:
+// spline: the cubic smoothing spline of a series: y[0..n-1] (one value a
+// year, no missing values) smoothed by a cubic smoothing spline that passes
+// half the amplitude of a sine wave of `period` years. p receives the
+// smoothing parameter. Failures show only in smooth[0]:
 //   kSplineTooShort    n < 4 (nothing else written, p untouched);
 //   kSplineNoSolution  the system is not positive definite, or the period is below one
 //          year (a console line names the cause).

@@ -101,10 +101,10 @@ TEST(Update, LeavesOutTheRemovalCode) {
 TEST(Accel, FromPseudoValues) {
   // (1, 2, -3): sum of cubes -18, sum of squares 14; -18 / (6 * 14^1.5).
   const float p[3] = {1.0f, 2.0f, -3.0f};
-  EXPECT_NEAR(accel(p, 3), -18.0 / (6.0 * std::pow(14.0, 1.5)), 1e-7);
+  EXPECT_NEAR(accel(p), -18.0 / (6.0 * std::pow(14.0, 1.5)), 1e-7);
   // Every pseudo-value 0 (0/0 as the formula stands): no acceleration.
   const float z[4] = {0, 0, 0, 0};
-  EXPECT_EQ(accel(z, 4), 0.0f);
+  EXPECT_EQ(accel(z), 0.0f);
 }
 
 // Replicates 1..B in a scrambled order, so each order statistic equals its index.
@@ -124,8 +124,7 @@ TEST(Monte, PercentileAndBcaIndices) {
     // theta midway: half the replicates below it, so z0 = ppnd(1/2) = 0.
     const float theta = (float(c.b) + 1.0f) / 2.0f;
     std::array<float, 8> res{};
-    int32_t f = -1;
-    monte(theta, 95.0f, c.b, c.a, rep.data(), 1, 0.0f, 1, 0.0f, res, f);
+    const int32_t f = monte({theta, 95.0f, c.a, rep}, res);
     ASSERT_EQ(f, 0);
     EXPECT_TRUE(std::is_sorted(rep.begin(), rep.end()));
     // Percentile indices: (B+1) 0.025 + 0.5 and (B+1) 0.975 + 0.5 truncated,
@@ -165,8 +164,7 @@ TEST(Monte, FaultsLeaveTheLimitsUnset) {
     auto rep = ranks(1000);
     std::array<float, 8> res;
     res.fill(-7.0f);
-    int32_t f = 0;
-    monte(c.theta, c.alpha, 1000, 0.0f, rep.data(), 1, 0.0f, 1, 0.0f, res, f);
+    const int32_t f = monte({c.theta, c.alpha, 0.0f, rep}, res);
     EXPECT_EQ(f, c.fault);
     for (int i = 2; i < 8; ++i) EXPECT_EQ(res[i], -7.0f) << "fault " << c.fault << " result " << i;
   }
@@ -174,8 +172,7 @@ TEST(Monte, FaultsLeaveTheLimitsUnset) {
   auto rep = ranks(100);
   std::array<float, 8> res;
   res.fill(-7.0f);
-  int32_t f = 0;
-  monte(50.5f, 95.0f, 100, 0.0f, rep.data(), 1, 0.0f, 1, 0.0f, res, f);
+  const int32_t f = monte({50.5f, 95.0f, 0.0f, rep}, res);
   EXPECT_EQ(f, 5);  // (101) 0.025 + 0.5 gives index 3
   EXPECT_EQ(res[6], -7.0f);
 }
@@ -202,8 +199,7 @@ Plain plain_limits(const std::vector<float>& x, float theta, Rand& rnd, const IC
   std::vector<float> values = x, pseudo(k);
   std::array<float, 8> res;
   res.fill(theta);
-  const int32_t f = mccon(values.data(), work.data(), pseudo.data(), k, 95.0f, theta, res, b,
-                          rep.data(), ic, con);
+  const int32_t f = mccon({values, work, pseudo, theta, ic.mean_type()}, 95.0f, rep, res, con);
   EXPECT_EQ(values, x);  // every value put back
   if (f != 0) return {theta, theta, f, rep, pseudo};
   return {res[6], res[7], f, rep, pseudo};
@@ -239,8 +235,9 @@ TEST(Bootcl, SameLimitsAsPlainResampling) {
         const auto x = sample(k, uint32_t(k * 7 + (ties ? 1 : 0)), ties);
         const float theta = year_mean(x, ic);
         Rand r1, r2;
-        float lo = 0, hi = 0;
-        const int32_t f = bootcl(x.data(), k, theta, r1, w, ic, lo, hi);
+        const BootLimits l = bootcl(x, theta, ic.mean_type(), r1, w);
+        const float lo = l.lower, hi = l.upper;
+        const int32_t f = l.fault;
         const Plain p = plain_limits(x, theta, r2, ic);
         EXPECT_EQ(f, p.fault) << "type " << type << " k " << k;
         EXPECT_TRUE(same_bits(lo, p.lower)) << "type " << type << " k " << k << ": " << lo << " " << p.lower;
@@ -293,8 +290,9 @@ TEST(Bootcl, SameMeansOnAwkwardSamples) {
       const int32_t k = int32_t(x.size());
       const float theta = year_mean(x, ic);
       Rand r1, r2;
-      float lo = 0, hi = 0;
-      const int32_t f = bootcl(x.data(), k, theta, r1, w, ic, lo, hi);
+      const BootLimits l = bootcl(x, theta, ic.mean_type(), r1, w);
+      const float lo = l.lower, hi = l.upper;
+      const int32_t f = l.fault;
       const Plain p = plain_limits(x, theta, r2, ic);
       EXPECT_EQ(f, p.fault) << "type " << type << " sample " << s;
       EXPECT_TRUE(same_bits(lo, p.lower)) << "type " << type << " sample " << s;
@@ -325,8 +323,8 @@ TEST(Bootcl, SameDrawsFromAnySeeds) {
   off.ix = 0;
   for (const Rand& start : {mid, end, off}) {
     Rand r1 = start, r2 = start;
-    float lo, hi;
-    bootcl(x.data(), 30, theta, r1, w, ic, lo, hi);
+    const BootLimits l = bootcl(x, theta, ic.mean_type(), r1, w);
+    const float lo = l.lower, hi = l.upper;
     const Plain p = plain_limits(x, theta, r2, ic);
     EXPECT_TRUE(same_bits(lo, p.lower));
     EXPECT_TRUE(same_bits(hi, p.upper));
@@ -345,10 +343,10 @@ TEST(Bootcl, ReplicateCountAndSmallYears) {
   {
     const auto x = sample(5, 3, false);
     Rand r;
-    float lo = 0, hi = 0;
-    EXPECT_EQ(bootcl(x.data(), 5, 0.987f, r, w, ic, lo, hi), 0);
-    EXPECT_EQ(lo, 0.987f);
-    EXPECT_EQ(hi, 0.987f);
+    const BootLimits l = bootcl(x, 0.987f, ic.mean_type(), r, w);
+    EXPECT_EQ(l.fault, 0);
+    EXPECT_EQ(l.lower, 0.987f);
+    EXPECT_EQ(l.upper, 0.987f);
     EXPECT_EQ(r.ix, Rand::kIx);
   }
   // Six series draw 700 replicates of 6 values, seven draw 1000 of 7: the
@@ -356,14 +354,13 @@ TEST(Bootcl, ReplicateCountAndSmallYears) {
   for (int32_t k : {6, 7}) {
     const auto x = sample(k, 11, false);
     Rand r, ref;
-    float lo = 0, hi = 0;
-    bootcl(x.data(), k, year_mean(x, ic), r, w, ic, lo, hi);
+    const BootLimits l = bootcl(x, year_mean(x, ic), ic.mean_type(), r, w);
     const int32_t draws = k * (k == 6 ? 700 : 1000);
     for (int32_t i = 0; i < draws; ++i) random(ref);
     EXPECT_EQ(r.ix, ref.ix);
     EXPECT_EQ(r.iy, ref.iy);
     EXPECT_EQ(r.iz, ref.iz);
-    EXPECT_LT(lo, hi);
+    EXPECT_LT(l.lower, l.upper);
   }
 }
 
@@ -378,8 +375,8 @@ TEST(Bootcl, RerunGivesIdenticalLimits) {
   for (int run = 0; run < 2; ++run) {
     Rand r;
     for (const auto& x : years) {
-      float lo, hi;
-      bootcl(x.data(), int32_t(x.size()), year_mean(x, ic), r, w, ic, lo, hi);
+      const BootLimits l = bootcl(x, year_mean(x, ic), ic.mean_type(), r, w);
+      const float lo = l.lower, hi = l.upper;
       if (run == 0) {
         first.push_back(lo);
         first.push_back(hi);
@@ -400,10 +397,10 @@ TEST(Bootcl, EqualValuesGiveTheValue) {
     BootWork w;
     const std::vector<float> x(9, 1.25f);
     Rand r;
-    float lo = 0, hi = 0;
-    EXPECT_EQ(bootcl(x.data(), 9, 1.25f, r, w, ic, lo, hi), 0);
-    EXPECT_EQ(lo, 1.25f);
-    EXPECT_EQ(hi, 1.25f);
+    const BootLimits l = bootcl(x, 1.25f, ic.mean_type(), r, w);
+    EXPECT_EQ(l.fault, 0);
+    EXPECT_EQ(l.lower, 1.25f);
+    EXPECT_EQ(l.upper, 1.25f);
   }
 }
 
@@ -412,17 +409,17 @@ TEST(Bootcl, FaultFallsBackToTheMean) {
   ic.mean_type() = 2;
   BootWork w;
   const auto x = sample(10, 9, false);
-  float lo = 0, hi = 0;
   // A good year first, so stale limits would be at hand.
   Rand r;
-  bootcl(x.data(), 10, year_mean(x, ic), r, w, ic, lo, hi);
-  ASSERT_LT(lo, hi);
+  const BootLimits good = bootcl(x, year_mean(x, ic), ic.mean_type(), r, w);
+  ASSERT_LT(good.lower, good.upper);
   // A mean below every value: no replicate at or below it (fault 3); above
   // every replicate: fault 4. The limits are the mean itself.
   for (float theta : {-5.0f, 9.0f}) {
-    EXPECT_NE(bootcl(x.data(), 10, theta, r, w, ic, lo, hi), 0);
-    EXPECT_EQ(lo, theta);
-    EXPECT_EQ(hi, theta);
+    const BootLimits l = bootcl(x, theta, ic.mean_type(), r, w);
+    EXPECT_NE(l.fault, 0);
+    EXPECT_EQ(l.lower, theta);
+    EXPECT_EQ(l.upper, theta);
   }
 }
 
@@ -430,7 +427,7 @@ TEST(Bootshift, LimitsFollowTheStabilizedMean) {
   const float before[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   const float after[4] = {1.0f, 1.5f, 0.75f, 1.0f};
   float lo[4] = {0.5f, 0.5f, 0.5f, 0.0f}, hi[4] = {1.5f, 1.5f, 1.5f, 0.0f};
-  bootshift(before, after, 4, lo, hi);
+  bootshift(before, after, lo, hi);
   EXPECT_EQ(lo[0], 0.5f);
   EXPECT_EQ(lo[1], 1.0f);
   EXPECT_EQ(hi[1], 2.0f);

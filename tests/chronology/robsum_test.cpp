@@ -184,10 +184,10 @@ TEST_F(Robsum, PermutedSeriesKeepTheirMeansAndWeights) {
   const auto crn0 = crn, sd0 = sd, se0 = se;
   std::vector<std::vector<float>> w0;
   std::vector<float> values(nser), sample(nser), work(nser), bw(nser), row(nser);
+  const YearWork yw{values.data(), sample.data(), work.data(), bw.data(), row.data()};
   int iterated = 0, downweighted = 0;
   for (int i = 1; i <= nyears; ++i) {
-    const auto y = robyear(*tsi1_, i, 1899 + i, values.data(), sample.data(), work.data(),
-                           bw.data(), row.data(), ic_, con_);
+    const auto y = robyear(*tsi1_, i, 1899 + i, yw, ic_.mean_type(), con_);
     if (y.iter > 0) ++iterated;
     for (float w : row) downweighted += (w >= 0.0f && w < 0.99f);
     w0.push_back(row);
@@ -203,8 +203,7 @@ TEST_F(Robsum, PermutedSeriesKeepTheirMeansAndWeights) {
     EXPECT_EQ(se[std::size_t(i)], se0[std::size_t(i)]) << i;
   }
   for (int i = 1; i <= nyears; ++i) {
-    robyear(*tsi1_, i, 1899 + i, values.data(), sample.data(), work.data(), bw.data(),
-            row.data(), ic_, con_);
+    robyear(*tsi1_, i, 1899 + i, yw, ic_.mean_type(), con_);
     for (int p = 0; p < nser; ++p)
       EXPECT_EQ(row[std::size_t(p)], w0[std::size_t(i - 1)][std::size_t(perm[std::size_t(p)])])
           << "year " << i << " series " << perm[std::size_t(p)];
@@ -223,7 +222,7 @@ TEST_F(Robsum, PermutedSeriesKeepTheirMeansAndWeights) {
   const auto crn1 = crn;
   std::vector<std::vector<float>> w1;
   for (int i = 1; i <= nyears; ++i) {
-    robyear(*tsi1_, i, 1899 + i, values.data(), sample.data(), work.data(), bw.data(), row.data(), ic_, con_);
+    robyear(*tsi1_, i, 1899 + i, yw, ic_.mean_type(), con_);
     w1.push_back(row);
   }
   store(unnumbered, 1900, 1939);
@@ -233,7 +232,7 @@ TEST_F(Robsum, PermutedSeriesKeepTheirMeansAndWeights) {
     EXPECT_EQ(crn[std::size_t(i)], crn1[std::size_t(i)]) << i;
   }
   for (int i = 1; i <= nyears; ++i) {
-    robyear(*tsi1_, i, 1899 + i, values.data(), sample.data(), work.data(), bw.data(), row.data(), ic_, con_);
+    robyear(*tsi1_, i, 1899 + i, yw, ic_.mean_type(), con_);
     EXPECT_EQ(row, w1[std::size_t(i - 1)]) << "year " << i;
   }
 
@@ -422,7 +421,7 @@ std::vector<SeriesSpec> site(const std::vector<int>& depth, int32_t first) {
 std::pair<float, float> plain_limits(std::vector<float> x, float theta, Rand& rnd,
                                      const ICommands& ic) {
   const int32_t k = int32_t(x.size());
-  const int32_t b = k < 6 ? 0 : (k == 6 ? 700 : 1000);
+  const int32_t b = boot_count(k);
   if (b == 0) return {theta, theta};
   ScriptConsole con;
   const auto uk = static_cast<std::size_t>(k);
@@ -434,8 +433,7 @@ std::pair<float, float> plain_limits(std::vector<float> x, float theta, Rand& rn
   }
   std::vector<float> pseudo(uk);
   std::array<float, 8> res;
-  const int32_t f = mccon(x.data(), work.data(), pseudo.data(), k, 95.0f, theta, res, b,
-                          rep.data(), ic, con);
+  const int32_t f = mccon({x, work, pseudo, theta, ic.mean_type()}, 95.0f, rep, res, con);
   if (f != 0) return {theta, theta};
   return {res[6], res[7]};
 }

@@ -43,11 +43,11 @@ TEST(Stabbm, UnchangedWhenEveryYearCountsAlike) {
     chronology(80, x, count);
     if (c.constant_depth) std::fill(count.begin(), count.end(), 7);
     std::vector<float> y = x, neff(80, -1.0f);
-    int32_t rf = 0, rl = 0;
+    RbarWeighting w{x, count, 1901, 1980, 0, 0, c.rbar};
     ScriptConsole con;
-    EXPECT_TRUE(stabbm(x.data(), count.data(), 1901, 1980, 80, rf, rl, c.rbar, y.data(), neff.data(), con));
-    EXPECT_EQ(rf, 1901);  // 0, 0: the whole span
-    EXPECT_EQ(rl, 1980);
+    EXPECT_TRUE(stabbm(w, y, neff, con));
+    EXPECT_EQ(w.ref_first, 1901);  // 0, 0: the whole span
+    EXPECT_EQ(w.ref_last, 1980);
     for (int32_t i = 0; i < 80; ++i) EXPECT_NEAR(y[i], x[i], 2e-6) << "rbar " << c.rbar << " year " << i;
     // n' = c / ((c-1) rbar + 1).
     const float c0 = float(count[10]);
@@ -64,9 +64,9 @@ TEST(Stabbm, HandCaseWithRbarZero) {
   const int32_t count[4] = {4, 1, 0, 1};
   float y[4] = {1.0f, 2.0f, 5.0f, 3.0f};
   float neff[4];
-  int32_t rf = 1700, rl = 1703;
+  RbarWeighting w{x, count, 1700, 1703, 1700, 1703, 0.0f};
   ScriptConsole con;
-  EXPECT_TRUE(stabbm(x, count, 1700, 1703, 4, rf, rl, 0.0f, y, neff, con));
+  EXPECT_TRUE(stabbm(w, y, neff, con));
   const double r21 = std::sqrt(21.0);
   EXPECT_NEAR(y[0], 2.0 - 5.0 / r21, 1e-6);
   EXPECT_NEAR(y[1], 2.0 + 1.0 / r21, 1e-6);
@@ -81,9 +81,9 @@ TEST(Stabbm, NegativeRbarAndNoSpread) {
   const float x[3] = {0.8f, 1.1f, 1.3f};
   const int32_t count[3] = {3, 4, 5};
   float y[3] = {0.8f, 1.1f, 1.3f}, neff[3];
-  int32_t rf = 0, rl = 0;
+  RbarWeighting w{x, count, 1, 3, 0, 0, -0.1f};
   ScriptConsole con;
-  EXPECT_FALSE(stabbm(x, count, 1, 3, 3, rf, rl, -0.1f, y, neff, con));
+  EXPECT_FALSE(stabbm(w, y, neff, con));
   EXPECT_EQ(con.output(), "\n *** rbar .le. 0 in sbr stabbm ***\n");
   EXPECT_EQ(y[1], 1.1f);
 
@@ -91,8 +91,8 @@ TEST(Stabbm, NegativeRbarAndNoSpread) {
   // (as the formula stands it would be 0/0).
   const int32_t one[3] = {0, 6, 0};
   con.clear_output();
-  rf = rl = 0;
-  EXPECT_FALSE(stabbm(x, one, 1, 3, 3, rf, rl, 0.4f, y, neff, con));
+  RbarWeighting w1{x, one, 1, 3, 0, 0, 0.4f};
+  EXPECT_FALSE(stabbm(w1, y, neff, con));
   EXPECT_EQ(y[1], 1.1f);
   EXPECT_NE(con.output().find("no spread"), std::string::npos);
 }
@@ -108,9 +108,9 @@ TEST(Stabbm, FatalCases) {
   for (const Case c : {Case{0, 0, 0, "\n *** time series length .le. 0 in sbr stabbm ***\n"},
                        Case{2, 1902, 1901, "\n *** reference period length .le. 0 in sbr stabbm ***\n"}}) {
     ScriptConsole con({""});
-    int32_t rf = c.rf, rl = c.rl;
+    RbarWeighting w{{x, std::size_t(c.n)}, count, 1901, 1902, c.rf, c.rl, 0.5f};
     try {
-      stabbm(x, count, 1901, 1902, c.n, rf, rl, 0.5f, y, neff, con);
+      stabbm(w, y, neff, con);
       ADD_FAILURE() << "no stop";
     } catch (const ProgramStop& s) {
       EXPECT_EQ(s.status, 1);
@@ -244,7 +244,7 @@ class StabcrnTest : public ::testing::Test {
     const std::string path = (dir_ / "out.txt").string();
     EXPECT_TRUE(units.create_fresh(kReportUnit, path));
     std::vector<float> wx(n), wc(n);
-    changed = stabcrn(chron.data(), count.data(), n, 1801, rbar, code, listing, wx.data(), wc.data(), units, con);
+    changed = stabcrn({chron, count, 1801, rbar, code, listing}, wx, wc, units);
     units.close(kReportUnit);
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;

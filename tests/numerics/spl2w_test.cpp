@@ -123,10 +123,9 @@ TEST(BandSolver, HandExample) {
   const int ld = 3;
   std::vector<double> a = {0, 2, 2, 4, 5, 5};  // column 1 sub-diagonal, column 2 diagonal
   std::vector<double> b = {8, 18, 19};
-  double d1, d2;
-  int32_t ier = -1;
-  leq1pb(ld, a.data(), 3, 1, ld, b.data(), ld, 1, 10, d1, d2, ier);
-  EXPECT_EQ(ier, 0);
+  const BandFactor f = leq1pb({a.data(), ld, 3, 1}, b.data());
+  const double d1 = f.d1, d2 = f.d2;
+  EXPECT_EQ(f.ier, 0);
   EXPECT_NEAR(b[0], 1.0, 1e-14);
   EXPECT_NEAR(b[1], 2.0, 1e-14);
   EXPECT_NEAR(b[2], 3.0, 1e-14);
@@ -143,10 +142,8 @@ TEST(BandSolver, NotPositiveDefiniteGives129) {
   // [1 2; 2 1] has eigenvalues 3 and -1.
   std::vector<double> a = {0, 2, 1, 1};
   std::vector<double> b = {1, 1};
-  double d1, d2;
-  int32_t ier = 0;
-  leq1pb(2, a.data(), 2, 1, 2, b.data(), 2, 1, 10, d1, d2, ier);
-  EXPECT_EQ(ier, 129);
+  const BandFactor f = leq1pb({a.data(), 2, 2, 1}, b.data());
+  EXPECT_EQ(f.ier, 129);
   EXPECT_EQ(b[0], 1.0);  // no substitution after a failed decomposition
 }
 
