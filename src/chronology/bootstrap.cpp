@@ -1,9 +1,11 @@
 #include "chronology/bootstrap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -270,13 +272,12 @@ inline D2 high_half(F4 v) {
 // reset) are stepped one by one.
 class Stream {
  public:
-  Stream(Rand& rnd, const BootWork& w) : rnd_(rnd), w_(w) {
-    on_ = rnd.ix > 0 && rnd.ix < w.cx.m && rnd.iy > 0 && rnd.iy < w.cy.m && rnd.iz > 0 &&
-          rnd.iz < w.cz.m;
+  Stream(Rand& rnd, const BootWork& w) : rnd_(rnd), c_(*w.cycles) {
+    on_ = rnd.ix > 0 && rnd.ix < c_.x.m && rnd.iy > 0 && rnd.iy < c_.y.m && rnd.iz > 0 && rnd.iz < c_.z.m;
     if (on_) {
-      tx_ = w.cx.where[rnd.ix];
-      ty_ = w.cy.where[rnd.iy];
-      tz_ = w.cz.where[rnd.iz];
+      tx_ = c_.x.where[rnd.ix];
+      ty_ = c_.y.where[rnd.iy];
+      tz_ = c_.z.where[rnd.iz];
     }
   }
 
@@ -288,9 +289,9 @@ class Stream {
       for (int32_t j = 0; j < k; ++j) idx[j] = int32_t(random(rnd_) * fk);
       return;
     }
-    const float* px = w_.cx.part.data() + tx_;
-    const float* py = w_.cy.part.data() + ty_;
-    const float* pz = w_.cz.part.data() + tz_;
+    const float* px = c_.x.part.data() + tx_;
+    const float* py = c_.y.part.data() + ty_;
+    const float* pz = c_.z.part.data() + tz_;
     // u - its integer part is exact, as is the remainder modulo 1. As u < 1,
     // u·k rounds to a float below k (for any k up to 2^24), so the index
     // never reaches k. Four draws at a time, then one by one.
@@ -306,17 +307,17 @@ class Stream {
       u = u - float(int32_t(u));
       idx[j] = int32_t(u * fk);
     }
-    advance(tx_, k, w_.cx.period);
-    advance(ty_, k, w_.cy.period);
-    advance(tz_, k, w_.cz.period);
+    advance(tx_, k, c_.x.period);
+    advance(ty_, k, c_.y.period);
+    advance(tz_, k, c_.z.period);
   }
 
   // Sets the seeds to where the draws so far leave them.
   void store() {
     if (!on_) return;
-    rnd_.ix = w_.cx.seq[tx_];
-    rnd_.iy = w_.cy.seq[ty_];
-    rnd_.iz = w_.cz.seq[tz_];
+    rnd_.ix = c_.x.seq[tx_];
+    rnd_.iy = c_.y.seq[ty_];
+    rnd_.iz = c_.z.seq[tz_];
   }
 
  private:
@@ -327,7 +328,7 @@ class Stream {
   }
 
   Rand& rnd_;
-  const BootWork& w_;
+  const SeedCycles& c_;
   bool on_ = false;
   int32_t tx_ = 0, ty_ = 0, tz_ = 0;
 };
@@ -725,6 +726,54 @@ BootLimits bootcl(std::span<const float> values, float theta, int32_t type, Rand
     sorted_jackknife(k, theta, type, w);
   }
   return interval(theta, {w.rep.data(), std::size_t(b)}, {w.pseudo.data(), std::size_t(k)});
+}
+
+Rand rand_after(const SeedCycles& c, int64_t draws) {
+  Rand r;
+  auto moved = [draws](const SeedCycle& cy, int32_t seed) {
+    const int64_t t = (int64_t(cy.where[std::size_t(seed)]) + draws % cy.period) % cy.period;
+    return int32_t(cy.seq[std::size_t(t)]);
+  };
+  r.ix = moved(c.x, Rand::kIx);
+  r.iy = moved(c.y, Rand::kIy);
+  r.iz = moved(c.z, Rand::kIz);
+  return r;
+}
+
+void boot_years(std::span<const BootYear> years, std::span<const float> samples, int32_t mean_type,
+                BootWork& boot, float* lo, float* hi) {
+  // each year's draws start where those of the years before it end
+  std::vector<int64_t> start(years.size());
+  int64_t draws = 0;
+  for (std::size_t i = 0; i < years.size(); ++i) {
+    start[i] = draws;
+    draws += int64_t(boot_count(years[i].k)) * years[i].k;
+  }
+  auto one_year = [&](std::size_t i, BootWork& w) {
+    const BootYear& y = years[i];
+    Rand rnd = rand_after(*w.cycles, start[i]);
+    const BootLimits l = bootcl(samples.subspan(y.first, std::size_t(y.k)), y.theta, mean_type, rnd, w);
+    lo[y.row] = l.lower;
+    hi[y.row] = l.upper;
+  };
+  // threads only where there is work for more than one
+  std::size_t with_draws = 0;
+  for (const BootYear& y : years) with_draws += boot_count(y.k) > 0;
+  const std::size_t threads = std::min<std::size_t>(std::size_t(std::max(boot.threads, 1)), with_draws);
+  if (threads <= 1) {
+    for (std::size_t i = 0; i < years.size(); ++i) one_year(i, boot);
+    return;
+  }
+  while (boot.helpers.size() + 1 < threads) boot.helpers.push_back(std::make_unique<BootWork>(boot.cycles));
+  // the years handed out one at a time, in order, to whichever thread is free
+  std::atomic<std::size_t> next{0};
+  auto worker = [&](BootWork& w) {
+    for (std::size_t i = next++; i < years.size(); i = next++) one_year(i, w);
+  };
+  std::vector<std::thread> pool;
+  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker, std::ref(*boot.helpers[t - 1]));
+  worker(boot);
+  for (std::thread& t : pool) t.join();
 }
 
 void bootshift(std::span<const float> before, std::span<const float> after, std::span<float> lower,

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -118,9 +119,24 @@ struct SeedCycle {
   SeedCycle(int32_t a, int32_t m);
 };
 
+// The generator's three seed cycles, built once and only read after.
+struct SeedCycles {
+  SeedCycle x{171, 30269}, y{172, 30307}, z{170, 30323};
+};
+
+// The generator's seeds from reset after `draws` uniforms: each seed moved
+// ahead along its cycle by the draws modulo the cycle's period, where `random`
+// called that many times would leave it.
+Rand rand_after(const SeedCycles& cycles, int64_t draws);
+
 // Work storage of the bootstrap, allocated once at full capacity and reused
-// for every year and replicate.
+// for every year and replicate. The bootstrap of a chronology's years runs on
+// `threads` threads: this storage serves the first, `helpers` (made when
+// first needed, sharing the seed cycles) the others.
 struct BootWork {
+  BootWork() = default;
+  explicit BootWork(std::shared_ptr<const SeedCycles> shared) : cycles(std::move(shared)) {}
+
   std::vector<float> sorted = std::vector<float>(kMaxSeries);       // year's values, ascending
   std::vector<int32_t> rank = std::vector<int32_t>(kMaxSeries);     // rank of each value in series order
   std::vector<int32_t> order = std::vector<int32_t>(kMaxSeries);    // series position of each rank
@@ -132,7 +148,9 @@ struct BootWork {
   std::vector<int32_t> first = std::vector<int32_t>(kMaxSeries);    // ranks starting a run of equal values
   std::vector<float> loo = std::vector<float>(kMaxSeries);          // leave-one-out mean by rank
   std::vector<float> rep = std::vector<float>(1000);                // replicate means
-  SeedCycle cx{171, 30269}, cy{172, 30307}, cz{170, 30323};
+  std::shared_ptr<const SeedCycles> cycles = std::make_shared<const SeedCycles>();
+  int32_t threads = 1;                                // threads of a chronology's bootstrap
+  std::vector<std::unique_ptr<BootWork>> helpers;     // storage of threads 2, 3, ...
 };
 
 // The 95% limits of one year's mean and the fault code of their interval
@@ -152,6 +170,25 @@ struct BootLimits {
 // are the BCa limits. When the interval reports a fault both limits are
 // theta and the fault is returned with them (0 for k < 6).
 BootLimits bootcl(std::span<const float> x, float theta, int32_t mean_type, Rand& rnd, BootWork& w);
+
+// One year of a chronology's bootstrap: its k values in series order, from
+// position `first` of the chronology's samples, and its mean theta as biwgt
+// gave it; its limits go to row `row` of the limit series.
+struct BootYear {
+  std::size_t first = 0;
+  int32_t k = 0;
+  float theta = 0.0f;
+  std::size_t row = 0;
+};
+
+// boot_years: bootcl for every year of a chronology, years in order as one
+// stream of draws from the reset seeds: each year starts the generator where
+// the years before it leave it (the draws of a year of k values are
+// boot_count(k) * k), so its limits are the same whatever order the years run
+// in. The years run on boot.threads threads, each with storage of its own;
+// each year writes only its own row of lo and hi.
+void boot_years(std::span<const BootYear> years, std::span<const float> samples, int32_t mean_type,
+                BootWork& boot, float* lo, float* hi);
 
 // bootshift: the limits moved with a variance-stabilized chronology: every
 // year whose chronology value moved from before[i] to after[i] has both

@@ -193,9 +193,9 @@ YearLists take_years(const MeanSeries& out, const MeanSpan& span, const YearSett
                      Biweights& weights, Units& units, BootWork& boot) {
   static const Format kYear{"(t5,'year: ',i6)"};
   Console& con = units.console();
-  // The generator starts from its seeds on every call, so the same data
-  // always give the same limits.
-  Rand rnd;
+  // The years' samples for the bootstrap, taken after the loop.
+  std::vector<BootYear> years_boot;
+  std::vector<float> samples;
   const std::size_t nc = std::size_t(std::max(tsi1.nc, 1));
   std::vector<float> weight_row(nc), bw(nc);
   const YearWork work{out.values, out.sample, out.work, bw.data(), weight_row.data()};
@@ -216,9 +216,8 @@ YearLists take_years(const MeanSeries& out, const MeanSpan& span, const YearSett
     // The limits belong to the mean as the year's values gave it, before
     // a negative mean is cut to 0.
     if (y.k > 0 && s.limits) {
-      const BootLimits l = bootcl({out.values, std::size_t(y.k)}, e.mean, s.type, rnd, boot);
-      out.lo[r] = l.lower;
-      out.hi[r] = l.upper;
+      years_boot.push_back({samples.size(), y.k, e.mean, r});
+      samples.insert(samples.end(), out.values, out.values + y.k);
     }
     if (e.mean < 0.0f) e.mean = 0.0f;
     if (s.level > 2) {
@@ -231,6 +230,9 @@ YearLists take_years(const MeanSeries& out, const MeanSpan& span, const YearSett
     out.sd[r] = e.scale;
     out.se[r] = e.err;
   }
+  // The generator starts from its seeds on every call, so the same data
+  // always give the same limits.
+  if (!years_boot.empty()) boot_years(years_boot, samples, s.type, boot, out.lo, out.hi);
   return lists;
 }
 

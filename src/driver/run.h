@@ -129,6 +129,11 @@ struct Run {
 // folder is TOVRIN_FONT_DIR from the environment when set, else the build's default.
 void plplot_fonts();
 
+// Threads of the work that may use several (the bootstrap limits): the first
+// number of OMP_NUM_THREADS when it is 1 or more, else every hardware thread
+// (at most 256). The results do not depend on it.
+int32_t worker_threads();
+
 // The whole program: start-up, dialogue, data-file loop, end of run. Ends by
 // throwing ProgramStop (status 0 normal end or bailout, 1 failure).
 [[noreturn]] void run_program(Run& run);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/run.h"
@@ -23,6 +24,17 @@ void plplot_fonts() {
   if (dir.empty()) return;  // no folder known: the library keeps its own
   ::setenv("PLPLOT_LIB", dir.c_str(), 1);
   ::setenv("PGPLOT_DIR", dir.c_str(), 1);
+}
+
+int32_t worker_threads() {
+  const char* env = std::getenv("OMP_NUM_THREADS");
+  if (env && *env) {
+    // the first number of the setting, as a whole number from 1 to 256
+    char* end = nullptr;
+    const long n = std::strtol(env, &end, 10);
+    if (end != env && n >= 1) return int32_t(std::min(n, 256L));
+  }
+  return int32_t(std::clamp(std::thread::hardware_concurrency(), 1u, 256u));
 }
 
 void startup(Run& run) {
@@ -304,6 +316,7 @@ void dialogue(Run& run) {
 }
 
 [[noreturn]] void run_program(Run& run) {
+  run.boot.threads = worker_threads();
   startup(run);
   dialogue(run);
   file_loop(run);

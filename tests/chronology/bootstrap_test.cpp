@@ -316,9 +316,9 @@ TEST(Bootcl, SameDrawsFromAnySeeds) {
   Rand mid;
   for (int i = 0; i < 12345; ++i) random(mid);
   Rand end;
-  end.ix = w.cx.seq[w.cx.period - 2];
-  end.iy = w.cy.seq[w.cy.period - 5];
-  end.iz = w.cz.seq[w.cz.period - 1];
+  end.ix = w.cycles->x.seq[w.cycles->x.period - 2];
+  end.iy = w.cycles->y.seq[w.cycles->y.period - 5];
+  end.iz = w.cycles->z.seq[w.cycles->z.period - 1];
   Rand off;
   off.ix = 0;
   for (const Rand& start : {mid, end, off}) {

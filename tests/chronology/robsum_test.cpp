@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -490,6 +491,40 @@ TEST_F(Robsum, BootstrapLimitsPerYear) {
   // but still enclose the mean.
   EXPECT_LE(lo[2], crn[2]);
   EXPECT_GE(hi[2], crn[2]);
+}
+
+// The years of a bootstrap run on several threads: every limit is the same
+// to the bit as on one, and on one thread every year's limits are those of
+// one generator running on from year to year (the plain way). Depths from 3
+// to 22 series, years of six among them, under the three kinds of mean.
+TEST_F(Robsum, LimitsTheSameOnOneAndFourThreads) {
+  std::vector<int> depth;
+  for (int i = 0; i < 40; ++i) depth.push_back(3 + (i * 7) % 20);
+  store(site(depth, 1801), 1801, 1840);
+  ic_.bootstrap_limits() = 1;
+  for (int32_t type : {1, 2, -50}) {
+    SCOPED_TRACE(type);
+    ic_.mean_type() = type;
+    boot_.threads = 1;
+    run('n');
+    const auto lo1 = lo, hi1 = hi;
+    boot_.threads = 4;
+    run('n');
+    for (std::size_t i = 0; i < depth.size(); ++i) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(lo[i]), std::bit_cast<uint32_t>(lo1[i])) << "year " << 1801 + i;
+      EXPECT_EQ(std::bit_cast<uint32_t>(hi[i]), std::bit_cast<uint32_t>(hi1[i])) << "year " << 1801 + i;
+    }
+    if (type != 2) continue;
+    Rand rnd;
+    for (std::size_t i = 0; i < depth.size(); ++i) {
+      std::vector<float> x;
+      for (int j = 1; j <= tsi1_->nc; ++j)
+        if (tsi1_->at(int(i) + 1, j) != M) x.push_back(tsi1_->at(int(i) + 1, j));
+      const auto [l, u] = plain_limits(x, crn[i], rnd, ic_);
+      EXPECT_EQ(lo1[i], l) << "year " << 1801 + i;
+      EXPECT_EQ(hi1[i], u) << "year " << 1801 + i;
+    }
+  }
 }
 
 TEST_F(Robsum, LimitsOfANegativeMeanKeepTheMean) {
