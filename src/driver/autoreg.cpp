@@ -90,19 +90,19 @@ void autoregression_stage(Run& run) {
   units.write(kReportUnit, kPooled, {});
   std::fill_n(run.pool_flags.begin(), t.nc, 1);
   run.cmd.diag_switch() = 'n';
-  const PooledFit fit = pool(t, t.nc, run.nyears, run.pool_flags.data(), run.icom, units);
+  const PooledFit fit = pool(t, t.nc, run.nyears, run.pool_flags.data(), run.snap, units);
   run.pooled = fit.model;
-  pooled_chart(fit, run.nyears, run.icom, run.cmd.name_view(), units);
+  pooled_chart(fit, run.nyears, run.snap, run.cmd.name_view(), units);
   units.write(kReportUnit, kIndividual, {});
-  armod({t, run.tsi2, run.nyears, run.ar_table, run.stats}, run.pooled.order, run.icom, run.cmd, units,
-        ar_outlier_steps(t, run.icom, run.cmd, units, [&run] { series_save(run, kSaveAutoOuts); }));
-  ar_outlier_counts(run.tsi2, run.nyears, t.d(t.nc + 1, ify), run.icom, run.cmd.name_view(), units);
+  armod({t, run.tsi2, run.nyears, run.ar_table, run.stats}, run.pooled.order, run.snap, run.cmd, units,
+        ar_outlier_steps(t, run.snap, run.cmd, units, [&run] { series_save(run, kSaveAutoOuts); }));
+  ar_outlier_counts(run.tsi2, run.nyears, t.d(t.nc + 1, ify), run.snap, run.cmd.name_view(), units);
 
   series_save(run, kSaveRes);
   const int32_t plots = run.snap.summary_plots();
   if ((plots == 1 || plots == 3) && run.snap.mean_type() == 0) {
     t.mean_curve[0] = kMissing;
-    crnplt3("tree ring residuals", "years", "indices (y)", kResidualSeries, t, run.icom, run.cmd, units);
+    crnplt3("tree ring residuals", "years", "indices (y)", kResidualSeries, t, run.snap, run.cmd, units);
   }
   group_statistics(run, GroupStage::prewhitened);
 }

@@ -87,7 +87,7 @@ void build(Run& run, CrnKind kind, const Format& heading) {
                        .tail = run.work3.data(),
                        .sample = run.work5.data(),
                        .work = run.work6.data()};
-  weights_plot(robsum(out, run.largest_mean, run.rbar, k.code, run.tsi1, run.icom, run.cmd, run.units, run.boot),
+  weights_plot(robsum(out, run.largest_mean, run.rbar, k.code, run.tsi1, run.snap, run.cmd, run.units, run.boot),
                run.cmd.name_view(), run.units);
 }
 
@@ -416,7 +416,7 @@ void residual_chronology(Run& run) {
     fill_mean_curve(run, 6);
     const int32_t plots = run.snap.summary_plots();
     if (plots == 1 || plots == 3)
-      crnplt3("tree ring residuals with mean", "years", "indices (y)", kResidualSeries, run.tsi1, run.icom, run.cmd,
+      crnplt3("tree ring residuals with mean", "years", "indices (y)", kResidualSeries, run.tsi1, run.snap, run.cmd,
               run.units);
     acf_table(run, 6, kAcfTitle, kLags);
     model_table(run, fit_chronology(run, 6, m, 1), kModelTitle);

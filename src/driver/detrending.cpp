@@ -27,7 +27,7 @@ void rcs_road(Run& run) {
               run.work3.data(), run.work4.data(), run.work5.data(), run.work6.data(), run.iwork2.data(),
               run.save_list.data(), run.largest_mean, run.pith.data(), run.data_title, run.se.data(),
               run.lo.data(),    run.hi.data(),    run.record,       run.boot};
-  rcs(a, run.tsi1, run.icom, run.cmd, run.units, rcs_plots(run.icom, run.cmd, run.units));
+  rcs(a, run.tsi1, run.snap, run.cmd, run.units, rcs_plots(run.snap, run.cmd, run.units));
   for (int32_t i = 1; i <= run.nyears; ++i) run.depth[std::size_t(i - 1)] = int32_t(run.tsi2.at(i, 1));
   series_save(run, kSaveRcsInd2);
 }
@@ -44,7 +44,7 @@ void passes(Run& run) {
     const int32_t method = run.snap.curve_option(pass);
     units.write(kReportUnit, pass == 1 ? kFirst : kSecond, {});
     run.cmd.header = run.header_copy;
-    run.icom.pass = pass;
+    run.snap.pass = pass;
     const DetrendWork work{.curve = run.curve.data(),
                            .measured = run.work1.data(),
                            .fit = run.work3.data(),
@@ -52,7 +52,7 @@ void passes(Run& run) {
                            .plot_curve = run.work5.data(),
                            .record = run.record.data(),
                            .ints = run.iwork2.data()};
-    detrend(work, run.stats, t, run.icom, run.cmd, units, detrend_plots(run.icom, run.cmd, units));
+    detrend(work, run.stats, t, run.snap, run.cmd, units, detrend_plots(run.snap, run.cmd, units));
 
     // the detail file gives the series their first years back
     if (method == -1) run.first_differenced = true;
@@ -176,7 +176,7 @@ RcsPlots rcs_plots(const ICommands& ic, const Commands& cmd, Units& units) {
 void detrending_stage(Run& run) {
   static const Format kHeading{
       "(/t2,'|================== detrended data ','curve fits and statistics ==================|')"};
-  run.icom.pass = 0;
+  run.snap.pass = 0;
   if (run.snap.curve_option(1) == 0) return;
   run.units.write(kReportUnit, kHeading, {});
   if (run.snap.curve_option(1) == -2)

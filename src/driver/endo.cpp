@@ -90,7 +90,7 @@ void endogenous_outliers(Run& run) {
       run.work5[std::size_t(r)] = c > 0.0f ? run.work3[std::size_t(r)] / c : 0.0f;
     }
     t.mean_curve[0] = kMissing;
-    crnplt3("endogenous outliers (>3.5 sd)", "years", "index units (y)", kEndogenousOutlierSeries, t, run.icom,
+    crnplt3("endogenous outliers (>3.5 sd)", "years", "index units (y)", kEndogenousOutlierSeries, t, run.snap,
             run.cmd, run.units);
     YearPlot yp;
     yp.y1 = run.work1.data(), yp.y2 = run.work3.data(), yp.y3 = run.work6.data();

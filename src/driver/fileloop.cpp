@@ -201,6 +201,9 @@ void file_loop(Run& run) {
       run.failed = true;
       end_of_run(run);
     }
+    // the options as read are the data file's snapshot: the stages and the
+    // routines below them read it, and a change made during the run goes there
+    run.snap = run.icom;
 
     // the run-wide files come with the first data file that is opened and
     // whose options are read, so that a run that processes no data file
@@ -218,7 +221,7 @@ void file_loop(Run& run) {
     ++run.processed;
     for (int j = 1; j <= kMaxSeries; ++j) {
       for (int c = 1; c <= 10; ++c) run.tsi1.d(j, c) = 0;
-      run.tsi1.d(j, itn) = run.icom.transform();
+      run.tsi1.d(j, itn) = run.snap.transform();
       run.tsi1.d(j, icu) = 1;
       run.tsi1.d(j, ics) = 1;
       run.tsi1.d(j, cpa) = j;
@@ -229,14 +232,13 @@ void file_loop(Run& run) {
     if (cmd.batch()) read_detail(run, detail);
 
     // format codes by the data type
-    switch (run.icom.data_type()) {
+    switch (run.snap.data_type()) {
       case 2: cmd.set_in_code("cr"), cmd.set_out_code("cr"); break;
       case 3: cmd.set_in_code("ir"), cmd.set_out_code("iw"); break;
       case 4: cmd.set_in_code("cd"), cmd.set_out_code("iw"); break;
       default: cmd.set_in_code("mr"), cmd.set_out_code("iw"); break;
     }
 
-    run.snap = run.icom;
     run.plot_on = run.snap.summary_plots();
     option_listing(run, kReportUnit);
 

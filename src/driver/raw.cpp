@@ -119,7 +119,7 @@ void raw_stage(Run& run) {
   run.runr_counts.fill(0);
   run.rbar = 0.0f;
   const DataFileRead read =
-      trread(t, run.stats, run.data_title.span(), {run.work1, run.iwork2}, units, run.icom, run.cmd);
+      trread(t, run.stats, run.data_title.span(), {run.work1, run.iwork2}, units, run.snap, run.cmd);
   run.largest_mean = read.largest_mean;
   run.gap_series = read.gap_series;
   const int32_t nc = t.nc;
@@ -167,7 +167,7 @@ void raw_stage(Run& run) {
   if (run.gap_series > 0) {
     units.console().write(kFillNow, {});
     const int32_t raised =
-        fillin(t, run.iwork2.data(), run.work1.data(), run.work3.data(), run.work4.data(), run.icom, units,
+        fillin(t, run.iwork2.data(), run.work1.data(), run.work3.data(), run.work4.data(), run.snap, units,
                [&units](const GapSeries& s, int32_t& plot_on) { gap_plot(s, plot_on, units); });
     if (raised > 0) units.write(kReportUnit, kRaised, {raised, kSmallestWidth});
     series_save(run, kSaveGap);

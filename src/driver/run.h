@@ -31,7 +31,7 @@ struct Run {
   Run(Tsi1& s1, Tsi2& s2, ICommands& ic, Commands& c, Units& u) : tsi1(s1), tsi2(s2), icom(ic), cmd(c), units(u) {}
   Tsi1& tsi1;
   Tsi2& tsi2;
-  ICommands& icom;
+  ICommands& icom;  // the options as the dialogue asks them and the log reader reads them
   Commands& cmd;
   Units& units;
 
@@ -43,8 +43,10 @@ struct Run {
   bool failed = false;       // the run ends early on a data or log file that failed
   std::vector<int32_t> pith = std::vector<int32_t>(kMaxSeries, 0);  // pith offsets per series
 
-  // Option snapshot of the current data file, taken after its log file (and in
-  // batch mode its detail file) was read; the stages test these values.
+  // Option snapshot of the current data file, taken when its log file was
+  // read: the stages test these values, the routines below them receive it,
+  // and a value the user changes during the run (the bootstrap stiffness) is
+  // written here.
   ICommands snap;
   int32_t plot_on = 0;  // plots wanted: option 19, set to 0 when the user wants no more
 

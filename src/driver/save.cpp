@@ -27,7 +27,7 @@ void series_save(Run& run, const SaveStage& stage) {
     }
   }
   sis(run.tsi1, run.work1.data(), run.iwork2.data(), run.save_list.data(), run.data_title.view(), stage.kind, units,
-      run.icom);
+      run.snap);
   units.close(kWorkUnit, true);
 }
 

@@ -81,9 +81,9 @@ void transformation_stage(Run& run) {
       "(/t2,'|==================== transformed ','data statistical analyses ===================|')"};
   run.units.write(kReportUnit, kHeading, {});
   Units& units = run.units;
-  trnfrm(run.tsi1, run.tsi2, run.work1.data(), run.work3.data(), run.work5.data(), run.stats, run.icom, run.cmd,
+  trnfrm(run.tsi1, run.tsi2, run.work1.data(), run.work3.data(), run.work5.data(), run.stats, run.snap, run.cmd,
          units, [&units](const TransformedSeries& s, int32_t& plot_on) { transformation_plot(s, plot_on, units); });
-  transform_charts(run.tsi2, run.tsi1.nc, run.icom, units);
+  transform_charts(run.tsi2, run.tsi1.nc, run.snap, units);
   run.transformed = true;
   series_save(run, kSaveTrn);
   series_plot(run, kPlotTrn);
