@@ -264,7 +264,6 @@ void boot_substep(Run& run, CrnKind kind) {
     con.write(kNoStiffness, {run.snap.bootstrap_stiffness()});
     units.write(kReportUnit, kNoStiffness, {run.snap.bootstrap_stiffness()});
     run.snap.bootstrap_stiffness() = 20;
-    run.icom.bootstrap_stiffness() = 20;
   }
   int32_t stiffness = run.snap.bootstrap_stiffness();
 
@@ -300,8 +299,7 @@ void boot_substep(Run& run, CrnKind kind) {
     const bool drawn = boot_plot(run, k, kind == CrnKind::tov ? &without : nullptr);
     if (kind != CrnKind::raw || !drawn) break;
     if (!spline_dialogue(con, stiffness)) break;
-    run.snap.bootstrap_stiffness() = stiffness;
-    run.icom.bootstrap_stiffness() = stiffness;
+    run.snap.bootstrap_stiffness() = stiffness;  // the regional curve's band and the later ones use it
   }
 
   const std::string name = base_name(run.cmd.name_view()) + std::string(k.suffix);

@@ -51,9 +51,12 @@ void tov_chronology(Run& run);
 // Bootstrap sub-step of a chronology whose mean curve holds it: the splines
 // of the chronology and of its limits into work series 1, 3 and 4, and the
 // limits file (base name + "_raw_95%cl.txt" ...). The raw kind fixes the
-// years with limits (k0, np) for the data file; a stiffness (bootstrap_stiffness()) of 0 or
-// less becomes 20 with a message. The tov kind first moves the residual
-// limits onto the tov chronology, widened by run.tov_factor.
+// years with limits (k0, np) for the data file; a stiffness
+// (bootstrap_stiffness() of the snapshot) of 0 or less becomes 20 with a
+// message, and a stiffness the user chooses at the raw band is written there
+// too: the regional curve's band and the later chronologies' bands use it.
+// The tov kind first moves the residual limits onto the tov chronology,
+// widened by run.tov_factor.
 void boot_substep(Run& run, CrnKind kind);
 
 // The plot of the biweight weights of a chronology (the yearly median, lower

@@ -148,7 +148,8 @@ TEST_F(ChronSteps, RawLimitsFileHeaderAndRows) {
 }
 
 // A stiffness of 0 from a log file must not reach the spline: 20 years with a
-// message, and 20 in the header.
+// message, and 20 in the header. The 20 goes into the snapshot, which the
+// later bands read; the options as the log file gave them stay as they were.
 TEST_F(ChronSteps, StiffnessZeroBecomesTwenty) {
   icom_->bootstrap_limits() = 1, icom_->bootstrap_stiffness() = 0;
   options_taken();
@@ -160,7 +161,7 @@ TEST_F(ChronSteps, StiffnessZeroBecomesTwenty) {
   EXPECT_EQ(lines[8], fmt_row(1908, 4, {0.9, 0.9, 0.9, 0.9, 0.9, 0.9}));
   EXPECT_NE(con_.output().find("spline stiffness of     0 years is not above 0: 20 years used"), std::string::npos);
   EXPECT_EQ(run_.snap.bootstrap_stiffness(), 20);
-  EXPECT_EQ(icom_->bootstrap_stiffness(), 20);
+  EXPECT_EQ(icom_->bootstrap_stiffness(), 0);
 }
 
 // Years without series at both ends have no limits: they are left out of the
