@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "chronology/limits.h"
 #include "chronology/robsum.h"
@@ -75,36 +76,48 @@ void build(Run& run, CrnKind kind, const Format& heading) {
   run.cmd.set_in_code(std::string_view(code, 2));
   run.cmd.header = run.header_copy;
   run.units.write(kReportUnit, heading, {});
+  // the scale per year (not kept) and the work of the mean: one year's
+  // values, the report's tail, the biweight's sample and its work
+  std::vector<float> scale(kMaxYears), values(kMaxYears), tail(kMaxYears), sample(kMaxYears), work(kMaxYears);
   const MeanSeries out{.depth = run.depth.data(),
                        .seg = run.tsi2.column(2),
                        .age = run.tsi2.column(3),
                        .crn = run.tsi2.column(k.column),
-                       .sd = run.work4.data(),
+                       .sd = scale.data(),
                        .se = run.se.data(),
                        .lo = run.lo.data(),
                        .hi = run.hi.data(),
-                       .values = run.work1.data(),
-                       .tail = run.work3.data(),
-                       .sample = run.work5.data(),
-                       .work = run.work6.data()};
+                       .values = values.data(),
+                       .tail = tail.data(),
+                       .sample = sample.data(),
+                       .work = work.data()};
   weights_plot(robsum(out, run.largest_mean, run.rbar, k.code, run.tsi1, run.snap, run.cmd, run.units, run.boot),
                run.cmd.name_view(), run.units);
 }
+
+// The splines of a chronology's bootstrap band (kMaxYears values each): of
+// the chronology and of its lower and upper limits.
+struct SplinedBand {
+  std::vector<float> crn = std::vector<float>(kMaxYears, 0.0f);
+  std::vector<float> lo = std::vector<float>(kMaxYears, 0.0f);
+  std::vector<float> hi = std::vector<float>(kMaxYears, 0.0f);
+};
 
 // The bootstrap band over its splined version, over the years with limits,
 // drawn when (12,2) is above 0; true when it was drawn. In the years flagged
 // in on_line (when given) the band and the splined band are drawn on their
 // lines: those years have no limits.
-bool boot_plot(Run& run, const KindInfo& k, const std::vector<uint8_t>* on_line = nullptr) {
+bool boot_plot(Run& run, const KindInfo& k, const SplinedBand& splined,
+               const std::vector<uint8_t>* on_line = nullptr) {
   const int32_t k0 = run.k0;
   const int32_t np = std::min(run.np, run.nyears - k0);
   if (run.snap.plot_bootstrap() <= 0 || np < 1) return false;
   const float* mean = run.tsi1.mean_curve.data() + k0;
-  const float* spline = run.work1.data() + k0;
+  const float* spline = splined.crn.data() + k0;
   std::vector<float> lo(run.lo.begin() + k0, run.lo.begin() + k0 + np);
   std::vector<float> hi(run.hi.begin() + k0, run.hi.begin() + k0 + np);
-  std::vector<float> s_lo(run.work3.begin() + k0, run.work3.begin() + k0 + np);
-  std::vector<float> s_hi(run.work4.begin() + k0, run.work4.begin() + k0 + np);
+  std::vector<float> s_lo(splined.lo.begin() + k0, splined.lo.begin() + k0 + np);
+  std::vector<float> s_hi(splined.hi.begin() + k0, splined.hi.begin() + k0 + np);
   if (on_line) {
     for (int32_t i = 0; i < np; ++i) {
       const std::size_t r = std::size_t(i);
@@ -138,18 +151,18 @@ bool boot_plot(Run& run, const KindInfo& k, const std::vector<uint8_t>* on_line 
   return true;
 }
 
-// The chronology in the mean curve, its limits and their splines in work
-// series 1, 3 and 4, over the span.
-LimitBand band(Run& run) {
-  return LimitBand{run.first_year, run.nyears,    run.tsi2.column(1), run.tsi1.mean_curve.data(), run.lo.data(),
-                   run.hi.data(),  run.work1.data(), run.work3.data(),  run.work4.data()};
+// The chronology in the mean curve, its limits and their splines, over the span.
+LimitBand band(Run& run, SplinedBand& splined) {
+  return LimitBand{run.first_year,    run.nyears,       run.tsi2.column(1),  run.tsi1.mean_curve.data(),
+                   run.lo.data(),     run.hi.data(),    splined.crn.data(),  splined.lo.data(),
+                   splined.hi.data()};
 }
 
-// The splines of the mean curve into work series 1 and of the limits of the
-// years k0+1 .. k0+np into work series 3 and 4; the years without limits take
-// the splined chronology as splined limits and the chronology as limits.
-void boot_splines(Run& run, int32_t stiffness) {
-  LimitBand b = band(run);
+// The spline of the mean curve and those of the limits of the years k0+1 ..
+// k0+np; the years without limits take the splined chronology as splined
+// limits and the chronology as limits.
+void boot_splines(Run& run, SplinedBand& splined, int32_t stiffness) {
+  LimitBand b = band(run, splined);
   limit_splines(b, run.k0, run.np, run.no_limit.data(), stiffness, run.units.console());
 }
 
@@ -174,8 +187,9 @@ struct CrnModel {
 CrnModel fit_chronology(Run& run, int column, int32_t m, int32_t flag) {
   CrnModel cm;
   float prev[kMaxArOrder + 1];
+  std::vector<float> forward(kMaxYears), backward(kMaxYears);  // the fit's prediction errors
   memcof1(run.tsi2.column(column), run.depth.data(), run.nyears, m, cm.order, cm.rsq, cm.coef, flag,
-          run.work1.data(), run.work3.data(), prev);
+          forward.data(), backward.data(), prev);
   return cm;
 }
 
@@ -294,16 +308,17 @@ void boot_substep(Run& run, CrnKind kind) {
   // a redraw with another stiffness treats the same years
   for (int32_t i = 0; i < n; ++i) run.no_limit[std::size_t(i)] = run.lo[std::size_t(i)] == 0.0f;
 
+  SplinedBand splined;
   for (;;) {
-    boot_splines(run, stiffness);
-    const bool drawn = boot_plot(run, k, kind == CrnKind::tov ? &without : nullptr);
+    boot_splines(run, splined, stiffness);
+    const bool drawn = boot_plot(run, k, splined, kind == CrnKind::tov ? &without : nullptr);
     if (kind != CrnKind::raw || !drawn) break;
     if (!spline_dialogue(con, stiffness)) break;
     run.snap.bootstrap_stiffness() = stiffness;  // the regional curve's band and the later ones use it
   }
 
   const std::string name = base_name(run.cmd.name_view()) + std::string(k.suffix);
-  if (!write_limits(band(run), k.limits_head, stiffness, name, units)) con.stop(" *** cannot create the file " + name);
+  if (!write_limits(band(run, splined), k.limits_head, stiffness, name, units)) con.stop(" *** cannot create the file " + name);
 }
 
 void write_substep(Run& run, CrnKind kind) {
@@ -344,8 +359,10 @@ void write_substep(Run& run, CrnKind kind) {
 }
 
 void adjust_symmetry(Run& run, int column) {
-  symmetry(run.tsi2.column(column), run.work1.data(), run.work3.data(), run.work4.data(), run.work5.data(),
-           run.nyears, run.depth.data());
+  // the transformed copy, the level and spread lists and the best copy
+  std::vector<float> trial(kMaxYears), levels(kMaxYears), spreads(kMaxYears), best(kMaxYears);
+  symmetry(run.tsi2.column(column), trial.data(), levels.data(), spreads.data(), best.data(), run.nyears,
+           run.depth.data());
 }
 
 void final_adjusted(Run& run, int column, int32_t wide_from) {

@@ -49,8 +49,7 @@ void residual_chronology(Run& run);
 void tov_chronology(Run& run);
 
 // Bootstrap sub-step of a chronology whose mean curve holds it: the splines
-// of the chronology and of its limits into work series 1, 3 and 4, and the
-// limits file (base name + "_raw_95%cl.txt" ...). The raw kind fixes the
+// of the chronology and of its limits, their plot, and the limits file (base name + "_raw_95%cl.txt" ...). The raw kind fixes the
 // years with limits (k0, np) for the data file; a stiffness
 // (bootstrap_stiffness() of the snapshot) of 0 or less becomes 20 with a
 // message, and a stiffness the user chooses at the raw band is written there

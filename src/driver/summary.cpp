@@ -1,5 +1,6 @@
 // The end of a data file's stage sequence: the closing line of the main
 // report, the year table, the summary plots and the chronology spectra.
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -94,14 +95,15 @@ YearPlot summary_plot(const Run& run, int kind, int variant, std::string_view y_
   return p;
 }
 
-// The splines of both columns into work series 1 and 3, then the year plot
-// with the sample depth; "n" at its menu sets the plot-on flag to 0.
+// The splines of both columns, then the year plot with the sample depth;
+// "n" at its menu sets the plot-on flag to 0.
 void pair_plot(Run& run, const PairPlot& plot) {
-  summary_spline(run, run.tsi2.column(plot.upper), run.work1.data(), plot.divisor);
-  summary_spline(run, run.tsi2.column(plot.lower), run.work3.data(), plot.divisor);
+  std::vector<float> upper_spline(kMaxYears), lower_spline(kMaxYears);
+  summary_spline(run, run.tsi2.column(plot.upper), upper_spline.data(), plot.divisor);
+  summary_spline(run, run.tsi2.column(plot.lower), lower_spline.data(), plot.divisor);
   YearPlot p = summary_plot(run, plot.kind, plot.variant, plot.y_label, plot.z_label);
-  p.y1 = run.tsi2.column(plot.upper), p.y2 = run.work1.data(), p.y3 = run.work4.data();
-  p.z1 = run.tsi2.column(plot.lower), p.z2 = run.work3.data(), p.z3 = run.work5.data();
+  p.y1 = run.tsi2.column(plot.upper), p.y2 = upper_spline.data();
+  p.z1 = run.tsi2.column(plot.lower), p.z2 = lower_spline.data();
   p.n = run.nyears;
   p.first_year = run.first_year;
   p.upper_title = plot.upper_title, p.lower_title = plot.lower_title;
@@ -132,17 +134,19 @@ constexpr RbarPlot kRbarPlots[] = {
 };
 
 // Running rbar with its error bars over running EPS, one point per window of
-// the stage's table (work series 4 to 7 take its rbar, middle years, EPS and
-// standard errors). The upper title: the text from column 1 of the titles
-// buffer, the window and the overlap "(2i4)" from two columns after it.
+// the stage's table (its rbar, middle years, EPS and standard errors). The
+// upper title: the text from column 1 of the titles buffer, the window and
+// the overlap "(2i4)" from two columns after it.
 void rbar_plot(Run& run, const RbarPlot& plot, int32_t first_year) {
   static const Format kWindow("(2i4)");
   const RunrTable& table = run.runr_tables[runr_index(plot.stage)];
   const int32_t m = run.runr_counts[runr_index(plot.stage)];
+  const std::size_t windows = std::size_t(std::max(m, 0));
+  std::vector<float> rbar(windows), years(windows), eps(windows), serr(windows);
   for (int32_t w = 1; w <= m; ++w) {
     const std::size_t i = std::size_t(w - 1);
-    run.work4[i] = table.at(w, rr_rbar), run.work5[i] = table.at(w, rr_year);
-    run.work6[i] = table.at(w, rr_eps), run.work7[i] = table.at(w, rr_serr);
+    rbar[i] = table.at(w, rr_rbar), years[i] = table.at(w, rr_year);
+    eps[i] = table.at(w, rr_eps), serr[i] = table.at(w, rr_serr);
   }
   Field<85> title;
   put_at(title.span(), 1, plot.upper_text);
@@ -151,8 +155,8 @@ void rbar_plot(Run& run, const RbarPlot& plot, int32_t first_year) {
   put_at(title.span(), plot.upper_text.size() + 2, numbers);
 
   YearPlot p = summary_plot(run, 5, plot.variant, "rbar (y)", "eps (z)");
-  p.y1 = run.work4.data(), p.y2 = run.work5.data(), p.y3 = run.work1.data();
-  p.z1 = run.work6.data(), p.z2 = run.work7.data(), p.z3 = run.work3.data();
+  p.y1 = rbar.data(), p.y2 = years.data();
+  p.z1 = eps.data(), p.z2 = serr.data();
   p.n = m;
   p.first_year = first_year;
   p.upper_title = title.view(), p.lower_title = plot.lower_title;
