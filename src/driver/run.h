@@ -50,18 +50,8 @@ struct Run {
   ICommands snap;
   int32_t plot_on = 0;  // plots wanted: option 19, set to 0 when the user wants no more
 
-  // Work series of the stages (kMaxYears each): 1 reals, 2 integers (the gap
-  // mask), 3 to 7 reals.
-  std::vector<float> work1 = std::vector<float>(kMaxYears, 0.0f);
-  std::vector<int32_t> iwork2 = std::vector<int32_t>(kMaxYears, 0);
-  std::vector<float> work3 = std::vector<float>(kMaxYears, 0.0f);
-  std::vector<float> work4 = std::vector<float>(kMaxYears, 0.0f);
-  std::vector<float> work5 = std::vector<float>(kMaxYears, 0.0f);
-  std::vector<float> work6 = std::vector<float>(kMaxYears, 0.0f);
-  std::vector<float> work7 = std::vector<float>(kMaxYears, 0.0f);
-  std::vector<float> curve = std::vector<float>(kMaxYears, 0.0f);  // growth curve of the current series
-  std::array<float, 7> record{};  // curve coefficient record of the current series
-  std::vector<int32_t> save_list = std::vector<int32_t>(kMaxSeries + 4, 0);  // the saved-series list
+  // The work storage of the stages is allocated by the stage that uses it.
+  std::array<float, 7> record{};  // curve coefficient record of the last series detrended
   SeriesStats stats;           // per-series statistics of the stages
   float largest_mean = 0.0f;   // largest series mean of the raw data
   int32_t gap_series = 0;      // series with missing values, as read
