@@ -88,9 +88,9 @@ void autoregression_stage(Run& run) {
   Units& units = run.units;
   Tsi1& t = run.tsi1;
   units.write(kReportUnit, kPooled, {});
-  std::fill_n(run.pool_flags.begin(), t.nc, 1);
+  const std::vector<int32_t> every_series(std::size_t(std::max(t.nc, 0)), 1);  // all series take part
   run.cmd.diag_switch() = 'n';
-  const PooledFit fit = pool(t, t.nc, run.nyears, run.pool_flags.data(), run.snap, units);
+  const PooledFit fit = pool(t, t.nc, run.nyears, every_series.data(), run.snap, units);
   run.pooled = fit.model;
   pooled_chart(fit, run.nyears, run.snap, run.cmd.name_view(), units);
   units.write(kReportUnit, kIndividual, {});

@@ -426,7 +426,8 @@ void residual_chronology(Run& run) {
   const int32_t m = run.pooled.order + 1;
   const CrnModel own = fit_chronology(run, 6, m, 1);
   if (own.order > 0) {
-    albino1(run.tsi2.column(6), run.depth.data(), run.filter_work.data(), run.nyears, own.order, own.coef,
+    std::vector<float> filter_work(kFilterWork);
+    albino1(run.tsi2.column(6), run.depth.data(), filter_work.data(), run.nyears, own.order, own.coef,
             kFilterWork, run.units.console());
     fill_mean_curve(run, 6);
     const int32_t plots = run.snap.summary_plots();
@@ -461,7 +462,8 @@ void tov_chronology(Run& run) {
   std::copy_n(run.tsi2.column(6), n, tov);
   run.units.write(kReportUnit, kHeading, {});
   const ArModel& pm = run.pooled;
-  commie1(tov, run.depth.data(), run.filter_work.data(), n, pm.coef.data(), pm.order, kFilterWork,
+  std::vector<float> filter_work(kFilterWork);
+  commie1(tov, run.depth.data(), filter_work.data(), n, pm.coef.data(), pm.order, kFilterWork,
           run.units.console());
   fill_mean_curve(run, 7);
   if (run.snap.transform() == 4) adjust_symmetry(run, 7);

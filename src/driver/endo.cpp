@@ -50,10 +50,12 @@ void mark_series(Run& run, int32_t j) {
   }
   if (run.release_plot <= 0) return;
   const ArModel& pm = run.pooled;
-  commie2(outliers.data(), run.filter_work.data(), n, pm.coef.data(), pm.order, kFilterWork, run.units.console());
+  // the outliers' response to the pooled model (the filter's work beyond the years)
+  std::vector<float> response(kFilterWork);
+  commie2(outliers.data(), response.data(), n, pm.coef.data(), pm.order, kFilterWork, run.units.console());
   YearPlot yp;
   yp.y1 = residuals.data(), yp.y2 = t.mean_curve.data() + r0;
-  yp.z1 = outliers.data(), yp.z2 = run.filter_work.data();
+  yp.z1 = outliers.data(), yp.z2 = response.data();
   yp.counts = run.depth.data() + r0;
   yp.n = n, yp.first_year = t.d(j, ify), yp.variant = 2, yp.kind = 8;
   yp.name = t.ident(j).view();

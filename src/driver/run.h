@@ -14,7 +14,6 @@
 #include "series/blocks.h"
 #include "series/io.h"
 #include "timeseries/armod.h"
-#include "timeseries/filters.h"
 #include "timeseries/pool.h"
 
 namespace tovrin {
@@ -106,13 +105,10 @@ struct Run {
   int32_t np = 0;
   int32_t first_plotted = 0;
 
-  // Autoregression: the pooled model of the data file, the series that take
-  // part in it, the per-series models, the work array of the chronology
-  // filters and the factor that widens the tov chronology's limits.
+  // Autoregression: the pooled model of the data file, the per-series models
+  // and the factor that widens the tov chronology's limits.
   ArModel pooled;
-  std::vector<int32_t> pool_flags = std::vector<int32_t>(kMaxSeries + 4, 0);
   ArTable ar_table;
-  std::vector<float> filter_work = std::vector<float>(kFilterWork, 0.0f);
   float tov_factor = 1.0f;
 };
 
