@@ -70,8 +70,8 @@ void ar_outlier_counts(const Tsi2& y, int32_t nyears, int32_t first, const IComm
                        Units& units) {
   if (ic.ar_method() < 2 || !outlier_plots(ic)) return;
   YearPlot yp;
-  yp.y1 = y.column(13), yp.y2 = y.column(14);
-  yp.z1 = y.column(15), yp.z2 = y.column(16);
+  yp.y1 = y.column(kNegOutlierColumn), yp.y2 = y.column(kPosOutlierColumn);
+  yp.z1 = y.column(kNegOutlierPctColumn), yp.z2 = y.column(kPosOutlierPctColumn);
   yp.n = nyears, yp.first_year = first, yp.variant = 1, yp.kind = 7;
   yp.name = name;
   yp.upper_title = " number of autoregressive outliers", yp.lower_title = " fraction of autoregressive outliers";

@@ -21,7 +21,7 @@ namespace tovrin {
 namespace {
 
 // Regional curve standardization; the per-year series count goes back to
-// that of the raw chronology (year column 1), which rcs used for its ages.
+// that of the raw chronology (kDepthColumn), which rcs used for its ages.
 void rcs_road(Run& run) {
   run.cmd.header = run.header_copy;
   // the growth curve by age, and the work of the regional curve: one age's
@@ -36,7 +36,7 @@ void rcs_road(Run& run) {
               save_list.data(), run.largest_mean,   run.pith.data(),   run.data_title,    run.se.data(),
               run.lo.data(),    run.hi.data(),      run.record,        run.boot};
   rcs(a, run.tsi1, run.snap, run.cmd, run.units, rcs_plots(run.snap, run.cmd, run.units));
-  for (int32_t i = 1; i <= run.nyears; ++i) run.depth[std::size_t(i - 1)] = int32_t(run.tsi2.at(i, 1));
+  for (int32_t i = 1; i <= run.nyears; ++i) run.depth[std::size_t(i - 1)] = int32_t(run.tsi2.at(i, kDepthColumn));
   series_save(run, kSaveRcsInd2);
 }
 
@@ -75,7 +75,7 @@ void passes(Run& run) {
       run.first_year += 1;
       run.nyears -= 1;
       t.d(t.nc + 1, ify) = run.first_year;
-      float* raw = run.tsi2.column(4);
+      float* raw = run.tsi2.column(kRawColumn);
       std::copy(raw + 1, raw + 1 + std::max(run.nyears, 0), raw);
     }
 

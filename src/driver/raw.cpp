@@ -104,7 +104,7 @@ void release_settings(Console& con, int32_t& window, int32_t& percent, int32_t& 
 
 void clear_year_columns(Run& run) {
   const int32_t rows = std::min(run.nyears, kMaxYears);
-  for (int k = 1; k <= 12 && rows >= 1; ++k) std::fill_n(run.tsi2.column(k), rows, kMissing);
+  for (int k = kDepthColumn; k <= kRcsCurveColumn && rows >= 1; ++k) std::fill_n(run.tsi2.column(k), rows, kMissing);
 }
 
 void raw_stage(Run& run) {

@@ -22,7 +22,7 @@ namespace {
 struct TableVariant {
   const Format& head;
   const Format& row;
-  std::vector<int> columns;
+  std::vector<YearColumn> columns;
 };
 
 // The variant by option 4 (-2: regional curve standardization) and option 9
@@ -41,10 +41,21 @@ const TableVariant& table_variant(bool rcs, bool robust) {
   static const Format kR10("(1x,i6,a,f5.0,10(a,f8.3))");
   static const Format kR11("(1x,i6,a,f5.0,11(a,f8.3))");
   static const Format kR15("(1x,i6,a,f5.0,15(a,f8.3))");
+  // the columns of every variant, then those of the regional curve and of the outlier counts
+  static const std::vector<YearColumn> kSpan = {kSegmentColumn, kAgeColumn, kRawColumn,
+                                                kStdColumn,     kResColumn, kTovColumn};
+  static const std::vector<YearColumn> kRcs = {kRcsAgeColumn, kRcsDepthColumn, kRcsColumn, kRcsSignalColumn,
+                                               kRcsCurveColumn};
+  static const std::vector<YearColumn> kOutliers = {kNegOutlierColumn, kPosOutlierColumn, kNegOutlierPctColumn,
+                                                    kPosOutlierPctColumn};
+  auto joined = [](std::initializer_list<const std::vector<YearColumn>*> parts) {
+    std::vector<YearColumn> v;
+    for (const auto* p : parts) v.insert(v.end(), p->begin(), p->end());
+    return v;
+  };
   static const TableVariant kVariants[2][2] = {
-      {{kH6, kR6, {2, 3, 4, 5, 6, 7}}, {kH10, kR10, {2, 3, 4, 5, 6, 7, 13, 14, 15, 16}}},
-      {{kH11, kR11, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-       {kH15, kR15, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}},
+      {{kH6, kR6, kSpan}, {kH10, kR10, joined({&kSpan, &kOutliers})}},
+      {{kH11, kR11, joined({&kSpan, &kRcs})}, {kH15, kR15, joined({&kSpan, &kRcs, &kOutliers})}},
   };
   return kVariants[rcs ? 1 : 0][robust ? 1 : 0];
 }
@@ -52,19 +63,19 @@ const TableVariant& table_variant(bool rcs, bool robust) {
 // One of the summary's two-panel plots: two year columns, each with its
 // spline of period n / divisor.
 struct PairPlot {
-  int kind, variant;      // plot kind and variant of the year plot
-  int upper, lower;       // year columns of the two panels
+  int kind, variant;        // plot kind and variant of the year plot
+  YearColumn upper, lower;  // year columns of the two panels
   int divisor;            // spline period = years / divisor
   std::string_view upper_title, lower_title, y_label, z_label;
 };
 
-constexpr PairPlot kChronologyPlot{3, 1, 4, 5, 10,
+constexpr PairPlot kChronologyPlot{3, 1, kRawColumn, kStdColumn, 10,
                                    " raw ring width chronology", " standard chronology",
                                    "measurements (y)", "indices (z)"};
-constexpr PairPlot kResidualPlot{3, 2, 6, 7, 10,
+constexpr PairPlot kResidualPlot{3, 2, kResColumn, kTovColumn, 10,
                                  " residual chronology", " tovrin chronology",
                                  "indices (y)", "indices (z)"};
-constexpr PairPlot kSegmentPlot{4, 1, 2, 3, 3,
+constexpr PairPlot kSegmentPlot{4, 1, kSegmentColumn, kAgeColumn, 3,
                                 " mean segment length", " mean tree age",
                                 "segment length (y)", "tree age (z)"};
 
@@ -199,8 +210,8 @@ void year_table(Run& run) {
     items.clear();
     items.emplace_back(run.first_year + i - 1);
     items.emplace_back(tab);
-    items.emplace_back(y.at(i, 1));
-    for (int k : v.columns) {
+    items.emplace_back(y.at(i, kDepthColumn));
+    for (YearColumn k : v.columns) {
       items.emplace_back(tab);
       items.emplace_back(y.at(i, k));
     }
@@ -233,7 +244,7 @@ void summary(Run& run) {
       else if (plots())
         pair_plot(run, kResidualPlot);
     }
-    spectra_plot(sfreq(run.tsi2, run.nyears, 3, 5, run.cmd.name_view(), run.units, kWorkUnit), p, run.units);
+    spectra_plot(sfreq(run.tsi2, run.nyears, 3, kStdColumn, run.cmd.name_view(), run.units, kWorkUnit), p, run.units);
   }
   if (p > f) f = 0;
   if (plots() && chronologies && run.tsi1.nc > 1) pair_plot(run, kSegmentPlot);

@@ -161,8 +161,8 @@ void outlier_series(ArmodData& d, const Kept& kept, const std::vector<uint8_t>& 
     if (left_out[std::size_t(j - 1)]) continue;
     for (int32_t r = t.d(j, ify) - y0; r <= t.d(j, ily) - y0 && r < d.nyears; ++r) ++present[std::size_t(r)];
   }
-  outlier_fractions(d.tsi2.column(13), d.tsi2.column(14), present.data(), d.nyears, d.tsi2.column(15),
-                    d.tsi2.column(16));
+  outlier_fractions(d.tsi2.column(kNegOutlierColumn), d.tsi2.column(kPosOutlierColumn), present.data(), d.nyears,
+                    d.tsi2.column(kNegOutlierPctColumn), d.tsi2.column(kPosOutlierPctColumn));
 }
 
 }  // namespace
@@ -177,9 +177,9 @@ void classify_outliers(float* r, int ny, Tsi2& y, int32_t first_row) {
   for (int t = 0; t < ny; ++t) {
     const float dev = r[t] - mean;
     if (dev < -0.2f)
-      y.at(first_row + t, 13) -= 1.0f;
+      y.at(first_row + t, kNegOutlierColumn) -= 1.0f;
     else if (dev > 0.2f)
-      y.at(first_row + t, 14) += 1.0f;
+      y.at(first_row + t, kPosOutlierColumn) += 1.0f;
     else
       r[t] = 1.0f;
   }
@@ -218,7 +218,7 @@ void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Command
   con.write(kStart, {});
   if (listing) units.write(kReportUnit, robust ? kRobustTitle : kTitle, {});
 
-  for (int32_t i = 1; i <= d.nyears; ++i) d.tsi2.at(i, 13) = d.tsi2.at(i, 14) = 0.0f;
+  for (int32_t i = 1; i <= d.nyears; ++i) d.tsi2.at(i, kNegOutlierColumn) = d.tsi2.at(i, kPosOutlierColumn) = 0.0f;
 
   const int32_t y0 = t.d(t.nc + 1, ify);
   RobarWork w;

@@ -31,8 +31,8 @@ struct OrderRule {
 OrderRule order_rule(int32_t option, int32_t pooled);
 
 // What armod works on: the series store (centred series in, residual series
-// + 1 out, below 0 set to 0), the year columns (13 and 14 cleared over the n
-// years of the span), the AR table and statistics table (out).
+// + 1 out, below 0 set to 0), the year columns (the outlier counts
+// kNegOutlierColumn and kPosOutlierColumn cleared over the n years of the span), the AR table and statistics table (out).
 struct ArmodData {
   Tsi1& tsi1;
   Tsi2& tsi2;
@@ -61,9 +61,10 @@ struct ArmodSteps {
 // its statistics undefined (-99).
 //
 // With the robust methods (2 and 3) every series' ar outlier ratios are
-// classified and counted into year columns 13 (minus the series with a
-// negative outlier) and 14 (series with a positive one), with their
-// fractions of the series present in 15 and 16; steps.outliers sees each
+// classified and counted into year columns kNegOutlierColumn (minus the
+// series with a negative outlier) and kPosOutlierColumn (series with a
+// positive one), with their fractions of the series present in
+// kNegOutlierPctColumn and kPosOutlierPctColumn; steps.outliers sees each
 // series' fit, and steps.ratios_held is called while the series matrix holds
 // the classified ratio series (without a mean curve). Residuals and ratios
 // are kept with four decimals.
@@ -72,9 +73,9 @@ void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Command
 
 // The outlier steps of one series' ratios r[0..ny-1] whose first year is
 // span row first_row (1-based): no ratio beyond 0.1 of 1 makes all of them
-// 1.0; then, with d = r - mean of the ratios, d < -0.2 counts down column
-// 13 of that year, d > 0.2 counts up column 14, and every other year's
-// ratio becomes 1.0.
+// 1.0; then, with d = r - mean of the ratios, d < -0.2 counts down
+// kNegOutlierColumn of that year, d > 0.2 counts up kPosOutlierColumn, and
+// every other year's ratio becomes 1.0.
 void classify_outliers(float* r, int ny, Tsi2& y, int32_t first_row);
 
 // Fractions of the series present in each year: npct = nabs / present and

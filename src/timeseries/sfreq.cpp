@@ -9,7 +9,7 @@
 
 namespace tovrin {
 
-Spectra sfreq(const Tsi2& y, int32_t n, int32_t count, int32_t first_col, std::string_view name, Units& units,
+Spectra sfreq(const Tsi2& y, int32_t n, int32_t count, YearColumn first_col, std::string_view name, Units& units,
               int unit) {
   static const Format kHead("(' FREQUENCY   POWER_STD_CRN   POWER_RES_CRN   POWER_TOV_CRN')");
   static const Format kRow("(f9.5,f14.5,2(F16.5))");

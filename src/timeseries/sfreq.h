@@ -30,7 +30,7 @@ struct Spectra {
 // rows of frequency and the powers side by side. A span too short for the
 // estimate (fewer than 9 years) gets the header alone and a console line,
 // and no rows in the result.
-Spectra sfreq(const Tsi2& y, int32_t n, int32_t count, int32_t first_col, std::string_view name, Units& units,
+Spectra sfreq(const Tsi2& y, int32_t n, int32_t count, YearColumn first_col, std::string_view name, Units& units,
               int unit);
 
 }  // namespace tovrin

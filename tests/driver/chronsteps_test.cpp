@@ -212,7 +212,7 @@ TEST_F(ChronSteps, TovBandOnItsLineInYearsWithoutLimits) {
   auto t = [](int i) { return 1.0f + 0.01f * float(i); };
   for (int i = 1; i <= n; ++i) {
     const std::size_t k = std::size_t(i - 1);
-    tsi2_->at(i, 1) = 4.0f;
+    tsi2_->at(i, kDepthColumn) = 4.0f;
     const float before = i <= 3 ? r(i) + 0.05f : r(i);
     tsi1_->mean_curve[k] = before;
     run_.lo[k] = i <= 3 ? 0.0f : before - 0.1f;  // 0: no limit
@@ -226,7 +226,7 @@ TEST_F(ChronSteps, TovBandOnItsLineInYearsWithoutLimits) {
 
   dev->clear();
   for (int i = 1; i <= n; ++i) {
-    tsi2_->at(i, 6) = r(i);
+    tsi2_->at(i, kResColumn) = r(i);
     tsi1_->mean_curve[std::size_t(i - 1)] = t(i);
   }
   run_.tov_factor = 1.5f;
@@ -323,11 +323,11 @@ TEST_F(ChronSteps, ChronologyAndErrorFiles) {
   EXPECT_TRUE(file("crns_res.txt").empty());
 
   // the year columns: depth of the standard step, both chronologies
-  EXPECT_EQ(tsi2_->at(3, 1), 0.0f);
-  EXPECT_EQ(tsi2_->at(4, 1), 4.0f);
-  EXPECT_EQ(tsi2_->at(3, 5), 1.0f);
+  EXPECT_EQ(tsi2_->at(3, kDepthColumn), 0.0f);
+  EXPECT_EQ(tsi2_->at(4, kDepthColumn), 4.0f);
+  EXPECT_EQ(tsi2_->at(3, kStdColumn), 1.0f);
   EXPECT_EQ(tsi1_->mean_curve[2], 1.0f);
-  EXPECT_NEAR(tsi2_->at(1, 4), 0.55f, 1e-6f);
+  EXPECT_NEAR(tsi2_->at(1, kRawColumn), 0.55f, 1e-6f);
   EXPECT_EQ(std::string(run_.data_title.view().substr(72)), "      std crn");
   EXPECT_EQ(std::string(run_.crn_ident.view()), "site    ");
   EXPECT_EQ(std::string(cmd_->in_code_view()), "s ");
@@ -404,12 +404,12 @@ TEST_F(ChronSteps, FirstDifferencesInTheDetrendingStage) {
   options_taken();
   ring_widths(8, 40, 0);
   raw_chronology(run_);
-  const float raw2 = tsi2_->at(2, 4);
+  const float raw2 = tsi2_->at(2, kRawColumn);
   detrending_stage(run_);
   EXPECT_EQ(run_.first_year, 1902);
   EXPECT_EQ(run_.nyears, 39);
   EXPECT_EQ(tsi1_->d(9, ify), 1902);
-  EXPECT_EQ(tsi2_->at(1, 4), raw2);
+  EXPECT_EQ(tsi2_->at(1, kRawColumn), raw2);
   standard_chronology(run_);
   const auto lines = file("site_std_95%cl.txt");
   ASSERT_EQ(lines.size(), 40u);
@@ -433,8 +433,8 @@ TEST_F(ChronSteps, FirstDifferencesInTheDetrendingStage) {
   // the standard chronology: indices of mean 1, depth 8 in every year
   double sum = 0.0;
   for (int i = 1; i <= 39; ++i) {
-    EXPECT_EQ(tsi2_->at(i, 1), 8.0f);
-    sum += tsi2_->at(i, 5);
+    EXPECT_EQ(tsi2_->at(i, kDepthColumn), 8.0f);
+    sum += tsi2_->at(i, kStdColumn);
   }
   EXPECT_NEAR(sum / 39.0, 1.0, 0.02);
 }

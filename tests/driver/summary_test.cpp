@@ -57,7 +57,7 @@ TEST_F(YearTable, FourLayouts) {
   };
   for (int k = 1; k <= 16; ++k)
     for (int i = 1; i <= 3; ++i) tsi2->at(i, k) = float(100 * k + i) + 0.125f;
-  for (int i = 1; i <= 3; ++i) tsi2->at(i, 1) = float(i + 9);  // depths 10, 11, 12
+  for (int i = 1; i <= 3; ++i) tsi2->at(i, kDepthColumn) = float(i + 9);  // depths 10, 11, 12
   run.first_year = 1900, run.nyears = 3;
   run.snap.mean_type() = 2;
   for (const auto& c : cases) {

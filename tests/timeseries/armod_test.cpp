@@ -165,8 +165,8 @@ TEST(Robar, RobustFitOfACleanSeriesAndOfASpike) {
   std::vector<float> ratio(w.r[2].begin(), w.r[2].begin() + 300);
   classify_outliers(ratio.data(), 300, *y, 1);
   for (int t = 0; t < 300; ++t) {
-    EXPECT_EQ(y->at(t + 1, 14), t == 150 ? 1.0f : 0.0f) << t;
-    EXPECT_EQ(y->at(t + 1, 13), 0.0f) << t;
+    EXPECT_EQ(y->at(t + 1, kPosOutlierColumn), t == 150 ? 1.0f : 0.0f) << t;
+    EXPECT_EQ(y->at(t + 1, kNegOutlierColumn), 0.0f) << t;
     if (t != 150) {
       EXPECT_EQ(ratio[std::size_t(t)], 1.0f) << t;
     }
@@ -181,14 +181,14 @@ TEST(Armod, OutlierClassificationAndFractions) {
   std::vector<float> near{1.05f, 0.95f, 1.09f, 0.92f, 1.0f};
   classify_outliers(near.data(), 5, *y, 1);
   EXPECT_EQ(near, std::vector<float>(5, 1.0f));
-  for (int t = 1; t <= 5; ++t) EXPECT_EQ(y->at(t, 13) + y->at(t, 14), 0.0f);
+  for (int t = 1; t <= 5; ++t) EXPECT_EQ(y->at(t, kNegOutlierColumn) + y->at(t, kPosOutlierColumn), 0.0f);
 
   // two years at 1.25 of 20: mean 1.025, d = 0.225 there: +1 each
   std::vector<float> two(20, 1.0f);
   two[3] = two[11] = 1.25f;
   classify_outliers(two.data(), 20, *y, 101);
   for (int t = 0; t < 20; ++t) {
-    EXPECT_EQ(y->at(101 + t, 14), t == 3 || t == 11 ? 1.0f : 0.0f) << t;
+    EXPECT_EQ(y->at(101 + t, kPosOutlierColumn), t == 3 || t == 11 ? 1.0f : 0.0f) << t;
     EXPECT_EQ(two[std::size_t(t)], t == 3 || t == 11 ? 1.25f : 1.0f) << t;
   }
 
