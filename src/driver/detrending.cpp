@@ -67,11 +67,11 @@ void passes(Run& run) {
     detrend(work, run.stats, t, run.snap, run.cmd, units, detrend_plots(run.snap, run.cmd, units));
 
     // the detail file gives the series their first years back
-    if (method == -1) run.first_differenced = true;
+    if (method == kFirstDifferences) run.first_differenced = true;
 
     // First differences: the pass moved the span's first year up when no
     // series keeps it; the span and the raw chronology follow.
-    if (method == -1 && t.nc > 0 && t.d(t.nc + 1, ify) > run.first_year) {
+    if (method == kFirstDifferences && t.nc > 0 && t.d(t.nc + 1, ify) > run.first_year) {
       run.first_year += 1;
       run.nyears -= 1;
       t.d(t.nc + 1, ify) = run.first_year;
@@ -81,7 +81,7 @@ void passes(Run& run) {
 
     series_plot(run, kPlotInd);
     series_save(run, pass == 1 ? kSaveInd1 : kSaveInd2);
-    if (pass == 1 && run.snap.curve_option(2) == 0) break;
+    if (pass == 1 && run.snap.curve_option(2) == kNoDetrending) break;
   }
 }
 
@@ -189,9 +189,9 @@ void detrending_stage(Run& run) {
   static const Format kHeading{
       "(/t2,'|================== detrended data ','curve fits and statistics ==================|')"};
   run.snap.pass = 0;
-  if (run.snap.curve_option(1) == 0) return;
+  if (run.snap.curve_option(1) == kNoDetrending) return;
   run.units.write(kReportUnit, kHeading, {});
-  if (run.snap.curve_option(1) == -2)
+  if (run.snap.curve_option(1) == kRegionalCurve)
     rcs_road(run);
   else
     passes(run);

@@ -138,7 +138,7 @@ constexpr RbarPlot kRbarPlots[] = {
     {GroupStage::raw, [](const ICommands&) { return true; }, false, " raw running rbar,", " raw running eps", 3},
     {GroupStage::transformed, [](const ICommands& o) { return o.transform() > 0; }, false,
      " transform running rbar,", " transform running eps", 4},
-    {GroupStage::detrended, [](const ICommands& o) { return o.curve_option(1) != 0; }, true,
+    {GroupStage::detrended, [](const ICommands& o) { return o.curve_option(1) != kNoDetrending; }, true,
      " detrend running rbar,", " detrend running eps", 5},
     {GroupStage::prewhitened, [](const ICommands& o) { return o.ar_method() != 0; }, true,
      " residual running rbar,", " residual series running eps", 6},
@@ -201,7 +201,7 @@ void close_report(Run& run) {
 void year_table(Run& run) {
   const ICommands& o = run.snap;
   if (o.mean_type() == 0 || o.ar_method() == 0) return;
-  const TableVariant& v = table_variant(o.curve_option(1) == -2, o.ar_method() >= 2);
+  const TableVariant& v = table_variant(o.curve_option(1) == kRegionalCurve, o.ar_method() >= 2);
   const Tsi2& y = run.tsi2;
   const std::string_view tab(&run.tab, 1);
   std::vector<Out> items(v.columns.size() + 1, Out(tab));
@@ -237,7 +237,7 @@ void summary(Run& run) {
 
   f = p;
   if (plots() && chronologies) pair_plot(run, kChronologyPlot);
-  if (o.curve_option(1) != 0 && chronologies) {
+  if (o.curve_option(1) != kNoDetrending && chronologies) {
     if (o.ar_method() != 0) {
       if (f < p)
         f = 0;

@@ -399,7 +399,7 @@ TEST_F(ChronSteps, FirstDifferencesShortenTheLimits) {
 // with it, and the standard limits file has one row fewer with finite splines
 // to its last row.
 TEST_F(ChronSteps, FirstDifferencesInTheDetrendingStage) {
-  icom_->curve_option(1) = -1, icom_->curve_option(2) = 0;
+  icom_->curve_option(1) = kFirstDifferences, icom_->curve_option(2) = kNoDetrending;
   icom_->bootstrap_limits() = 1, icom_->bootstrap_stiffness() = 20;
   options_taken();
   ring_widths(8, 40, 0);
