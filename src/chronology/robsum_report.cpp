@@ -234,10 +234,11 @@ void robsum_tail(Units& units, const Tsi1& tsi1, int32_t type, char kind, char s
   units.write(kReportUnit, kBoundRow, {std::span<const float>(bnd.data(), 10)});
 
   // Autoregressive model, order by the small-sample Akaike criterion.
-  int32_t p = 0;
-  float rsq = 0.0f;
-  std::array<float, 11> coef{}, prev{};
-  memcof1(crn, count, n, 11, p, rsq, coef.data(), 0, f, b, prev.data());
+  const std::size_t sn = std::size_t(std::max(n, 0));
+  const ArFit fit = memcof1({crn, sn}, {count, sn}, {11, 0}, {{f, sn}, {b, sn}});
+  const int32_t p = fit.order;
+  const float rsq = fit.rsq;
+  const std::vector<float>& coef = fit.coef;
   const int si = kind_index(stored);
   if (si >= 0 && si < 3) units.write(kReportUnit, kArTitle[si], {});
   units.write(kReportUnit, kArHead, {});

@@ -177,20 +177,11 @@ void fill_mean_curve(Run& run, YearColumn column) {
   }
 }
 
-// Autoregressive fit of a chronology over the years with series (memcof1
-// with highest order m and order-choice flag).
-struct CrnModel {
-  int32_t order = 0;
-  float rsq = 0.0f;
-  float coef[kMaxArOrder + 1]{};
-};
-CrnModel fit_chronology(Run& run, YearColumn column, int32_t m, int32_t flag) {
-  CrnModel cm;
-  float prev[kMaxArOrder + 1];
-  std::vector<float> forward(kMaxYears), backward(kMaxYears);  // the fit's prediction errors
-  memcof1(run.tsi2.column(column), run.depth.data(), run.nyears, m, cm.order, cm.rsq, cm.coef, flag,
-          forward.data(), backward.data(), prev);
-  return cm;
+// Autoregressive fit of a chronology over the years with series (memcof1).
+ArFit fit_chronology(Run& run, YearColumn column, OrderRule order) {
+  const std::size_t n = std::size_t(std::max(run.nyears, 0));
+  std::vector<float> forward(n), backward(n);  // the fit's prediction errors
+  return memcof1({run.tsi2.column(column), n}, {run.depth.data(), n}, order, {forward, backward});
 }
 
 // The autocorrelation table of a chronology: title, lag heads, then acf,
@@ -211,14 +202,14 @@ void acf_table(Run& run, YearColumn column, const Format& title, const Format& l
 
 // The model table of a chronology: title, heads, one line of order,
 // r-squared and coefficients.
-void model_table(Run& run, const CrnModel& cm, const Format& title) {
+void model_table(Run& run, const ArFit& cm, const Format& title) {
   static const Format kHeads(
       "(/t2,'ord    rsq    t-1    t-2    t-3    ','t-4    t-5    t-6    t-7    t-8    t-9   t-10')");
   static const Format kLine("(t2,i2,1x,11f7.3)");
   Units& u = run.units;
   u.write(kReportUnit, title, {});
   u.write(kReportUnit, kHeads, {});
-  u.write(kReportUnit, kLine, {cm.order, cm.rsq, std::span<const float>(cm.coef, std::size_t(cm.order))});
+  u.write(kReportUnit, kLine, {cm.order, cm.rsq, std::span<const float>(cm.coef)});
 }
 
 }  // namespace
@@ -424,10 +415,10 @@ void residual_chronology(Run& run) {
 
   // rewhitening by the chronology's own model of the pooled order
   const int32_t m = run.pooled.order + 1;
-  const CrnModel own = fit_chronology(run, kResColumn, m, 1);
+  const ArFit own = fit_chronology(run, kResColumn, {m, 1});
   if (own.order > 0) {
     std::vector<float> filter_work(kFilterWork);
-    albino1(run.tsi2.column(kResColumn), run.depth.data(), filter_work.data(), run.nyears, own.order, own.coef,
+    albino1(run.tsi2.column(kResColumn), run.depth.data(), filter_work.data(), run.nyears, own.order, own.coef.data(),
             kFilterWork, run.units.console());
     fill_mean_curve(run, kResColumn);
     const int32_t plots = run.snap.summary_plots();
@@ -435,7 +426,7 @@ void residual_chronology(Run& run) {
       crnplt3("tree ring residuals with mean", "years", "indices (y)", kResidualSeries, run.tsi1, run.snap, run.cmd,
               run.units);
     acf_table(run, kResColumn, kAcfTitle, kLags);
-    model_table(run, fit_chronology(run, kResColumn, m, 1), kModelTitle);
+    model_table(run, fit_chronology(run, kResColumn, {m, 1}), kModelTitle);
   }
   write_substep(run, CrnKind::residual);
 }
@@ -476,7 +467,7 @@ void tov_chronology(Run& run) {
   run.units.write(kReportUnit, kLine,
                   {run.first_year, run.first_year + n - 1, n, mo.ave, mo.sdev, mo.skew, mo.curt, mo.sens, mo.ac1});
   acf_table(run, kTovColumn, kAcfTitle, kLags);
-  model_table(run, fit_chronology(run, kTovColumn, 11, 0), kModelTitle);
+  model_table(run, fit_chronology(run, kTovColumn, {11, 0}), kModelTitle);
   write_substep(run, CrnKind::tov);
 }
 

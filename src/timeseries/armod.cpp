@@ -247,9 +247,7 @@ void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Command
       }
       continue;
     }
-    int32_t p = 0;
-    float rsq = 0.0f;
-    robar(x, ny, w, rule.m, rule.flag, row, p, rsq, method, con);
+    const RobarFit fit = robar({x, std::size_t(std::max(ny, 0))}, w, rule, {row, 12}, method, con);
     if (robust) {
       float* ratio = w.r[2].data();
       if (std::none_of(ratio, ratio + ny, [](float r) { return std::abs(r - 1.0f) > 0.1f; }))
@@ -262,9 +260,9 @@ void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Command
         kept.residuals.push_back(four_decimals(x[i]));
       }
     }
-    row[10] = rsq;
-    row[11] = float(p);
-    largest = std::max(largest, p);
+    row[10] = fit.rsq;
+    row[11] = float(fit.order);
+    largest = std::max(largest, fit.order);
   }
   if (robust) outlier_series(d, kept, left_out, steps);
 

@@ -25,9 +25,6 @@ struct ArTable {
 // pooled order (m = pooled + 1, flag 1), below 0 the AICc choice up to order
 // 10 (m = 11, flag o), above 0 order o (m = o + 1, flag 1), an order above
 // 10 taken as 10.
-struct OrderRule {
-  int32_t m, flag;
-};
 OrderRule order_rule(int32_t option, int32_t pooled);
 
 // What armod works on: the series store (centred series in, residual series

@@ -121,10 +121,8 @@ TEST(Armod, BatchOrdersPerSeries) {
   s.add(1800, a), s.add(1820, b), s.add(1850, c);
   s.t->d(1, ips) = 2, s.t->d(2, ips) = -1, s.t->d(3, ips) = 31;
   s.run(4);
-  std::vector<float> x = b, f(200), bb(200), prev(11), coef(11);
-  int32_t p = -1;
-  float rsq = 0.0f;
-  memcof(x.data(), 200, 11, p, rsq, coef.data(), -1, f.data(), bb.data(), prev.data());
+  std::vector<float> x = b, f(200), bb(200);
+  const int32_t p = memcof(x, {11, -1}, {f, bb}).order;
   EXPECT_EQ(s.table.row(1)[11], 2.0f);
   EXPECT_EQ(s.table.row(2)[11], float(p));
   EXPECT_EQ(s.table.row(3)[11], 10.0f);
@@ -142,12 +140,8 @@ TEST(Robar, RobustFitOfACleanSeriesAndOfASpike) {
   RobarWork w;
   const auto clean = ar1(300, 21, 0.6);
   std::vector<float> x1 = clean, x2 = clean, c1(11), c2(11);
-  int32_t p1 = 0, p2 = 0;
-  float q1 = 0, q2 = 0;
-  robar(x1.data(), 300, w, 2, 1, c1.data(), p1, q1, 1, con);
-  robar(x2.data(), 300, w, 2, 1, c2.data(), p2, q2, 2, con);
-  ASSERT_EQ(p1, 1);
-  ASSERT_EQ(p2, 1);
+  ASSERT_EQ(robar(x1, w, {2, 1}, c1, 1, con).order, 1);
+  ASSERT_EQ(robar(x2, w, {2, 1}, c2, 2, con).order, 1);
   EXPECT_NEAR(c2[0], c1[0], 0.05);
   double worst = 0.0;
   for (std::size_t t = 0; t < 300; ++t) worst = std::max(worst, double(std::abs(x2[t] - x1[t])));
@@ -159,7 +153,7 @@ TEST(Robar, RobustFitOfACleanSeriesAndOfASpike) {
   std::vector<float> spiked = ar1(300, 22, 0.1);
   spiked[150] += 1.0f;  // about 5 residual standard deviations
   std::vector<float> x3 = spiked, c3(11);
-  robar(x3.data(), 300, w, 2, 1, c3.data(), p2, q2, 2, con);
+  robar(x3, w, {2, 1}, c3, 2, con);
   EXPECT_EQ(w.r[3][150], spiked[150]);  // the series as passed in
   auto y = std::make_unique<Tsi2>();
   std::vector<float> ratio(w.r[2].begin(), w.r[2].begin() + 300);
@@ -217,12 +211,9 @@ TEST(Robar, ZeroScaleCleansNothing) {
   x[5] = 7.0f, x[17] = -1.0f, x[30] = 3.5f;
   const std::vector<float> x0 = x;
   std::vector<float> coef(11);
-  int32_t p = -1;
-  float rsq = 0.0f;
   for (int32_t method : {2, 3}) {
     x = x0;
-    robar(x.data(), 40, w, 1, 1, coef.data(), p, rsq, method, con);
-    EXPECT_EQ(p, 0);
+    EXPECT_EQ(robar(x, w, {1, 1}, coef, method, con).order, 0);
     const float mean = (2.0f * 37.0f + 7.0f - 1.0f + 3.5f) / 40.0f;
     for (std::size_t t = 0; t < 40; ++t) {
       EXPECT_NEAR(x[t], x0[t] - mean, 1e-5) << method << " " << t;
