@@ -21,6 +21,7 @@ struct ArTable {
   const float* row(int j) const { return v.data() + std::size_t(j - 1) * 12; }
 };
 
+// order_rule: the fit order a series' order option asks for.
 // The highest order m and the order-choice flag of an order option o: 0 the
 // pooled order (m = pooled + 1, flag 1), below 0 the AICc choice up to order
 // 10 (m = 11, flag o), above 0 order o (m = o + 1, flag 1), an order above
@@ -49,6 +50,8 @@ struct ArmodSteps {
   std::function<void()> ratios_held;
 };
 
+// armod: every series turned into its residuals from its own autoregressive
+// model, with the model tables and the outlier counts.
 // Fit every series by option 9 (method) and 11 (order option; in batch mode
 // the series' own ips), record the option used in ips, and write the model
 // table (option 17 above 1), the coefficient summary, the statistics of the
@@ -68,6 +71,7 @@ struct ArmodSteps {
 void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Commands& cmd, Units& units,
            const ArmodSteps& steps);
 
+// classify_outliers: which years of a series are autoregressive outliers.
 // The outlier steps of one series' ratios r[0..ny-1] whose first year is
 // span row first_row (1-based): no ratio beyond 0.1 of 1 makes all of them
 // 1.0; then, with d = r - mean of the ratios, d < -0.2 counts down
@@ -75,6 +79,7 @@ void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Command
 // every other year's ratio becomes 1.0.
 void classify_outliers(float* r, int ny, Tsi2& y, int32_t first_row);
 
+// outlier_fractions: the outlier counts per year as fractions of the series.
 // Fractions of the series present in each year: npct = nabs / present and
 // ppct = pabs / present (0 where the count is 0 or no series is present).
 void outlier_fractions(const float* nabs, const float* pabs, const int32_t* present, int n, float* npct,

@@ -10,6 +10,7 @@ namespace tovrin {
 // autocovariances about a mean the caller gives; code 3 both.
 enum class AutoCode : int32_t { moments = 1, covariances_given_mean = 2, both = 3 };
 
+// ftauto: the mean, variance and autocovariances of a series.
 // Mean and variance (divisor n) of x[0..n-1], and the autocovariances
 //   c(k) = (1/n) sum over t = 1..n-k of (x(t+k) - mean)(x(t) - mean),  k = 1..L,
 // into c[0..L-1]. Sums in double precision, results rounded to 32 bits. A
@@ -32,6 +33,8 @@ struct FtOut {
   float* s;
 };
 
+// ftfreq: the power spectrum of a series, how its variance spreads over
+// frequencies.
 // Spectrum of one series x[0..n-1] sampled every `delta` years, from its
 // autocovariances up to lag m (one series, mean removed, no prewhitening):
 //   c(k) = lag-k sum of products about the mean / (n - k)

@@ -32,13 +32,15 @@ struct BurgWork {
   std::span<float> backward;
 };
 
-// memcof: Burg's fit of x by the order rule. x is centred during the fit and
+// memcof: the autoregressive model that best predicts a series from its own
+// past, by Burg's method.
+// Burg's fit of x by the order rule. x is centred during the fit and
 // restored. A constant series, or one too short for the AICc at the next
 // order, ends the recursion at the last order that can be formed.
 ArFit memcof(std::span<float> x, OrderRule order, BurgWork work);
 
-// memcof1: the same over the elements whose mask is above 0 (mask as long as
-// x). The other elements are left unchanged and count as values at the mean.
+// memcof1: memcof of a series with gaps, over the years its mask marks.
+// The same over the elements whose mask is above 0 (mask as long as x). The other elements are left unchanged and count as values at the mean.
 ArFit memcof1(std::span<float> x, std::span<const int32_t> mask, OrderRule order, BurgWork work);
 
 }  // namespace tovrin

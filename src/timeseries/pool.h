@@ -19,6 +19,7 @@ struct ArModel {
   float vif = 1.0f;
 };
 
+// pooled_sums: the lagged cross-products of all series summed, lags 0 to 10.
 // Pooled lagged sums c(0..10): over every series j with take[j-1] == 2 and
 // every series i with take[i-1] >= 1, the products x(i, t+k) x(j, t) over the
 // years t where both series cover t to t+k. The pairs that a year t adds
@@ -26,11 +27,13 @@ struct ArModel {
 // the sums are formed year by year, in 64-bit.
 void pooled_sums(const Tsi1& t, int32_t nc, const int32_t* take, double c[11]);
 
+// pooled_order: the order of the pooled model chosen from its AIC values.
 // The order chosen from AIC(0..10) by ipp: 0 the first minimum (the search
 // stops at the first rise once an order of 1 or more was taken), below 0 the
 // smallest AIC, 1 to 10 that order; equal values take the higher order.
 int32_t pooled_order(const float aic[11], int32_t ipp);
 
+// impulse_response: how a single shock echoes through the model's later years.
 // Impulse-response (psi) weights psi[0..count-1] of the model: psi(0) = 1,
 // psi(t) = sum_{i=1..p} phi(i) psi(t-i).
 void impulse_response(const ArModel& m, float* psi, int count);
@@ -47,7 +50,8 @@ struct PooledFit {
   PooledChart chart{};
 };
 
-// pool: centre every flagged series (flags[j-1] == 1) on its own mean, form
+// pool: one autoregressive model fitted to all series of a data file together.
+// Centre every flagged series (flags[j-1] == 1) on its own mean, form
 // the pooled sums over the nc series of the n-year span, fit orders 1 to 10
 // by the Durbin-Levinson recursion, choose the order by option 10 and report
 // the analysis to the main report and the console. A series that starts

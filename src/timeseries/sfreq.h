@@ -24,6 +24,7 @@ struct Spectra {
   int32_t log_scale = 1;
 };
 
+// sfreq: the power spectra of the chronologies, saved as a table.
 // Spectra of `count` chronologies, year columns first_col, first_col + 1, ...
 // of rows 1..n, each by ftfreq with m = n/3 lags. Writes base name of the
 // data file `name` + "_spectra.txt" on `unit`: the header line, then m + 1
