@@ -417,9 +417,9 @@ void residual_chronology(Run& run) {
   const int32_t m = run.pooled.order + 1;
   const ArFit own = fit_chronology(run, kResColumn, {m, 1});
   if (own.order > 0) {
+    const std::size_t n = std::size_t(std::max(run.nyears, 0));
     std::vector<float> filter_work(kFilterWork);
-    albino1(run.tsi2.column(kResColumn), run.depth.data(), filter_work.data(), run.nyears, own.order, own.coef.data(),
-            kFilterWork, run.units.console());
+    albino1({run.tsi2.column(kResColumn), n}, {run.depth.data(), n}, filter_work, own.coef, run.units.console());
     fill_mean_curve(run, kResColumn);
     const int32_t plots = run.snap.summary_plots();
     if (plots == 1 || plots == 3)
@@ -453,8 +453,9 @@ void tov_chronology(Run& run) {
   std::copy_n(run.tsi2.column(kResColumn), n, tov);
   run.units.write(kReportUnit, kHeading, {});
   const ArModel& pm = run.pooled;
+  const std::size_t years = std::size_t(std::max(n, 0));
   std::vector<float> filter_work(kFilterWork);
-  commie1(tov, run.depth.data(), filter_work.data(), n, pm.coef.data(), pm.order, kFilterWork,
+  commie1({tov, years}, {run.depth.data(), years}, filter_work, {pm.coef.data(), std::size_t(pm.order)},
           run.units.console());
   fill_mean_curve(run, kTovColumn);
   if (run.snap.transform() == 4) adjust_symmetry(run, kTovColumn);

@@ -52,7 +52,7 @@ void mark_series(Run& run, int32_t j) {
   const ArModel& pm = run.pooled;
   // the outliers' response to the pooled model (the filter's work beyond the years)
   std::vector<float> response(kFilterWork);
-  commie2(outliers.data(), response.data(), n, pm.coef.data(), pm.order, kFilterWork, run.units.console());
+  commie2(outliers, response, {pm.coef.data(), std::size_t(pm.order)}, run.units.console());
   YearPlot yp;
   yp.y1 = residuals.data(), yp.y2 = t.mean_curve.data() + r0;
   yp.z1 = outliers.data(), yp.z2 = response.data();

@@ -59,12 +59,13 @@ RobarFit robar(std::span<float> xs, RobarWork& w, OrderRule order, std::span<flo
     // the series to filter: the series as passed in, except in the last pass
     // of method 3, which keeps the cleaned series; method 2 first takes the
     // residuals of the cleaned series (at its level) in its last pass
+    const std::span<const float> model(coef, std::size_t(p));
     if (method == 2 && pass == kPasses) {
-      albino(x, r1, n, p, coef, kFilterWork, con);
+      albino(xs, w.r[0], model, con);
       for (int t = 0; t < n; ++t) r2[t] = x[t] + 1.0f;
     }
     if (method != 3 || pass < kPasses) std::copy_n(r4, n, x);
-    albino(x, r1, n, p, coef, kFilterWork, con);
+    albino(xs, w.r[0], model, con);
     centre(x, n);
     if (method < 2) return {p, rsq};
     if (pass == 1) std::copy_n(x, n, r5);
@@ -77,7 +78,7 @@ RobarFit robar(std::span<float> xs, RobarWork& w, OrderRule order, std::span<flo
       return {p, rsq};
     }
     clean(x, n, r1);
-    commie(x, r1, n, coef, p, kFilterWork, con);
+    commie(xs, w.r[0], model, con);
   }
 }
 
