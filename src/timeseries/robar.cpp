@@ -28,7 +28,7 @@ void centre(float* x, int n) {
 // residuals equal) cleans nothing.
 void clean(float* x, int n, float* copy) {
   std::copy_n(x, n, copy);
-  const float s = qn(copy, n);
+  const float s = qn({copy, std::size_t(n)});
   if (!(s > 0.0f)) return;
   const float s3 = 3.0f * s;
   for (int t = 0; t < n; ++t) {
