@@ -90,7 +90,7 @@ void autoregression_stage(Run& run) {
   units.write(kReportUnit, kPooled, {});
   const std::vector<int32_t> every_series(std::size_t(std::max(t.nc, 0)), 1);  // all series take part
   run.cmd.diag_switch() = 'n';
-  const PooledFit fit = pool(t, t.nc, run.nyears, every_series.data(), run.snap, units);
+  const PooledFit fit = pool(t, t.nc, run.nyears, every_series, run.snap, units);
   run.pooled = fit.model;
   pooled_chart(fit, run.nyears, run.snap, run.cmd.name_view(), units);
   units.write(kReportUnit, kIndividual, {});
