@@ -161,13 +161,16 @@ void outlier_series(ArmodData& d, const Kept& kept, const std::vector<uint8_t>& 
     if (left_out[std::size_t(j - 1)]) continue;
     for (int32_t r = t.d(j, ify) - y0; r <= t.d(j, ily) - y0 && r < d.nyears; ++r) ++present[std::size_t(r)];
   }
-  outlier_fractions(d.tsi2.column(kNegOutlierColumn), d.tsi2.column(kPosOutlierColumn), present.data(), d.nyears,
-                    d.tsi2.column(kNegOutlierPctColumn), d.tsi2.column(kPosOutlierPctColumn));
+  const std::size_t years = present.size();
+  outlier_fractions({d.tsi2.column(kNegOutlierColumn), years}, {d.tsi2.column(kPosOutlierColumn), years}, present,
+                    {d.tsi2.column(kNegOutlierPctColumn), years}, {d.tsi2.column(kPosOutlierPctColumn), years});
 }
 
 }  // namespace
 
-void classify_outliers(float* r, int ny, Tsi2& y, int32_t first_row) {
+void classify_outliers(std::span<float> rs, Tsi2& y, int32_t first_row) {
+  float* r = rs.data();
+  const int ny = int(rs.size());
   int beyond = 0;
   for (int t = 0; t < ny; ++t) beyond += std::abs(r[t] - 1.0f) > 0.1f ? 1 : 0;
   if (beyond == 0) std::fill_n(r, ny, 1.0f);
@@ -185,9 +188,9 @@ void classify_outliers(float* r, int ny, Tsi2& y, int32_t first_row) {
   }
 }
 
-void outlier_fractions(const float* nabs, const float* pabs, const int32_t* present, int n, float* npct,
-                       float* ppct) {
-  for (int t = 0; t < n; ++t) {
+void outlier_fractions(std::span<const float> nabs, std::span<const float> pabs, std::span<const int32_t> present,
+                       std::span<float> npct, std::span<float> ppct) {
+  for (std::size_t t = 0; t < present.size(); ++t) {
     const float count = float(present[t]);
     npct[t] = nabs[t] != 0.0f && present[t] > 0 ? nabs[t] / count : 0.0f;
     ppct[t] = pabs[t] > 0.0f && present[t] > 0 ? pabs[t] / count : 0.0f;
@@ -253,7 +256,7 @@ void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Command
       if (std::none_of(ratio, ratio + ny, [](float r) { return std::abs(r - 1.0f) > 0.1f; }))
         std::fill_n(ratio, ny, 1.0f);
       if (plot_on > 0 && steps.outliers) steps.outliers(w, ny, t.d(j, ify), t.ident(j), plot_on);
-      classify_outliers(ratio, ny, d.tsi2, t.d(j, ify) - y0 + 1);
+      classify_outliers({ratio, std::size_t(std::max(ny, 0))}, d.tsi2, t.d(j, ify) - y0 + 1);
       kept.start.push_back(kept.ratios.size());
       for (int32_t i = 0; i < ny; ++i) {
         kept.ratios.push_back(four_decimals(ratio[i]));

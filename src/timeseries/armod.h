@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "series/blocks.h"
@@ -72,17 +73,18 @@ void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Command
            const ArmodSteps& steps);
 
 // classify_outliers: which years of a series are autoregressive outliers.
-// The outlier steps of one series' ratios r[0..ny-1] whose first year is
+// The outlier steps of one series' ratios r (ny of them) whose first year is
 // span row first_row (1-based): no ratio beyond 0.1 of 1 makes all of them
 // 1.0; then, with d = r - mean of the ratios, d < -0.2 counts down
 // kNegOutlierColumn of that year, d > 0.2 counts up kPosOutlierColumn, and
 // every other year's ratio becomes 1.0.
-void classify_outliers(float* r, int ny, Tsi2& y, int32_t first_row);
+void classify_outliers(std::span<float> r, Tsi2& y, int32_t first_row);
 
 // outlier_fractions: the outlier counts per year as fractions of the series.
 // Fractions of the series present in each year: npct = nabs / present and
-// ppct = pabs / present (0 where the count is 0 or no series is present).
-void outlier_fractions(const float* nabs, const float* pabs, const int32_t* present, int n, float* npct,
-                       float* ppct);
+// ppct = pabs / present (0 where the count is 0 or no series is present),
+// for as many years as present holds.
+void outlier_fractions(std::span<const float> nabs, std::span<const float> pabs, std::span<const int32_t> present,
+                       std::span<float> npct, std::span<float> ppct);
 
 }  // namespace tovrin

@@ -157,7 +157,7 @@ TEST(Robar, RobustFitOfACleanSeriesAndOfASpike) {
   EXPECT_EQ(w.r[3][150], spiked[150]);  // the series as passed in
   auto y = std::make_unique<Tsi2>();
   std::vector<float> ratio(w.r[2].begin(), w.r[2].begin() + 300);
-  classify_outliers(ratio.data(), 300, *y, 1);
+  classify_outliers(ratio, *y, 1);
   for (int t = 0; t < 300; ++t) {
     EXPECT_EQ(y->at(t + 1, kPosOutlierColumn), t == 150 ? 1.0f : 0.0f) << t;
     EXPECT_EQ(y->at(t + 1, kNegOutlierColumn), 0.0f) << t;
@@ -173,14 +173,14 @@ TEST(Armod, OutlierClassificationAndFractions) {
   auto y = std::make_unique<Tsi2>();
   // all ratios within 0.1 of 1: all become 1.0 and nothing is counted
   std::vector<float> near{1.05f, 0.95f, 1.09f, 0.92f, 1.0f};
-  classify_outliers(near.data(), 5, *y, 1);
+  classify_outliers(near, *y, 1);
   EXPECT_EQ(near, std::vector<float>(5, 1.0f));
   for (int t = 1; t <= 5; ++t) EXPECT_EQ(y->at(t, kNegOutlierColumn) + y->at(t, kPosOutlierColumn), 0.0f);
 
   // two years at 1.25 of 20: mean 1.025, d = 0.225 there: +1 each
   std::vector<float> two(20, 1.0f);
   two[3] = two[11] = 1.25f;
-  classify_outliers(two.data(), 20, *y, 101);
+  classify_outliers(two, *y, 101);
   for (int t = 0; t < 20; ++t) {
     EXPECT_EQ(y->at(101 + t, kPosOutlierColumn), t == 3 || t == 11 ? 1.0f : 0.0f) << t;
     EXPECT_EQ(two[std::size_t(t)], t == 3 || t == 11 ? 1.25f : 1.0f) << t;
@@ -192,7 +192,7 @@ TEST(Armod, OutlierClassificationAndFractions) {
   const float nabs[3] = {-3.0f, 0.0f, -1.0f}, pabs[3] = {1.0f, 0.0f, 2.0f};
   const int32_t present[3] = {8, 5, 0};
   float npct[3] = {9, 9, 9}, ppct[3] = {9, 9, 9};
-  outlier_fractions(nabs, pabs, present, 3, npct, ppct);
+  outlier_fractions(nabs, pabs, present, npct, ppct);
   EXPECT_EQ(npct[0], -0.375f);
   EXPECT_EQ(ppct[0], 0.125f);
   EXPECT_EQ(npct[1], 0.0f);
