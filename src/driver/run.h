@@ -1,5 +1,5 @@
 // The run driver: start-up, the start-up dialogue, the data-file loop and the
-// end of the run.
+// end of the run (driver/driver.h lists the routines of the driver).
 #pragma once
 
 #include <array>
