@@ -153,8 +153,8 @@ bool boot_plot(Run& run, const KindInfo& k, const SplinedBand& splined,
 
 // The chronology in the mean curve, its limits and their splines, over the span.
 LimitBand band(Run& run, SplinedBand& splined) {
-  return LimitBand{run.first_year,    run.nyears,       run.tsi2.column(kDepthColumn),  run.tsi1.mean_curve.data(),
-                   run.lo.data(),     run.hi.data(),    splined.crn.data(),  splined.lo.data(),
+  return LimitBand{run.first_year,    run.nyears,    run.tsi2.column(kDepthColumn), run.tsi1.mean_curve.data(),
+                   run.lo.data(),     run.hi.data(), splined.crn.data(),            splined.lo.data(),
                    splined.hi.data()};
 }
 

@@ -31,10 +31,10 @@ void rcs_road(Run& run) {
   std::vector<float> age_curve(kMaxYears), values(kMaxYears), tail(kMaxYears), scale(kMaxYears),
       sample(kMaxYears), biweight_work(kMaxYears);
   std::vector<int32_t> save_ints(kMaxYears), save_list(kMaxSeries + 4);
-  RcsArrays a{run.tsi2,         age_curve.data(),   run.depth.data(),  run.stats,         values.data(),
-              tail.data(),      scale.data(),       sample.data(),     biweight_work.data(), save_ints.data(),
-              save_list.data(), run.largest_mean,   run.pith.data(),   run.data_title,    run.se.data(),
-              run.lo.data(),    run.hi.data(),      run.record,        run.boot};
+  RcsArrays a{run.tsi2,         age_curve.data(), run.depth.data(), run.stats,      values.data(),
+              tail.data(),      scale.data(),     sample.data(),    biweight_work.data(), save_ints.data(),
+              save_list.data(), run.largest_mean, run.pith.data(),  run.data_title, run.se.data(),
+              run.lo.data(),    run.hi.data(),    run.record,       run.boot};
   rcs(a, run.tsi1, run.snap, run.cmd, run.units, rcs_plots(run.snap, run.cmd, run.units));
   for (int32_t i = 1; i <= run.nyears; ++i) run.depth[std::size_t(i - 1)] = int32_t(run.tsi2.at(i, kDepthColumn));
   series_save(run, kSaveRcsInd2);

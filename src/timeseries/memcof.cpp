@@ -11,8 +11,9 @@ namespace tovrin {
 
 namespace {
 
-// The recursion of both fits over x, with every element used when mask is
-// null. The model of order k - 1 is kept in prev while order k is formed.
+// burg: the recursion under memcof and memcof1, over x with every element
+// used when mask is null. The model of order k - 1 is kept in prev while
+// order k is formed.
 ArFit burg(std::span<float> x, const int32_t* mask, OrderRule order, BurgWork work) {
   auto used = [mask](int j) { return mask == nullptr || mask[j] > 0; };
   const int n = int(x.size());
