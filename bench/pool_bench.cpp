@@ -30,10 +30,10 @@ int main(int argc, char** argv) {
   t->d(t->nc + 1, ily) = 2000;
   const std::vector<int32_t> take(kMaxSeries, 2);
   std::vector<double> times;
-  double c[11];
+  std::array<double, 11> c{};
   for (int r = 0; r < runs; ++r) {
     const auto t0 = std::chrono::steady_clock::now();
-    pooled_sums(*t, t->nc, take.data(), c);
+    c = pooled_sums(*t, t->nc, take);
     times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
   std::sort(times.begin(), times.end());

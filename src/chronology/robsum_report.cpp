@@ -239,11 +239,10 @@ void ar_section(const ChronologyTail& c, Units& units) {
   static const Format kArHead{
       "(/t2,'ord    rsq    t-1    t-2    t-3    t-4    ','t-5    t-6    t-7    t-8    t-9   t-10')"};
   static const Format kArRow{"(t2,i2,1x,11f7.3)"};
-  int32_t p = 0;
-  float rsq = 0.0f;
-  std::array<float, 11> coef{}, prev{};
-  memcof1(c.crn.data(), c.count.data(), int(c.crn.size()), 11, p, rsq, coef.data(), 0, c.f.data(), c.b.data(),
-          prev.data());
+  const ArFit fit = memcof1(c.crn, c.count, {11, 0}, {c.f, c.b});
+  const int32_t p = fit.order;
+  const float rsq = fit.rsq;
+  const std::vector<float>& coef = fit.coef;
   const int si = kind_index(c.stored);
   if (si >= 0 && si < 3) units.write(kReportUnit, kArTitle[si], {});
   units.write(kReportUnit, kArHead, {});

@@ -70,8 +70,8 @@ void ar_outlier_counts(const Tsi2& y, int32_t nyears, int32_t first, const IComm
                        Units& units) {
   if (ic.ar_method() < 2 || !outlier_plots(ic)) return;
   YearPlot yp;
-  yp.y1 = y.column(13), yp.y2 = y.column(14);
-  yp.z1 = y.column(15), yp.z2 = y.column(16);
+  yp.y1 = y.column(kNegOutlierColumn), yp.y2 = y.column(kPosOutlierColumn);
+  yp.z1 = y.column(kNegOutlierPctColumn), yp.z2 = y.column(kPosOutlierPctColumn);
   yp.n = nyears, yp.first_year = first, yp.variant = 1, yp.kind = 7;
   yp.name = name;
   yp.upper_title = " number of autoregressive outliers", yp.lower_title = " fraction of autoregressive outliers";
@@ -88,21 +88,21 @@ void autoregression_stage(Run& run) {
   Units& units = run.units;
   Tsi1& t = run.tsi1;
   units.write(kReportUnit, kPooled, {});
-  std::fill_n(run.pool_flags.begin(), t.nc, 1);
+  const std::vector<int32_t> every_series(std::size_t(std::max(t.nc, 0)), 1);  // all series take part
   run.cmd.diag_switch() = 'n';
-  const PooledFit fit = pool(t, t.nc, run.nyears, run.pool_flags.data(), run.icom, units);
+  const PooledFit fit = pool(t, t.nc, run.nyears, every_series, run.snap, units);
   run.pooled = fit.model;
-  pooled_chart(fit, run.nyears, run.icom, run.cmd.name_view(), units);
+  pooled_chart(fit, run.nyears, run.snap, run.cmd.name_view(), units);
   units.write(kReportUnit, kIndividual, {});
-  armod({t, run.tsi2, run.nyears, run.ar_table, run.stats}, run.pooled.order, run.icom, run.cmd, units,
-        ar_outlier_steps(t, run.icom, run.cmd, units, [&run] { series_save(run, kSaveAutoOuts); }));
-  ar_outlier_counts(run.tsi2, run.nyears, t.d(t.nc + 1, ify), run.icom, run.cmd.name_view(), units);
+  armod({t, run.tsi2, run.nyears, run.ar_table, run.stats}, run.pooled.order, run.snap, run.cmd, units,
+        ar_outlier_steps(t, run.snap, run.cmd, units, [&run] { series_save(run, kSaveAutoOuts); }));
+  ar_outlier_counts(run.tsi2, run.nyears, t.d(t.nc + 1, ify), run.snap, run.cmd.name_view(), units);
 
   series_save(run, kSaveRes);
   const int32_t plots = run.snap.summary_plots();
   if ((plots == 1 || plots == 3) && run.snap.mean_type() == 0) {
     t.mean_curve[0] = kMissing;
-    crnplt3("tree ring residuals", "years", "indices (y)", kResidualSeries, t, run.icom, run.cmd, units);
+    crnplt3("tree ring residuals", "years", "indices (y)", kResidualSeries, t, run.snap, run.cmd, units);
   }
   group_statistics(run, GroupStage::prewhitened);
 }

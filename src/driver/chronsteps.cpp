@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "chronology/limits.h"
 #include "chronology/robsum.h"
@@ -31,7 +32,7 @@ namespace {
 // What sets one chronology kind apart from the others.
 struct KindInfo {
   char code;                    // chronology kind code handed to robsum
-  int column;                   // its year column
+  YearColumn column;            // its year column
   std::string_view label;       // 8 characters, into columns 78-85 of the data title
   std::string_view stab_label;  // 13 characters, into columns 73-85 when stabilized
   std::string_view tag;         // header tag, columns 81-85 of each header line
@@ -49,17 +50,17 @@ struct KindInfo {
 
 const KindInfo& info(CrnKind kind) {
   static const KindInfo kInfo[4] = {
-      {'n', 4, " raw crn", " raw crn", "  raw", "raw", kRunWideFirst, kRunWideFirst + 5, "_raw_95%cl.txt",
+      {'n', kRawColumn, " raw crn", " raw crn", "  raw", "raw", kRunWideFirst, kRunWideFirst + 5, "_raw_95%cl.txt",
        "  year    nc     raw    2.5%   97.5%     spl    2.5%   97.5%", " raw ring width bootstrap",
        " splined raw bootstrap", "measurements (y)", "measurements (z)", 1},
-      {'s', 5, " std crn", " stab std crn", "  std", "std", kRunWideFirst + 1, kRunWideFirst + 6,
+      {'s', kStdColumn, " std crn", " stab std crn", "  std", "std", kRunWideFirst + 1, kRunWideFirst + 6,
        "_std_95%cl.txt", "  year    nc     std    2.5%   97.5%     spl    2.5%   97.5%", " std ring width bootstrap",
        " splined std bootstrap", "indices (y)", "indices (z)", 2},
-      {'r', 6, " res crn", " stab res crn", "  res", "res", kRunWideFirst + 2, kRunWideFirst + 7,
+      {'r', kResColumn, " res crn", " stab res crn", "  res", "res", kRunWideFirst + 2, kRunWideFirst + 7,
        "_res_95%cl.txt", "  year    nc     res    2.5%   97.5%     spl    2.5%   97.5%",
        " res ring width bootstrap, before rewhitening", " splined res bootstrap, before rewhitening", "indices (y)",
        "indices (z)", 2},
-      {' ', 7, " tov crn", " stab tov crn", "  tov", "tov", kRunWideFirst + 3, kRunWideFirst + 8,
+      {' ', kTovColumn, " tov crn", " stab tov crn", "  tov", "tov", kRunWideFirst + 3, kRunWideFirst + 8,
        "_tov_95%cl.txt", "  year    nc     tov    2.5%   97.5%     spl    2.5%   97.5%", " tov ring width bootstrap",
        " splined tov bootstrap", "indices (y)", "indices (z)", 2},
   };
@@ -75,36 +76,48 @@ void build(Run& run, CrnKind kind, const Format& heading) {
   run.cmd.set_in_code(std::string_view(code, 2));
   run.cmd.header = run.header_copy;
   run.units.write(kReportUnit, heading, {});
+  // the scale per year (not kept) and the work of the mean: one year's
+  // values, the report's tail, the biweight's sample and its work
+  std::vector<float> scale(kMaxYears), values(kMaxYears), tail(kMaxYears), sample(kMaxYears), work(kMaxYears);
   const MeanSeries out{.depth = run.depth.data(),
-                       .seg = run.tsi2.column(2),
-                       .age = run.tsi2.column(3),
+                       .seg = run.tsi2.column(kSegmentColumn),
+                       .age = run.tsi2.column(kAgeColumn),
                        .crn = run.tsi2.column(k.column),
-                       .sd = run.work4.data(),
+                       .sd = scale.data(),
                        .se = run.se.data(),
                        .lo = run.lo.data(),
                        .hi = run.hi.data(),
-                       .values = run.work1.data(),
-                       .tail = run.work3.data(),
-                       .sample = run.work5.data(),
-                       .work = run.work6.data()};
+                       .values = values.data(),
+                       .tail = tail.data(),
+                       .sample = sample.data(),
+                       .work = work.data()};
   weights_plot(robsum(out, run.largest_mean, run.rbar, k.code, run.tsi1, run.snap, run.cmd, run.units, run.boot),
                run.cmd.name_view(), run.units);
 }
+
+// The splines of a chronology's bootstrap band (kMaxYears values each): of
+// the chronology and of its lower and upper limits.
+struct SplinedBand {
+  std::vector<float> crn = std::vector<float>(kMaxYears, 0.0f);
+  std::vector<float> lo = std::vector<float>(kMaxYears, 0.0f);
+  std::vector<float> hi = std::vector<float>(kMaxYears, 0.0f);
+};
 
 // The bootstrap band over its splined version, over the years with limits,
 // drawn when (12,2) is above 0; true when it was drawn. In the years flagged
 // in on_line (when given) the band and the splined band are drawn on their
 // lines: those years have no limits.
-bool boot_plot(Run& run, const KindInfo& k, const std::vector<uint8_t>* on_line = nullptr) {
+bool boot_plot(Run& run, const KindInfo& k, const SplinedBand& splined,
+               const std::vector<uint8_t>* on_line = nullptr) {
   const int32_t k0 = run.k0;
   const int32_t np = std::min(run.np, run.nyears - k0);
   if (run.snap.plot_bootstrap() <= 0 || np < 1) return false;
   const float* mean = run.tsi1.mean_curve.data() + k0;
-  const float* spline = run.work1.data() + k0;
+  const float* spline = splined.crn.data() + k0;
   std::vector<float> lo(run.lo.begin() + k0, run.lo.begin() + k0 + np);
   std::vector<float> hi(run.hi.begin() + k0, run.hi.begin() + k0 + np);
-  std::vector<float> s_lo(run.work3.begin() + k0, run.work3.begin() + k0 + np);
-  std::vector<float> s_hi(run.work4.begin() + k0, run.work4.begin() + k0 + np);
+  std::vector<float> s_lo(splined.lo.begin() + k0, splined.lo.begin() + k0 + np);
+  std::vector<float> s_hi(splined.hi.begin() + k0, splined.hi.begin() + k0 + np);
   if (on_line) {
     for (int32_t i = 0; i < np; ++i) {
       const std::size_t r = std::size_t(i);
@@ -138,25 +151,25 @@ bool boot_plot(Run& run, const KindInfo& k, const std::vector<uint8_t>* on_line 
   return true;
 }
 
-// The chronology in the mean curve, its limits and their splines in work
-// series 1, 3 and 4, over the span.
-LimitBand band(Run& run) {
-  return LimitBand{run.first_year, run.nyears,    run.tsi2.column(1), run.tsi1.mean_curve.data(), run.lo.data(),
-                   run.hi.data(),  run.work1.data(), run.work3.data(),  run.work4.data()};
+// The chronology in the mean curve, its limits and their splines, over the span.
+LimitBand band(Run& run, SplinedBand& splined) {
+  return LimitBand{run.first_year,    run.nyears,    run.tsi2.column(kDepthColumn), run.tsi1.mean_curve.data(),
+                   run.lo.data(),     run.hi.data(), splined.crn.data(),            splined.lo.data(),
+                   splined.hi.data()};
 }
 
-// The splines of the mean curve into work series 1 and of the limits of the
-// years k0+1 .. k0+np into work series 3 and 4; the years without limits take
-// the splined chronology as splined limits and the chronology as limits.
-void boot_splines(Run& run, int32_t stiffness) {
-  LimitBand b = band(run);
+// The spline of the mean curve and those of the limits of the years k0+1 ..
+// k0+np; the years without limits take the splined chronology as splined
+// limits and the chronology as limits.
+void boot_splines(Run& run, SplinedBand& splined, int32_t stiffness) {
+  LimitBand b = band(run, splined);
   limit_splines(b, run.k0, run.np, run.no_limit.data(), stiffness, run.units.console());
 }
 
 
 // A year without series takes 1.0 in the chronology's column and in the mean
 // curve; the other years copy the chronology into the mean curve.
-void fill_mean_curve(Run& run, int column) {
+void fill_mean_curve(Run& run, YearColumn column) {
   for (int32_t i = 1; i <= run.nyears; ++i) {
     const std::size_t r = std::size_t(i - 1);
     if (run.depth[r] == 0) run.tsi2.at(i, column) = 1.0f;
@@ -164,24 +177,16 @@ void fill_mean_curve(Run& run, int column) {
   }
 }
 
-// Autoregressive fit of a chronology over the years with series (memcof1
-// with highest order m and order-choice flag).
-struct CrnModel {
-  int32_t order = 0;
-  float rsq = 0.0f;
-  float coef[kMaxArOrder + 1]{};
-};
-CrnModel fit_chronology(Run& run, int column, int32_t m, int32_t flag) {
-  CrnModel cm;
-  float prev[kMaxArOrder + 1];
-  memcof1(run.tsi2.column(column), run.depth.data(), run.nyears, m, cm.order, cm.rsq, cm.coef, flag,
-          run.work1.data(), run.work3.data(), prev);
-  return cm;
+// Autoregressive fit of a chronology over the years with series (memcof1).
+ArFit fit_chronology(Run& run, YearColumn column, OrderRule order) {
+  const std::size_t n = std::size_t(std::max(run.nyears, 0));
+  std::vector<float> forward(n), backward(n);  // the fit's prediction errors
+  return memcof1({run.tsi2.column(column), n}, {run.depth.data(), n}, order, {forward, backward});
 }
 
 // The autocorrelation table of a chronology: title, lag heads, then acf,
 // pacf and bounds of lags 1 to 10.
-void acf_table(Run& run, int column, const Format& title, const Format& lags) {
+void acf_table(Run& run, YearColumn column, const Format& title, const Format& lags) {
   static const Format kAcf("(t2,'acf',t12,10f7.3)");
   static const Format kPacf("(t2,'pacf',t12,10f7.3)");
   static const Format kBounds("(t2,'95% c.l.',t12,10f7.3)");
@@ -197,14 +202,14 @@ void acf_table(Run& run, int column, const Format& title, const Format& lags) {
 
 // The model table of a chronology: title, heads, one line of order,
 // r-squared and coefficients.
-void model_table(Run& run, const CrnModel& cm, const Format& title) {
+void model_table(Run& run, const ArFit& cm, const Format& title) {
   static const Format kHeads(
       "(/t2,'ord    rsq    t-1    t-2    t-3    ','t-4    t-5    t-6    t-7    t-8    t-9   t-10')");
   static const Format kLine("(t2,i2,1x,11f7.3)");
   Units& u = run.units;
   u.write(kReportUnit, title, {});
   u.write(kReportUnit, kHeads, {});
-  u.write(kReportUnit, kLine, {cm.order, cm.rsq, std::span<const float>(cm.coef, std::size_t(cm.order))});
+  u.write(kReportUnit, kLine, {cm.order, cm.rsq, std::span<const float>(cm.coef)});
 }
 
 }  // namespace
@@ -264,7 +269,6 @@ void boot_substep(Run& run, CrnKind kind) {
     con.write(kNoStiffness, {run.snap.bootstrap_stiffness()});
     units.write(kReportUnit, kNoStiffness, {run.snap.bootstrap_stiffness()});
     run.snap.bootstrap_stiffness() = 20;
-    run.icom.bootstrap_stiffness() = 20;
   }
   int32_t stiffness = run.snap.bootstrap_stiffness();
 
@@ -286,7 +290,7 @@ void boot_substep(Run& run, CrnKind kind) {
     const float f = run.tov_factor;
     for (int32_t i = run.k0; i < n; ++i) {
       const std::size_t r = std::size_t(i);
-      const float res = run.tsi2.at(i + 1, 6), tov = run.tsi1.mean_curve[r];
+      const float res = run.tsi2.at(i + 1, kResColumn), tov = run.tsi1.mean_curve[r];
       run.lo[r] = tov - f * (res - run.lo[r]);
       run.hi[r] = tov + f * (run.hi[r] - res);
     }
@@ -295,17 +299,17 @@ void boot_substep(Run& run, CrnKind kind) {
   // a redraw with another stiffness treats the same years
   for (int32_t i = 0; i < n; ++i) run.no_limit[std::size_t(i)] = run.lo[std::size_t(i)] == 0.0f;
 
+  SplinedBand splined;
   for (;;) {
-    boot_splines(run, stiffness);
-    const bool drawn = boot_plot(run, k, kind == CrnKind::tov ? &without : nullptr);
+    boot_splines(run, splined, stiffness);
+    const bool drawn = boot_plot(run, k, splined, kind == CrnKind::tov ? &without : nullptr);
     if (kind != CrnKind::raw || !drawn) break;
     if (!spline_dialogue(con, stiffness)) break;
-    run.snap.bootstrap_stiffness() = stiffness;
-    run.icom.bootstrap_stiffness() = stiffness;
+    run.snap.bootstrap_stiffness() = stiffness;  // the regional curve's band and the later ones use it
   }
 
   const std::string name = base_name(run.cmd.name_view()) + std::string(k.suffix);
-  if (!write_limits(band(run), k.limits_head, stiffness, name, units)) con.stop(" *** cannot create the file " + name);
+  if (!write_limits(band(run, splined), k.limits_head, stiffness, name, units)) con.stop(" *** cannot create the file " + name);
 }
 
 void write_substep(Run& run, CrnKind kind) {
@@ -324,10 +328,10 @@ void write_substep(Run& run, CrnKind kind) {
     put_at(run.data_title.span(), 78, k.label);
 
   if (kind == CrnKind::tov) {
-    // the depths of year column 1; errors scaled as the limits were widened
+    // the depths of the depth column; errors scaled as the limits were widened
     const float scale = std::sqrt(run.pooled.vif);
     for (int32_t i = 0; i < run.nyears; ++i) {
-      run.depth[std::size_t(i)] = int32_t(run.tsi2.at(i + 1, 1));
+      run.depth[std::size_t(i)] = int32_t(run.tsi2.at(i + 1, kDepthColumn));
       run.se[std::size_t(i)] *= scale;
     }
   }
@@ -345,12 +349,14 @@ void write_substep(Run& run, CrnKind kind) {
   write_chronology(c, cmd.header, cmd.out_code_view(), units);
 }
 
-void adjust_symmetry(Run& run, int column) {
-  symmetry(run.tsi2.column(column), run.work1.data(), run.work3.data(), run.work4.data(), run.work5.data(),
-           run.nyears, run.depth.data());
+void adjust_symmetry(Run& run, YearColumn column) {
+  // the transformed copy, the level and spread lists and the best copy
+  std::vector<float> trial(kMaxYears), levels(kMaxYears), spreads(kMaxYears), best(kMaxYears);
+  symmetry(run.tsi2.column(column), trial.data(), levels.data(), spreads.data(), best.data(), run.nyears,
+           run.depth.data());
 }
 
-void final_adjusted(Run& run, int column, int32_t wide_from) {
+void final_adjusted(Run& run, YearColumn column, int32_t wide_from) {
   static const Format kHeading{
       "(/t2,'|-------------------- final adjusted ','chronology statistics --------------------|')"};
   static const Format kHeads{
@@ -373,8 +379,8 @@ void raw_chronology(Run& run) {
       "(/t2,'|======================== raw data ','chronology statistics ======================|')"};
   build(run, CrnKind::raw, kHeading);
   for (int32_t i = 1; i <= run.nyears; ++i) {
-    run.tsi2.at(i, 1) = float(run.depth[std::size_t(i - 1)]);
-    run.tsi1.mean_curve[std::size_t(i - 1)] = run.tsi2.at(i, 4);
+    run.tsi2.at(i, kDepthColumn) = float(run.depth[std::size_t(i - 1)]);
+    run.tsi1.mean_curve[std::size_t(i - 1)] = run.tsi2.at(i, kRawColumn);
   }
   if (run.snap.bootstrap_limits() == 1) boot_substep(run, CrnKind::raw);
   series_plot_with_mean(run, run.transformed ? kPlotTrnMean : kPlotRawMean);
@@ -385,9 +391,9 @@ void standard_chronology(Run& run) {
   static const Format kHeading{
       "(/t2,'|======================== standard ','chronology statistics ======================|')"};
   build(run, CrnKind::standard, kHeading);
-  for (int32_t i = 1; i <= run.nyears; ++i) run.tsi2.at(i, 1) = float(run.depth[std::size_t(i - 1)]);
-  fill_mean_curve(run, 5);
-  if (run.snap.transform() == 4) final_adjusted(run, 5, 1000);
+  for (int32_t i = 1; i <= run.nyears; ++i) run.tsi2.at(i, kDepthColumn) = float(run.depth[std::size_t(i - 1)]);
+  fill_mean_curve(run, kStdColumn);
+  if (run.snap.transform() == 4) final_adjusted(run, kStdColumn, 1000);
   if (run.snap.bootstrap_limits() == 1) boot_substep(run, CrnKind::standard);
   series_plot_with_mean(run, kPlotIndMean);
   write_substep(run, CrnKind::standard);
@@ -403,23 +409,24 @@ void residual_chronology(Run& run) {
   static const Format kModelTitle{
       "(/t2,'|----------------- rewhitened ','chronology autoregressive model -----------------|')"};
   build(run, CrnKind::residual, kHeading);
-  fill_mean_curve(run, 6);
-  if (run.snap.transform() == 4) final_adjusted(run, 6, 2000);
+  fill_mean_curve(run, kResColumn);
+  if (run.snap.transform() == 4) final_adjusted(run, kResColumn, 2000);
   if (run.snap.bootstrap_limits() == 1) boot_substep(run, CrnKind::residual);
 
   // rewhitening by the chronology's own model of the pooled order
   const int32_t m = run.pooled.order + 1;
-  const CrnModel own = fit_chronology(run, 6, m, 1);
+  const ArFit own = fit_chronology(run, kResColumn, {m, 1});
   if (own.order > 0) {
-    albino1(run.tsi2.column(6), run.depth.data(), run.filter_work.data(), run.nyears, own.order, own.coef,
-            kFilterWork, run.units.console());
-    fill_mean_curve(run, 6);
+    const std::size_t n = std::size_t(std::max(run.nyears, 0));
+    std::vector<float> filter_work(kFilterWork);
+    albino1({run.tsi2.column(kResColumn), n}, {run.depth.data(), n}, filter_work, own.coef, run.units.console());
+    fill_mean_curve(run, kResColumn);
     const int32_t plots = run.snap.summary_plots();
     if (plots == 1 || plots == 3)
-      crnplt3("tree ring residuals with mean", "years", "indices (y)", kResidualSeries, run.tsi1, run.icom, run.cmd,
+      crnplt3("tree ring residuals with mean", "years", "indices (y)", kResidualSeries, run.tsi1, run.snap, run.cmd,
               run.units);
-    acf_table(run, 6, kAcfTitle, kLags);
-    model_table(run, fit_chronology(run, 6, m, 1), kModelTitle);
+    acf_table(run, kResColumn, kAcfTitle, kLags);
+    model_table(run, fit_chronology(run, kResColumn, {m, 1}), kModelTitle);
   }
   write_substep(run, CrnKind::residual);
 }
@@ -442,14 +449,16 @@ void tov_chronology(Run& run) {
   static const Format kModelTitle{
       "(/t2,'|------------------- tovrin chronology ','autoregressive model -------------------|')"};
   const int32_t n = run.nyears;
-  float* tov = run.tsi2.column(7);
-  std::copy_n(run.tsi2.column(6), n, tov);
+  float* tov = run.tsi2.column(kTovColumn);
+  std::copy_n(run.tsi2.column(kResColumn), n, tov);
   run.units.write(kReportUnit, kHeading, {});
   const ArModel& pm = run.pooled;
-  commie1(tov, run.depth.data(), run.filter_work.data(), n, pm.coef.data(), pm.order, kFilterWork,
+  const std::size_t years = std::size_t(std::max(n, 0));
+  std::vector<float> filter_work(kFilterWork);
+  commie1({tov, years}, {run.depth.data(), years}, filter_work, {pm.coef.data(), std::size_t(pm.order)},
           run.units.console());
-  fill_mean_curve(run, 7);
-  if (run.snap.transform() == 4) adjust_symmetry(run, 7);
+  fill_mean_curve(run, kTovColumn);
+  if (run.snap.transform() == 4) adjust_symmetry(run, kTovColumn);
   run.tov_factor = 1.0f + std::sqrt(pm.vif - 1.0f);
   if (run.snap.bootstrap_limits() == 1) boot_substep(run, CrnKind::tov);
 
@@ -458,8 +467,8 @@ void tov_chronology(Run& run) {
   run.units.write(kReportUnit, kHeads, {});
   run.units.write(kReportUnit, kLine,
                   {run.first_year, run.first_year + n - 1, n, mo.ave, mo.sdev, mo.skew, mo.curt, mo.sens, mo.ac1});
-  acf_table(run, 7, kAcfTitle, kLags);
-  model_table(run, fit_chronology(run, 7, 11, 0), kModelTitle);
+  acf_table(run, kTovColumn, kAcfTitle, kLags);
+  model_table(run, fit_chronology(run, kTovColumn, {11, 0}), kModelTitle);
   write_substep(run, CrnKind::tov);
 }
 

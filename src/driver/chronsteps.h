@@ -15,8 +15,8 @@ namespace tovrin {
 enum class CrnKind { raw, standard, residual, tov };
 
 // Raw chronology (option 12 not 0), after the raw-data and transformation
-// stages: the mean of the series into year column 4, the sample depth into
-// column 1, the mean curve, the bootstrap limits when bootstrap_limits() is 1,
+// stages: the mean of the series into year column kRawColumn, the sample
+// depth into kDepthColumn, the mean curve, the bootstrap limits when bootstrap_limits() is 1,
 // the plot with mean, and the chronology with its standard errors on the
 // chronology files. The span is run.first_year and run.nyears; the chronology
 // files (kCrnsUnit, kErrsUnit, the run-wide units) and the main report must be
@@ -24,36 +24,38 @@ enum class CrnKind { raw, standard, residual, tov };
 void raw_chronology(Run& run);
 
 // Standard chronology (options 12 and 4 not 0), after the detrending stage:
-// as the raw one, into year column 5, a year without series taking 1.0.
+// as the raw one, into kStdColumn, a year without series taking 1.0.
 void standard_chronology(Run& run);
 
 // With the spread/level power transformation (option 3 = 4): the chronology
 // in year column `column` adjusted towards zero skewness by `symmetry` over
 // the years with series, and its final statistics in the main report (the
 // year count nine columns wide from `wide_from` years on).
-void final_adjusted(Run& run, int column, int32_t wide_from);
+void final_adjusted(Run& run, YearColumn column, int32_t wide_from);
 
 // The chronology in year column `column` adjusted towards zero skewness by
 // `symmetry` over the years with series, without a statistics line.
-void adjust_symmetry(Run& run, int column);
+void adjust_symmetry(Run& run, YearColumn column);
 
 // Residual chronology (options 9 and 12 not 0), after the autoregression
-// stage: the mean of the residual series into year column 6, rewhitened by
+// stage: the mean of the residual series into kResColumn, rewhitened by
 // its own model of the pooled order when that order is above 0, with the
 // autocorrelation and model tables of the rewhitened chronology.
 void residual_chronology(Run& run);
 
-// tov chronology, after the residual one: year column 6 with the persistence
-// of the pooled model added back, into column 7, with its limits widened by
+// tov chronology, after the residual one: kResColumn with the persistence
+// of the pooled model added back, into kTovColumn, with its limits widened by
 // f = 1 + sqrt(v - 1), its statistics, autocorrelations and AICc model.
 void tov_chronology(Run& run);
 
 // Bootstrap sub-step of a chronology whose mean curve holds it: the splines
-// of the chronology and of its limits into work series 1, 3 and 4, and the
-// limits file (base name + "_raw_95%cl.txt" ...). The raw kind fixes the
-// years with limits (k0, np) for the data file; a stiffness (bootstrap_stiffness()) of 0 or
-// less becomes 20 with a message. The tov kind first moves the residual
-// limits onto the tov chronology, widened by run.tov_factor.
+// of the chronology and of its limits, their plot, and the limits file (base name + "_raw_95%cl.txt" ...). The raw kind fixes the
+// years with limits (k0, np) for the data file; a stiffness
+// (bootstrap_stiffness() of the snapshot) of 0 or less becomes 20 with a
+// message, and a stiffness the user chooses at the raw band is written there
+// too: the regional curve's band and the later chronologies' bands use it.
+// The tov kind first moves the residual limits onto the tov chronology,
+// widened by run.tov_factor.
 void boot_substep(Run& run, CrnKind kind);
 
 // The plot of the biweight weights of a chronology (the yearly median, lower
@@ -67,8 +69,8 @@ bool spline_dialogue(Console& con, int32_t& stiffness);
 
 // Write sub-step: the label in the data title, the tagged header lines and
 // the chronology with its standard error series on the per-file and the
-// run-wide chronology files. The tov kind carries the depths of year column
-// 1, and its error series is multiplied by sqrt(v), the pooled variance
+// run-wide chronology files. The tov kind carries the depths of kDepthColumn,
+// and its error series is multiplied by sqrt(v), the pooled variance
 // inflation, as its limits are widened.
 void write_substep(Run& run, CrnKind kind);
 

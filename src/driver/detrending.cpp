@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "detrend/detrend.h"
 #include "detrend/rcs.h"
@@ -20,15 +21,22 @@ namespace tovrin {
 namespace {
 
 // Regional curve standardization; the per-year series count goes back to
-// that of the raw chronology (year column 1), which rcs used for its ages.
+// that of the raw chronology (kDepthColumn), which rcs used for its ages.
 void rcs_road(Run& run) {
   run.cmd.header = run.header_copy;
-  RcsArrays a{run.tsi2,         run.curve.data(), run.depth.data(), run.stats,      run.work1.data(),
-              run.work3.data(), run.work4.data(), run.work5.data(), run.work6.data(), run.iwork2.data(),
-              run.save_list.data(), run.largest_mean, run.pith.data(), run.data_title, run.se.data(),
+  // the growth curve by age, and the work of the regional curve: one age's
+  // values (also the aligned series and the band's splines), the tail of the
+  // report, the scale per age, the biweight's sample and work, and the
+  // saves' integers and series list
+  std::vector<float> age_curve(kMaxYears), values(kMaxYears), tail(kMaxYears), scale(kMaxYears),
+      sample(kMaxYears), biweight_work(kMaxYears);
+  std::vector<int32_t> save_ints(kMaxYears), save_list(kMaxSeries + 4);
+  RcsArrays a{run.tsi2,         age_curve.data(), run.depth.data(), run.stats,      values.data(),
+              tail.data(),      scale.data(),     sample.data(),    biweight_work.data(), save_ints.data(),
+              save_list.data(), run.largest_mean, run.pith.data(),  run.data_title, run.se.data(),
               run.lo.data(),    run.hi.data(),    run.record,       run.boot};
   rcs(a, run.tsi1, run.snap, run.cmd, run.units, rcs_plots(run.snap, run.cmd, run.units));
-  for (int32_t i = 1; i <= run.nyears; ++i) run.depth[std::size_t(i - 1)] = int32_t(run.tsi2.at(i, 1));
+  for (int32_t i = 1; i <= run.nyears; ++i) run.depth[std::size_t(i - 1)] = int32_t(run.tsi2.at(i, kDepthColumn));
   series_save(run, kSaveRcsInd2);
 }
 
@@ -40,35 +48,39 @@ void passes(Run& run) {
       "(/t2,'|------------------------ results ','of second detrending ------------------------|')"};
   Units& units = run.units;
   Tsi1& t = run.tsi1;
+  // the growth curve of the series being fitted and the work of its fit
+  std::vector<float> curve(kMaxYears), measured(kMaxYears), fit(kMaxYears), start_curve(kMaxYears),
+      plot_curve(kMaxYears);
+  std::vector<int32_t> ints(kMaxYears);
   for (int32_t pass = 1; pass <= 2; ++pass) {
     const int32_t method = run.snap.curve_option(pass);
     units.write(kReportUnit, pass == 1 ? kFirst : kSecond, {});
     run.cmd.header = run.header_copy;
-    const DetrendWork work{.curve = run.curve.data(),
-                           .measured = run.work1.data(),
-                           .fit = run.work3.data(),
-                           .start_curve = run.work4.data(),
-                           .plot_curve = run.work5.data(),
+    const DetrendWork work{.curve = curve.data(),
+                           .measured = measured.data(),
+                           .fit = fit.data(),
+                           .start_curve = start_curve.data(),
+                           .plot_curve = plot_curve.data(),
                            .record = run.record,
-                           .ints = run.iwork2.data()};
+                           .ints = ints.data()};
     detrend(work, pass, run.stats, t, run.snap, run.cmd, units, detrend_plots(run.snap, run.cmd, units));
 
     // the detail file gives the series their first years back
-    if (method == -1) run.first_differenced = true;
+    if (method == kFirstDifferences) run.first_differenced = true;
 
     // First differences: the pass moved the span's first year up when no
     // series keeps it; the span and the raw chronology follow.
-    if (method == -1 && t.nc > 0 && t.d(t.nc + 1, ify) > run.first_year) {
+    if (method == kFirstDifferences && t.nc > 0 && t.d(t.nc + 1, ify) > run.first_year) {
       run.first_year += 1;
       run.nyears -= 1;
       t.d(t.nc + 1, ify) = run.first_year;
-      float* raw = run.tsi2.column(4);
+      float* raw = run.tsi2.column(kRawColumn);
       std::copy(raw + 1, raw + 1 + std::max(run.nyears, 0), raw);
     }
 
     series_plot(run, kPlotInd);
     series_save(run, pass == 1 ? kSaveInd1 : kSaveInd2);
-    if (pass == 1 && run.snap.curve_option(2) == 0) break;
+    if (pass == 1 && run.snap.curve_option(2) == kNoDetrending) break;
   }
 }
 
@@ -175,9 +187,9 @@ RcsPlots rcs_plots(const ICommands& ic, const Commands& cmd, Units& units) {
 void detrending_stage(Run& run) {
   static const Format kHeading{
       "(/t2,'|================== detrended data ','curve fits and statistics ==================|')"};
-  if (run.snap.curve_option(1) == 0) return;
+  if (run.snap.curve_option(1) == kNoDetrending) return;
   run.units.write(kReportUnit, kHeading, {});
-  if (run.snap.curve_option(1) == -2)
+  if (run.snap.curve_option(1) == kRegionalCurve)
     rcs_road(run);
   else
     passes(run);

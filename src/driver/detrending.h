@@ -10,7 +10,7 @@ namespace tovrin {
 
 // Detrending stage (option 4 not 0), closed by the group statistics of the
 // indices. Option 4 = -2: regional curve standardization, its indices saved
-// and the per-year series count taken back from year column 1. Otherwise one
+// and the per-year series count taken back from kDepthColumn. Otherwise one
 // pass with option 4 and a second with option 5 when that is not 0, each
 // followed by the plot and the save of its indices; first differences drop
 // the span's first year when no series keeps it: the span, its detail row and

@@ -29,15 +29,17 @@ void mark_series(Run& run, int32_t j) {
   const int32_t r0 = t.d(j, ify) - run.first_year;
   const int32_t n = t.d(j, ily) - t.d(j, ify) + 1;
   float* x = t.series(j) + r0;
-  std::vector<float> outliers(std::size_t(n), 1.0f);
+  const std::size_t sn = std::size_t(std::max(n, 0));
+  std::vector<float> outliers(sn, 1.0f);
+  // the residuals as they were, and the deviations as the sample of the mean
+  // with the mean's own work (the sample's deviations and weights)
+  std::vector<float> residuals(sn), sample(sn), sample_deviations(sn), weights(sn);
   for (int32_t i = 0; i < n; ++i) {
-    run.work1[std::size_t(i)] = x[i];
+    residuals[std::size_t(i)] = x[i];
     x[i] = 1.0f + x[i] - t.mean_curve[std::size_t(r0 + i)];
-    run.work4[std::size_t(i)] = x[i];
+    sample[std::size_t(i)] = x[i];
   }
-  const std::size_t sn = std::size_t(n);
-  const RobustMean m = biwgt({run.work4.data(), sn}, {run.work5.data(), sn}, {run.work6.data(), sn},
-                             run.snap.mean_type(), run.units.console());
+  const RobustMean m = biwgt(sample, sample_deviations, weights, run.snap.mean_type(), run.units.console());
   const float mean = m.mean, scale = m.scale;
   for (int32_t i = 0; i < n; ++i) {
     const bool outlier = scale > 0.0f && std::abs((x[i] - mean) / scale) > kOutlierZ;
@@ -48,10 +50,12 @@ void mark_series(Run& run, int32_t j) {
   }
   if (run.release_plot <= 0) return;
   const ArModel& pm = run.pooled;
-  commie2(outliers.data(), run.filter_work.data(), n, pm.coef.data(), pm.order, kFilterWork, run.units.console());
+  // the outliers' response to the pooled model (the filter's work beyond the years)
+  std::vector<float> response(kFilterWork);
+  commie2(outliers, response, {pm.coef.data(), std::size_t(pm.order)}, run.units.console());
   YearPlot yp;
-  yp.y1 = run.work1.data(), yp.y2 = t.mean_curve.data() + r0;
-  yp.z1 = outliers.data(), yp.z2 = run.filter_work.data();
+  yp.y1 = residuals.data(), yp.y2 = t.mean_curve.data() + r0;
+  yp.z1 = outliers.data(), yp.z2 = response.data();
   yp.counts = run.depth.data() + r0;
   yp.n = n, yp.first_year = t.d(j, ify), yp.variant = 2, yp.kind = 8;
   yp.name = t.ident(j).view();
@@ -73,28 +77,29 @@ void endogenous_outliers(Run& run) {
     // negative and positive outliers per year and their fractions of the
     // series present (0 in a year without series), for the plots
     const int32_t n = run.nyears;
-    std::vector<int32_t> present(std::size_t(std::max(n, 0)), 0);
-    std::fill_n(run.work1.begin(), n, 0.0f);
-    std::fill_n(run.work3.begin(), n, 0.0f);
+    const std::size_t sn = std::size_t(std::max(n, 0));
+    std::vector<int32_t> present(sn, 0);
+    // minus the number of negative outliers, the number of positive ones, and their fractions
+    std::vector<float> negative(sn, 0.0f), positive(sn, 0.0f), negative_fraction(sn), positive_fraction(sn);
     for (int32_t j = 1; j <= t.nc; ++j) {
       for (int32_t r = t.d(j, ify) - run.first_year; r <= t.d(j, ily) - run.first_year && r < n; ++r) {
         const float v = t.series(j)[r];
         ++present[std::size_t(r)];
-        if (v > 1.0f) run.work3[std::size_t(r)] += 1.0f;
-        if (v < 1.0f && v != kMissing) run.work1[std::size_t(r)] -= 1.0f;
+        if (v > 1.0f) positive[std::size_t(r)] += 1.0f;
+        if (v < 1.0f && v != kMissing) negative[std::size_t(r)] -= 1.0f;
       }
     }
     for (int32_t r = 0; r < n; ++r) {
       const float c = float(present[std::size_t(r)]);
-      run.work4[std::size_t(r)] = c > 0.0f ? run.work1[std::size_t(r)] / c : 0.0f;
-      run.work5[std::size_t(r)] = c > 0.0f ? run.work3[std::size_t(r)] / c : 0.0f;
+      negative_fraction[std::size_t(r)] = c > 0.0f ? negative[std::size_t(r)] / c : 0.0f;
+      positive_fraction[std::size_t(r)] = c > 0.0f ? positive[std::size_t(r)] / c : 0.0f;
     }
     t.mean_curve[0] = kMissing;
-    crnplt3("endogenous outliers (>3.5 sd)", "years", "index units (y)", kEndogenousOutlierSeries, t, run.icom,
+    crnplt3("endogenous outliers (>3.5 sd)", "years", "index units (y)", kEndogenousOutlierSeries, t, run.snap,
             run.cmd, run.units);
     YearPlot yp;
-    yp.y1 = run.work1.data(), yp.y2 = run.work3.data(), yp.y3 = run.work6.data();
-    yp.z1 = run.work4.data(), yp.z2 = run.work5.data(), yp.z3 = run.work7.data();
+    yp.y1 = negative.data(), yp.y2 = positive.data();
+    yp.z1 = negative_fraction.data(), yp.z2 = positive_fraction.data();
     yp.counts = run.depth.data();
     yp.n = n, yp.first_year = run.first_year, yp.variant = 2, yp.kind = 7;
     yp.name = run.cmd.name_view();

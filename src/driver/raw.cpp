@@ -3,6 +3,7 @@
 // looked for.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "detrend/fillin.h"
 #include "driver/groupstats.h"
@@ -41,6 +42,9 @@ void release_detection(Run& run) {
   static const Format kChange("(/1x,'change release detection settings? y/<n>',t45,'==> ',$)");
   Tsi1& t = run.tsi1;
   Console& con = run.units.console();
+  // the series as searched, its window means, their standard errors and the
+  // relative changes between windows
+  std::vector<float> searched(kMaxYears), means(kMaxYears), errors(kMaxYears), changes(kMaxYears);
   run.release_plot = run.snap.plot_stand_dynamics();
   for (int32_t j = 1; j <= t.nc; ++j) {
     ReleaseSettings s{run.snap.release_window(), run.snap.release_percent(), run.snap.release_se(), 'N'};
@@ -49,10 +53,10 @@ void release_detection(Run& run) {
       int32_t first = t.d(j, ify);
       int32_t n = t.d(j, ily) - first + 1;
       const int32_t offset = first - run.first_year;
-      std::copy_n(t.series(j) + offset, std::max(n, 0), run.work1.data());
-      const RunningMeans means = nowacki(run.work1.data(), t.ident(j), first, n, s, run.work3.data(),
-                                         run.work4.data(), run.work5.data(), run.units);
-      release_plot(means, s, run.snap.stand_dynamics(), t.ident(j), run.release_plot, run.units);
+      std::copy_n(t.series(j) + offset, std::max(n, 0), searched.data());
+      const RunningMeans r = nowacki(searched.data(), t.ident(j), first, n, s, means.data(), errors.data(),
+                                     changes.data(), run.units);
+      release_plot(r, s, run.snap.stand_dynamics(), t.ident(j), run.release_plot, run.units);
       if (run.release_plot <= 0) break;
       con.write(kChange, {});
       if (!answer_yes(con)) break;
@@ -100,7 +104,7 @@ void release_settings(Console& con, int32_t& window, int32_t& percent, int32_t& 
 
 void clear_year_columns(Run& run) {
   const int32_t rows = std::min(run.nyears, kMaxYears);
-  for (int k = 1; k <= 12 && rows >= 1; ++k) std::fill_n(run.tsi2.column(k), rows, kMissing);
+  for (int k = kDepthColumn; k <= kRcsCurveColumn && rows >= 1; ++k) std::fill_n(run.tsi2.column(k), rows, kMissing);
 }
 
 void raw_stage(Run& run) {
@@ -118,8 +122,12 @@ void raw_stage(Run& run) {
   run.runr_windows = 0;
   run.runr_counts.fill(0);
   run.rbar = 0.0f;
+  // the scratch the data file is read through: one series' values and its
+  // per-year integers (depths, then the gap mask)
+  std::vector<float> read_values(kMaxYears);
+  std::vector<int32_t> read_ints(kMaxYears);
   const DataFileRead read =
-      trread(t, run.stats, run.data_title.span(), {run.work1, run.iwork2}, units, run.icom, run.cmd);
+      trread(t, run.stats, run.data_title.span(), {read_values, read_ints}, units, run.snap, run.cmd);
   run.largest_mean = read.largest_mean;
   run.gap_series = read.gap_series;
   const int32_t nc = t.nc;
@@ -166,8 +174,12 @@ void raw_stage(Run& run) {
 
   if (run.gap_series > 0) {
     units.console().write(kFillNow, {});
+    // the gap filling's work: per-year counts (a series' gap mask, then the
+    // series per year), values, trend and spline weights
+    std::vector<int32_t> gap_counts(kMaxYears);
+    std::vector<float> gap_values(kMaxYears), gap_trend(kMaxYears), gap_weights(kMaxYears);
     const int32_t raised =
-        fillin(t, run.iwork2.data(), run.work1.data(), run.work3.data(), run.work4.data(), run.snap, units,
+        fillin(t, gap_counts.data(), gap_values.data(), gap_trend.data(), gap_weights.data(), run.snap, units,
                [&units](const GapSeries& s, int32_t& plot_on) { gap_plot(s, plot_on, units); });
     if (raised > 0) units.write(kReportUnit, kRaised, {raised, kSmallestWidth});
     series_save(run, kSaveGap);

@@ -1,5 +1,5 @@
 // The run driver: start-up, the start-up dialogue, the data-file loop and the
-// end of the run.
+// end of the run (driver/driver.h lists the routines of the driver).
 #pragma once
 
 #include <array>
@@ -15,7 +15,6 @@
 #include "series/curve_record.h"
 #include "series/io.h"
 #include "timeseries/armod.h"
-#include "timeseries/filters.h"
 #include "timeseries/pool.h"
 
 namespace tovrin {
@@ -32,7 +31,7 @@ struct Run {
   Run(Tsi1& s1, Tsi2& s2, ICommands& ic, Commands& c, Units& u) : tsi1(s1), tsi2(s2), icom(ic), cmd(c), units(u) {}
   Tsi1& tsi1;
   Tsi2& tsi2;
-  ICommands& icom;
+  ICommands& icom;  // the options as the dialogue asks them and the log reader reads them
   Commands& cmd;
   Units& units;
 
@@ -44,23 +43,15 @@ struct Run {
   bool failed = false;       // the run ends early on a data or log file that failed
   std::vector<int32_t> pith = std::vector<int32_t>(kMaxSeries, 0);  // pith offsets per series
 
-  // Option snapshot of the current data file, taken after its log file (and in
-  // batch mode its detail file) was read; the stages test these values.
+  // Option snapshot of the current data file, taken when its log file was
+  // read: the stages test these values, the routines below them receive it,
+  // and a value the user changes during the run (the bootstrap stiffness) is
+  // written here.
   ICommands snap;
   int32_t plot_on = 0;  // plots wanted: option 19, set to 0 when the user wants no more
 
-  // Work series of the stages (kMaxYears each): 1 reals, 2 integers (the gap
-  // mask), 3 to 7 reals.
-  std::vector<float> work1 = std::vector<float>(kMaxYears, 0.0f);
-  std::vector<int32_t> iwork2 = std::vector<int32_t>(kMaxYears, 0);
-  std::vector<float> work3 = std::vector<float>(kMaxYears, 0.0f);
-  std::vector<float> work4 = std::vector<float>(kMaxYears, 0.0f);
-  std::vector<float> work5 = std::vector<float>(kMaxYears, 0.0f);
-  std::vector<float> work6 = std::vector<float>(kMaxYears, 0.0f);
-  std::vector<float> work7 = std::vector<float>(kMaxYears, 0.0f);
-  std::vector<float> curve = std::vector<float>(kMaxYears, 0.0f);  // growth curve of the current series
-  CurveRecord record;  // curve coefficient record of the current series
-  std::vector<int32_t> save_list = std::vector<int32_t>(kMaxSeries + 4, 0);  // the saved-series list
+  // The work storage of the stages is allocated by the stage that uses it.
+  CurveRecord record;  // curve coefficient record of the last series detrended
   SeriesStats stats;           // per-series statistics of the stages
   float largest_mean = 0.0f;   // largest series mean of the raw data
   int32_t gap_series = 0;      // series with missing values, as read
@@ -115,13 +106,10 @@ struct Run {
   int32_t np = 0;
   int32_t first_plotted = 0;
 
-  // Autoregression: the pooled model of the data file, the series that take
-  // part in it, the per-series models, the work array of the chronology
-  // filters and the factor that widens the tov chronology's limits.
+  // Autoregression: the pooled model of the data file, the per-series models
+  // and the factor that widens the tov chronology's limits.
   ArModel pooled;
-  std::vector<int32_t> pool_flags = std::vector<int32_t>(kMaxSeries + 4, 0);
   ArTable ar_table;
-  std::vector<float> filter_work = std::vector<float>(kFilterWork, 0.0f);
   float tov_factor = 1.0f;
 };
 

@@ -3,6 +3,7 @@
 // series of a stage.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "driver/stages.h"
 #include "plots/crnplt3.h"
@@ -26,8 +27,10 @@ void series_save(Run& run, const SaveStage& stage) {
       units.write(kWorkUnit, kLine, {h});
     }
   }
-  sis(run.tsi1, run.work1.data(), run.iwork2.data(), run.save_list.data(), run.data_title.view(), stage.kind, units,
-      run.icom);
+  // the save's work: one series' values and integers, and the list of the saved series
+  std::vector<float> values(kMaxYears);
+  std::vector<int32_t> ints(kMaxYears), saved(std::size_t(kMaxSeries) + 4);
+  sis(run.tsi1, values.data(), ints.data(), saved.data(), run.data_title.view(), stage.kind, units, run.snap);
   units.close(kWorkUnit, true);
 }
 

@@ -14,7 +14,7 @@ void later_stages(Run& run) {
   }
   if (chronologies) raw_chronology(run);
   detrending_stage(run);  // sets the pass number to 0; runs when option 4 is not 0
-  if (chronologies && o.curve_option(1) != 0) standard_chronology(run);
+  if (chronologies && o.curve_option(1) != kNoDetrending) standard_chronology(run);
   if (o.ar_method() > 0) autoregression_stage(run);
   if (o.ar_method() > 0 && chronologies) {
     residual_chronology(run);

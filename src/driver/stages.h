@@ -115,7 +115,8 @@ void autoregression_stage(Run& run);
 ArmodSteps ar_outlier_steps(const Tsi1& t, const ICommands& ic, const Commands& cmd, Units& units,
                             std::function<void()> save_ratios);
 // After a robust autoregression (option 9 of 2 or 3): the plot of the number
-// and fraction of ar outliers per year (year columns 13 to 16, nyears from
+// and fraction of ar outliers per year (kNegOutlierColumn to
+// kPosOutlierPctColumn, nyears from
 // year `first`) under the data file's name, when the outlier plots are wanted.
 void ar_outlier_counts(const Tsi2& y, int32_t nyears, int32_t first, const ICommands& ic, std::string_view name,
                        Units& units);
@@ -133,8 +134,8 @@ void endogenous_outliers(Run& run);
 // for it; then the year table and summary.
 void later_stages(Run& run);
 
-// Year columns 1 to 12 set to -9.99 over the years of the span (columns 13 to
-// 16, the autoregressive outlier counts, are left as they are).
+// Year columns kDepthColumn to kRcsCurveColumn set to -9.99 over the years of
+// the span (the autoregressive outlier counts after them are left as they are).
 void clear_year_columns(Run& run);
 
 // The end of the stage sequence: the closing line of the main report, the

@@ -1,5 +1,6 @@
 // The end of a data file's stage sequence: the closing line of the main
 // report, the year table, the summary plots and the chronology spectra.
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,7 @@ namespace {
 struct TableVariant {
   const Format& head;
   const Format& row;
-  std::vector<int> columns;
+  std::vector<YearColumn> columns;
 };
 
 // The variant by option 4 (-2: regional curve standardization) and option 9
@@ -40,10 +41,21 @@ const TableVariant& table_variant(bool rcs, bool robust) {
   static const Format kR10("(1x,i6,a,f5.0,10(a,f8.3))");
   static const Format kR11("(1x,i6,a,f5.0,11(a,f8.3))");
   static const Format kR15("(1x,i6,a,f5.0,15(a,f8.3))");
+  // the columns of every variant, then those of the regional curve and of the outlier counts
+  static const std::vector<YearColumn> kSpan = {kSegmentColumn, kAgeColumn, kRawColumn,
+                                                kStdColumn,     kResColumn, kTovColumn};
+  static const std::vector<YearColumn> kRcs = {kRcsAgeColumn, kRcsDepthColumn, kRcsColumn, kRcsSignalColumn,
+                                               kRcsCurveColumn};
+  static const std::vector<YearColumn> kOutliers = {kNegOutlierColumn, kPosOutlierColumn, kNegOutlierPctColumn,
+                                                    kPosOutlierPctColumn};
+  auto joined = [](std::initializer_list<const std::vector<YearColumn>*> parts) {
+    std::vector<YearColumn> v;
+    for (const auto* p : parts) v.insert(v.end(), p->begin(), p->end());
+    return v;
+  };
   static const TableVariant kVariants[2][2] = {
-      {{kH6, kR6, {2, 3, 4, 5, 6, 7}}, {kH10, kR10, {2, 3, 4, 5, 6, 7, 13, 14, 15, 16}}},
-      {{kH11, kR11, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-       {kH15, kR15, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}},
+      {{kH6, kR6, kSpan}, {kH10, kR10, joined({&kSpan, &kOutliers})}},
+      {{kH11, kR11, joined({&kSpan, &kRcs})}, {kH15, kR15, joined({&kSpan, &kRcs, &kOutliers})}},
   };
   return kVariants[rcs ? 1 : 0][robust ? 1 : 0];
 }
@@ -51,19 +63,19 @@ const TableVariant& table_variant(bool rcs, bool robust) {
 // One of the summary's two-panel plots: two year columns, each with its
 // spline of period n / divisor.
 struct PairPlot {
-  int kind, variant;      // plot kind and variant of the year plot
-  int upper, lower;       // year columns of the two panels
+  int kind, variant;        // plot kind and variant of the year plot
+  YearColumn upper, lower;  // year columns of the two panels
   int divisor;            // spline period = years / divisor
   std::string_view upper_title, lower_title, y_label, z_label;
 };
 
-constexpr PairPlot kChronologyPlot{3, 1, 4, 5, 10,
+constexpr PairPlot kChronologyPlot{3, 1, kRawColumn, kStdColumn, 10,
                                    " raw ring width chronology", " standard chronology",
                                    "measurements (y)", "indices (z)"};
-constexpr PairPlot kResidualPlot{3, 2, 6, 7, 10,
+constexpr PairPlot kResidualPlot{3, 2, kResColumn, kTovColumn, 10,
                                  " residual chronology", " tovrin chronology",
                                  "indices (y)", "indices (z)"};
-constexpr PairPlot kSegmentPlot{4, 1, 2, 3, 3,
+constexpr PairPlot kSegmentPlot{4, 1, kSegmentColumn, kAgeColumn, 3,
                                 " mean segment length", " mean tree age",
                                 "segment length (y)", "tree age (z)"};
 
@@ -94,14 +106,15 @@ YearPlot summary_plot(const Run& run, int kind, int variant, std::string_view y_
   return p;
 }
 
-// The splines of both columns into work series 1 and 3, then the year plot
-// with the sample depth; "n" at its menu sets the plot-on flag to 0.
+// The splines of both columns, then the year plot with the sample depth;
+// "n" at its menu sets the plot-on flag to 0.
 void pair_plot(Run& run, const PairPlot& plot) {
-  summary_spline(run, run.tsi2.column(plot.upper), run.work1.data(), plot.divisor);
-  summary_spline(run, run.tsi2.column(plot.lower), run.work3.data(), plot.divisor);
+  std::vector<float> upper_spline(kMaxYears), lower_spline(kMaxYears);
+  summary_spline(run, run.tsi2.column(plot.upper), upper_spline.data(), plot.divisor);
+  summary_spline(run, run.tsi2.column(plot.lower), lower_spline.data(), plot.divisor);
   YearPlot p = summary_plot(run, plot.kind, plot.variant, plot.y_label, plot.z_label);
-  p.y1 = run.tsi2.column(plot.upper), p.y2 = run.work1.data(), p.y3 = run.work4.data();
-  p.z1 = run.tsi2.column(plot.lower), p.z2 = run.work3.data(), p.z3 = run.work5.data();
+  p.y1 = run.tsi2.column(plot.upper), p.y2 = upper_spline.data();
+  p.z1 = run.tsi2.column(plot.lower), p.z2 = lower_spline.data();
   p.n = run.nyears;
   p.first_year = run.first_year;
   p.upper_title = plot.upper_title, p.lower_title = plot.lower_title;
@@ -125,24 +138,26 @@ constexpr RbarPlot kRbarPlots[] = {
     {GroupStage::raw, [](const ICommands&) { return true; }, false, " raw running rbar,", " raw running eps", 3},
     {GroupStage::transformed, [](const ICommands& o) { return o.transform() > 0; }, false,
      " transform running rbar,", " transform running eps", 4},
-    {GroupStage::detrended, [](const ICommands& o) { return o.curve_option(1) != 0; }, true,
+    {GroupStage::detrended, [](const ICommands& o) { return o.curve_option(1) != kNoDetrending; }, true,
      " detrend running rbar,", " detrend running eps", 5},
     {GroupStage::prewhitened, [](const ICommands& o) { return o.ar_method() != 0; }, true,
      " residual running rbar,", " residual series running eps", 6},
 };
 
 // Running rbar with its error bars over running EPS, one point per window of
-// the stage's table (work series 4 to 7 take its rbar, middle years, EPS and
-// standard errors). The upper title: the text from column 1 of the titles
-// buffer, the window and the overlap "(2i4)" from two columns after it.
+// the stage's table (its rbar, middle years, EPS and standard errors). The
+// upper title: the text from column 1 of the titles buffer, the window and
+// the overlap "(2i4)" from two columns after it.
 void rbar_plot(Run& run, const RbarPlot& plot, int32_t first_year) {
   static const Format kWindow("(2i4)");
   const RunrTable& table = run.runr_tables[runr_index(plot.stage)];
   const int32_t m = run.runr_counts[runr_index(plot.stage)];
+  const std::size_t windows = std::size_t(std::max(m, 0));
+  std::vector<float> rbar(windows), years(windows), eps(windows), serr(windows);
   for (int32_t w = 1; w <= m; ++w) {
     const std::size_t i = std::size_t(w - 1);
-    run.work4[i] = table.at(w, rr_rbar), run.work5[i] = table.at(w, rr_year);
-    run.work6[i] = table.at(w, rr_eps), run.work7[i] = table.at(w, rr_serr);
+    rbar[i] = table.at(w, rr_rbar), years[i] = table.at(w, rr_year);
+    eps[i] = table.at(w, rr_eps), serr[i] = table.at(w, rr_serr);
   }
   Field<85> title;
   put_at(title.span(), 1, plot.upper_text);
@@ -151,8 +166,8 @@ void rbar_plot(Run& run, const RbarPlot& plot, int32_t first_year) {
   put_at(title.span(), plot.upper_text.size() + 2, numbers);
 
   YearPlot p = summary_plot(run, 5, plot.variant, "rbar (y)", "eps (z)");
-  p.y1 = run.work4.data(), p.y2 = run.work5.data(), p.y3 = run.work1.data();
-  p.z1 = run.work6.data(), p.z2 = run.work7.data(), p.z3 = run.work3.data();
+  p.y1 = rbar.data(), p.y2 = years.data();
+  p.z1 = eps.data(), p.z2 = serr.data();
   p.n = m;
   p.first_year = first_year;
   p.upper_title = title.view(), p.lower_title = plot.lower_title;
@@ -186,7 +201,7 @@ void close_report(Run& run) {
 void year_table(Run& run) {
   const ICommands& o = run.snap;
   if (o.mean_type() == 0 || o.ar_method() == 0) return;
-  const TableVariant& v = table_variant(o.curve_option(1) == -2, o.ar_method() >= 2);
+  const TableVariant& v = table_variant(o.curve_option(1) == kRegionalCurve, o.ar_method() >= 2);
   const Tsi2& y = run.tsi2;
   const std::string_view tab(&run.tab, 1);
   std::vector<Out> items(v.columns.size() + 1, Out(tab));
@@ -195,8 +210,8 @@ void year_table(Run& run) {
     items.clear();
     items.emplace_back(run.first_year + i - 1);
     items.emplace_back(tab);
-    items.emplace_back(y.at(i, 1));
-    for (int k : v.columns) {
+    items.emplace_back(y.at(i, kDepthColumn));
+    for (YearColumn k : v.columns) {
       items.emplace_back(tab);
       items.emplace_back(y.at(i, k));
     }
@@ -222,14 +237,14 @@ void summary(Run& run) {
 
   f = p;
   if (plots() && chronologies) pair_plot(run, kChronologyPlot);
-  if (o.curve_option(1) != 0 && chronologies) {
+  if (o.curve_option(1) != kNoDetrending && chronologies) {
     if (o.ar_method() != 0) {
       if (f < p)
         f = 0;
       else if (plots())
         pair_plot(run, kResidualPlot);
     }
-    spectra_plot(sfreq(run.tsi2, run.nyears, 3, 5, run.cmd.name_view(), run.units, kWorkUnit), p, run.units);
+    spectra_plot(sfreq(run.tsi2, run.nyears, 3, kStdColumn, run.cmd.name_view(), run.units, kWorkUnit), p, run.units);
   }
   if (p > f) f = 0;
   if (plots() && chronologies && run.tsi1.nc > 1) pair_plot(run, kSegmentPlot);

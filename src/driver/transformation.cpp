@@ -2,6 +2,7 @@
 // as a group.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "detrend/trnfrm.h"
 #include "driver/groupstats.h"
@@ -45,19 +46,19 @@ void plot_spline(int32_t n, const float* y, float* smooth, Console& con) {
 
 void transformation_plot(const TransformedSeries& s, int32_t& plot_on, Units& units) {
   const int32_t n = s.n;
-  float* s1 = s.work1;
-  float* s2 = s.work2;
-  plot_spline(n, s.old, s1, units.console());
-  plot_spline(n, s.x, s2, units.console());
+  float* measured_spline = s.work1;
+  float* transformed_spline = s.work2;
+  plot_spline(n, s.old, measured_spline, units.console());
+  plot_spline(n, s.x, transformed_spline, units.console());
   std::string name;
   for (char c : s.id.view())
     if (c != ' ') name.push_back(c);
   const std::string lower = lower_title(s.option, s.p);
   YearPlot plot;
   plot.y1 = s.old;
-  plot.y2 = s1;
+  plot.y2 = measured_spline;
   plot.z1 = s.x;
-  plot.z2 = s2;
+  plot.z2 = transformed_spline;
   plot.n = n;
   plot.first_year = s.first;
   plot.kind = 2;
@@ -81,9 +82,12 @@ void transformation_stage(Run& run) {
       "(/t2,'|==================== transformed ','data statistical analyses ===================|')"};
   run.units.write(kReportUnit, kHeading, {});
   Units& units = run.units;
-  trnfrm(run.tsi1, run.tsi2, run.work1.data(), run.work3.data(), run.work5.data(), run.stats, run.snap, run.cmd,
+  // a series' sorted values, the work of its spread-versus-level test, and
+  // the series as measured; the plot draws its splines into the first two
+  std::vector<float> sorted(kMaxYears), spread_work(kMaxYears), measured(kMaxYears);
+  trnfrm(run.tsi1, run.tsi2, sorted.data(), spread_work.data(), measured.data(), run.stats, run.snap, run.cmd,
          units, [&units](const TransformedSeries& s, int32_t& plot_on) { transformation_plot(s, plot_on, units); });
-  transform_charts(run.tsi2, run.tsi1.nc, run.icom, units);
+  transform_charts(run.tsi2, run.tsi1.nc, run.snap, units);
   run.transformed = true;
   series_save(run, kSaveTrn);
   series_plot(run, kPlotTrn);

@@ -6,6 +6,7 @@
 
 namespace tovrin {
 
+// acf: how strongly a series follows its own past at each lag.
 // Lags 1 to m + 1 of x[0..n-1]: autocorrelations ac, partial autocorrelations
 // pac (Durbin-Levinson) and bounds bnd (2 / sqrt(N) widened by the earlier
 // autocorrelations), m + 1 values each. x is standardised during the call and
@@ -13,6 +14,7 @@ namespace tovrin {
 // is; with no element used every result is 0.
 void acf(float* x, int n, int m, float* ac, float* pac, float* bnd);
 
+// acf1: acf of a series with gaps, over the years its mask marks.
 // The same over the elements whose mask is above 0: a lag product enters only
 // when both of its elements are masked, and every divisor is the number of
 // masked elements.

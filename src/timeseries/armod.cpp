@@ -161,13 +161,16 @@ void outlier_series(ArmodData& d, const Kept& kept, const std::vector<uint8_t>& 
     if (left_out[std::size_t(j - 1)]) continue;
     for (int32_t r = t.d(j, ify) - y0; r <= t.d(j, ily) - y0 && r < d.nyears; ++r) ++present[std::size_t(r)];
   }
-  outlier_fractions(d.tsi2.column(13), d.tsi2.column(14), present.data(), d.nyears, d.tsi2.column(15),
-                    d.tsi2.column(16));
+  const std::size_t years = present.size();
+  outlier_fractions({d.tsi2.column(kNegOutlierColumn), years}, {d.tsi2.column(kPosOutlierColumn), years}, present,
+                    {d.tsi2.column(kNegOutlierPctColumn), years}, {d.tsi2.column(kPosOutlierPctColumn), years});
 }
 
 }  // namespace
 
-void classify_outliers(float* r, int ny, Tsi2& y, int32_t first_row) {
+void classify_outliers(std::span<float> rs, Tsi2& y, int32_t first_row) {
+  float* r = rs.data();
+  const int ny = int(rs.size());
   int beyond = 0;
   for (int t = 0; t < ny; ++t) beyond += std::abs(r[t] - 1.0f) > 0.1f ? 1 : 0;
   if (beyond == 0) std::fill_n(r, ny, 1.0f);
@@ -177,17 +180,17 @@ void classify_outliers(float* r, int ny, Tsi2& y, int32_t first_row) {
   for (int t = 0; t < ny; ++t) {
     const float dev = r[t] - mean;
     if (dev < -0.2f)
-      y.at(first_row + t, 13) -= 1.0f;
+      y.at(first_row + t, kNegOutlierColumn) -= 1.0f;
     else if (dev > 0.2f)
-      y.at(first_row + t, 14) += 1.0f;
+      y.at(first_row + t, kPosOutlierColumn) += 1.0f;
     else
       r[t] = 1.0f;
   }
 }
 
-void outlier_fractions(const float* nabs, const float* pabs, const int32_t* present, int n, float* npct,
-                       float* ppct) {
-  for (int t = 0; t < n; ++t) {
+void outlier_fractions(std::span<const float> nabs, std::span<const float> pabs, std::span<const int32_t> present,
+                       std::span<float> npct, std::span<float> ppct) {
+  for (std::size_t t = 0; t < present.size(); ++t) {
     const float count = float(present[t]);
     npct[t] = nabs[t] != 0.0f && present[t] > 0 ? nabs[t] / count : 0.0f;
     ppct[t] = pabs[t] > 0.0f && present[t] > 0 ? pabs[t] / count : 0.0f;
@@ -218,7 +221,7 @@ void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Command
   con.write(kStart, {});
   if (listing) units.write(kReportUnit, robust ? kRobustTitle : kTitle, {});
 
-  for (int32_t i = 1; i <= d.nyears; ++i) d.tsi2.at(i, 13) = d.tsi2.at(i, 14) = 0.0f;
+  for (int32_t i = 1; i <= d.nyears; ++i) d.tsi2.at(i, kNegOutlierColumn) = d.tsi2.at(i, kPosOutlierColumn) = 0.0f;
 
   const int32_t y0 = t.d(t.nc + 1, ify);
   RobarWork w;
@@ -247,24 +250,22 @@ void armod(ArmodData d, int32_t pooled_order, const ICommands& ic, const Command
       }
       continue;
     }
-    int32_t p = 0;
-    float rsq = 0.0f;
-    robar(x, ny, w, rule.m, rule.flag, row, p, rsq, method, con);
+    const RobarFit fit = robar({x, std::size_t(std::max(ny, 0))}, w, rule, {row, 12}, method, con);
     if (robust) {
       float* ratio = w.r[2].data();
       if (std::none_of(ratio, ratio + ny, [](float r) { return std::abs(r - 1.0f) > 0.1f; }))
         std::fill_n(ratio, ny, 1.0f);
       if (plot_on > 0 && steps.outliers) steps.outliers(w, ny, t.d(j, ify), t.ident(j), plot_on);
-      classify_outliers(ratio, ny, d.tsi2, t.d(j, ify) - y0 + 1);
+      classify_outliers({ratio, std::size_t(std::max(ny, 0))}, d.tsi2, t.d(j, ify) - y0 + 1);
       kept.start.push_back(kept.ratios.size());
       for (int32_t i = 0; i < ny; ++i) {
         kept.ratios.push_back(four_decimals(ratio[i]));
         kept.residuals.push_back(four_decimals(x[i]));
       }
     }
-    row[10] = rsq;
-    row[11] = float(p);
-    largest = std::max(largest, p);
+    row[10] = fit.rsq;
+    row[11] = float(fit.order);
+    largest = std::max(largest, fit.order);
   }
   if (robust) outlier_series(d, kept, left_out, steps);
 

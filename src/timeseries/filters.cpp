@@ -35,7 +35,7 @@ float level(const Road& r, const float* x, int n) {
 void deviations(const Road& r, const float* x, float* w, int n, float lev, int p, const float* a, int L,
                 Console& con) {
   for (int t = 0; t < n; ++t) w[t] = used(r, t) ? x[t] - lev : 0.0f;
-  bckcst(w, n, p, a, p, L, con);
+  bckcst({w, std::size_t(L)}, n, {a, std::size_t(p)}, p, con);
 }
 
 // Residuals: e(t) = w(t+p) - sum_k a(k) w(t+p-k); x(t) := e(t) + level.
@@ -69,10 +69,15 @@ void inverse(const Road& r, const float* x, float* out, float* w, int n, int p, 
 
 constexpr Road kAll{nullptr, 0, false, 0.0f};
 
+int count(std::span<const float> v) { return int(v.size()); }
+
 }  // namespace
 
-void bckcst(float* w, int n, int p, const float* a, int b, int L, Console& con) {
+void bckcst(std::span<float> ws, int n, std::span<const float> as, int b, Console& con) {
   static const Format kNoRoom("(/1x,'*** no room in array for backcasts ***')");
+  float* w = ws.data();
+  const float* a = as.data();
+  const int p = count(as), L = int(ws.size());
   if (p == 0) return;
   if (L < b + n) {
     con.write(kNoRoom, {});
@@ -87,30 +92,37 @@ void bckcst(float* w, int n, int p, const float* a, int b, int L, Console& con) 
   }
 }
 
-void albino(float* x, float* w, int n, int p, const float* a, int L, Console& con) {
-  prewhiten(kAll, x, w, n, p, a, L, con);
+void albino(std::span<float> x, std::span<float> w, std::span<const float> a, Console& con) {
+  prewhiten(kAll, x.data(), w.data(), int(x.size()), count(a), a.data(), int(w.size()), con);
 }
 
-void albino1(float* x, const int32_t* mask, float* w, int n, int p, const float* a, int L, Console& con) {
-  prewhiten({mask, 0, false, 1.0f}, x, w, n, p, a, L, con);
+void albino1(std::span<float> x, std::span<const int32_t> mask, std::span<float> w, std::span<const float> a,
+             Console& con) {
+  prewhiten({mask.data(), 0, false, 1.0f}, x.data(), w.data(), int(x.size()), count(a), a.data(), int(w.size()),
+            con);
 }
 
-void commie(float* x, float* w, int n, const float* a, int p, int L, Console& con) {
-  inverse(kAll, x, x, w, n, p, a, L, con);
+void commie(std::span<float> x, std::span<float> w, std::span<const float> a, Console& con) {
+  inverse(kAll, x.data(), x.data(), w.data(), int(x.size()), count(a), a.data(), int(w.size()), con);
 }
 
-void commie1(float* x, const int32_t* mask, float* w, int n, const float* a, int p, int L, Console& con) {
-  inverse({mask, 0, false, 1.0f}, x, x, w, n, p, a, L, con);
+void commie1(std::span<float> x, std::span<const int32_t> mask, std::span<float> w, std::span<const float> a,
+             Console& con) {
+  inverse({mask.data(), 0, false, 1.0f}, x.data(), x.data(), w.data(), int(x.size()), count(a), a.data(),
+          int(w.size()), con);
 }
 
-void commie2(const float* x, float* y, int n, const float* a, int p, int L, Console& con) {
+void commie2(std::span<const float> x, std::span<float> y, std::span<const float> a, Console& con) {
   // The deviations are built in y itself; result t is read from position
   // t + p >= t, so writing y[t] in year order overwrites only what is done.
-  inverse({nullptr, 0, true, 0.0f}, x, y, y, n, p, a, L, con);
+  inverse({nullptr, 0, true, 0.0f}, x.data(), y.data(), y.data(), int(x.size()), count(a), a.data(),
+          int(y.size()), con);
 }
 
-void commie3(float* x, const int32_t* mask, float* w, int n, const float* a, int p, int L, Console& con) {
-  inverse({mask, 5, false, 0.0f}, x, x, w, n, p, a, L, con);
+void commie3(std::span<float> x, std::span<const int32_t> mask, std::span<float> w, std::span<const float> a,
+             Console& con) {
+  inverse({mask.data(), 5, false, 0.0f}, x.data(), x.data(), w.data(), int(x.size()), count(a), a.data(),
+          int(w.size()), con);
 }
 
 }  // namespace tovrin

@@ -1,3 +1,5 @@
+// The spectrum of a series from its autocovariances: the cosine transform
+// of the lag-window estimate and its Hamming smoothing across frequencies.
 #include "timeseries/ftfreq.h"
 
 #include <cmath>
@@ -6,7 +8,8 @@
 
 namespace tovrin {
 
-void ftauto(const float* x, int32_t n, int32_t lags, AutoCode code, float& mean, float& var, float* c) {
+void ftauto(std::span<const float> x, AutoCode code, float& mean, float& var, std::span<float> c) {
+  const int32_t n = int32_t(x.size()), lags = int32_t(c.size());
   const int32_t k = static_cast<int32_t>(code);
   const double dn = double(n);
   if (k & 1) {
@@ -29,15 +32,16 @@ void ftauto(const float* x, int32_t n, int32_t lags, AutoCode code, float& mean,
   }
 }
 
-int32_t ftfreq(float* x, int32_t n, int32_t m, float delta, const FtOut& out) {
+int32_t ftfreq(std::span<float> x, int32_t m, float delta, const FtOut& out) {
+  const int32_t n = int32_t(x.size());
   if (n < 4 || m >= n || m < 3) return kFtBadLength;
   if (!(delta > 0.0f)) return kFtBadInterval;
 
   float mean = 0.0f, c0 = 0.0f;
-  ftauto(x, n, 0, AutoCode::moments, mean, c0, nullptr);
+  ftauto(x, AutoCode::moments, mean, c0, {});
   for (int32_t t = 0; t < n; ++t) x[t] -= mean;
   float zero = 0.0f, unused = 0.0f;
-  ftauto(x, n, m, AutoCode::covariances_given_mean, zero, unused, out.c);
+  ftauto(x, AutoCode::covariances_given_mean, zero, unused, {out.c, std::size_t(m)});
   // divisor n - k instead of n
   for (int32_t k = 1; k <= m; ++k) out.c[k - 1] = out.c[k - 1] * float(n) / float(n - k);
   out.mean = mean;

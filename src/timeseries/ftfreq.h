@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace tovrin {
 
@@ -10,11 +11,12 @@ namespace tovrin {
 // autocovariances about a mean the caller gives; code 3 both.
 enum class AutoCode : int32_t { moments = 1, covariances_given_mean = 2, both = 3 };
 
-// Mean and variance (divisor n) of x[0..n-1], and the autocovariances
+// ftauto: the mean, variance and autocovariances of a series.
+// Mean and variance (divisor n) of the n values x, and the autocovariances
 //   c(k) = (1/n) sum over t = 1..n-k of (x(t+k) - mean)(x(t) - mean),  k = 1..L,
-// into c[0..L-1]. Sums in double precision, results rounded to 32 bits. A
-// code without the moments leaves var alone and reads mean.
-void ftauto(const float* x, int32_t n, int32_t lags, AutoCode code, float& mean, float& var, float* c);
+// into the L values of c. Sums in double precision, results rounded to 32
+// bits. A code without the moments leaves var alone and reads mean.
+void ftauto(std::span<const float> x, AutoCode code, float& mean, float& var, std::span<float> c);
 
 // Completion codes of ftfreq.
 inline constexpr int32_t kFtDone = 0;
@@ -32,7 +34,9 @@ struct FtOut {
   float* s;
 };
 
-// Spectrum of one series x[0..n-1] sampled every `delta` years, from its
+// ftfreq: the power spectrum of a series, how its variance spreads over
+// frequencies.
+// Spectrum of one series x (n values) sampled every `delta` years, from its
 // autocovariances up to lag m (one series, mean removed, no prewhitening):
 //   c(k) = lag-k sum of products about the mean / (n - k)
 //   f(j) = (j - 1) / (2 m delta),  theta = pi (j - 1) / m,  j = 1..m+1
@@ -41,6 +45,6 @@ struct FtOut {
 //   S'(m+1) = .46 S(m) + .54 S(m+1)
 // (a lag-window estimate with the Hamming window). x is centred in place.
 // Returns kFtDone, or a refusal code with every output left as it was.
-int32_t ftfreq(float* x, int32_t n, int32_t m, float delta, const FtOut& out);
+int32_t ftfreq(std::span<float> x, int32_t m, float delta, const FtOut& out);
 
 }  // namespace tovrin

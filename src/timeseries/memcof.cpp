@@ -1,5 +1,9 @@
+// Burg's recursion under both autoregressive fits: the reflection
+// coefficients from the forward and backward prediction errors, the
+// Levinson update of the model, the order by the rule.
 #include "timeseries/memcof.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -7,11 +11,20 @@ namespace tovrin {
 
 namespace {
 
-void burg(float* x, const int32_t* mask, int n, int m, int32_t& p, float& rsq, float* coef,
-          int32_t flag, float* f, float* b, float* prev) {
+// burg: the recursion under memcof and memcof1, over x with every element
+// used when mask is null. The model of order k - 1 is kept in prev while
+// order k is formed.
+ArFit burg(std::span<float> x, const int32_t* mask, OrderRule order, BurgWork work) {
   auto used = [mask](int j) { return mask == nullptr || mask[j] > 0; };
-  p = 0;
-  rsq = 0.0f;
+  const int n = int(x.size());
+  const int m = order.m;
+  const int32_t flag = order.flag;
+  float* f = work.forward.data();
+  float* b = work.backward.data();
+  std::vector<float> prev(std::size_t(std::max(m, 1)));
+  ArFit fit;
+  int32_t& p = fit.order;
+  float& rsq = fit.rsq;
 
   int nused = 0;
   float sum = 0.0f;
@@ -21,7 +34,7 @@ void burg(float* x, const int32_t* mask, int n, int m, int32_t& p, float& rsq, f
       ++nused;
     }
   }
-  if (nused < 1) return;
+  if (nused < 1) return fit;
   const float fn = float(nused);
   const float mean = sum / fn;
   float ss = 0.0f;
@@ -110,7 +123,7 @@ void burg(float* x, const int32_t* mask, int n, int m, int32_t& p, float& rsq, f
 
     // prev holds the model of order p (the recursion stopped at order p + 1).
     if (p > 0) {
-      for (int i = 0; i < p; ++i) coef[i] = prev[i];
+      fit.coef.assign(prev.begin(), prev.begin() + p);
       rsq = 1.0f - v / v0;
     }
   }
@@ -118,18 +131,15 @@ void burg(float* x, const int32_t* mask, int n, int m, int32_t& p, float& rsq, f
   for (int j = 0; j < n; ++j) {
     if (used(j)) x[j] += mean;
   }
+  return fit;
 }
 
 }  // namespace
 
-void memcof(float* x, int n, int m, int32_t& p, float& rsq, float* coef, int32_t flag, float* f,
-            float* b, float* prev) {
-  burg(x, nullptr, n, m, p, rsq, coef, flag, f, b, prev);
-}
+ArFit memcof(std::span<float> x, OrderRule order, BurgWork work) { return burg(x, nullptr, order, work); }
 
-void memcof1(float* x, const int32_t* mask, int n, int m, int32_t& p, float& rsq, float* coef,
-             int32_t flag, float* f, float* b, float* prev) {
-  burg(x, mask, n, m, p, rsq, coef, flag, f, b, prev);
+ArFit memcof1(std::span<float> x, std::span<const int32_t> mask, OrderRule order, BurgWork work) {
+  return burg(x, mask.data(), order, work);
 }
 
 }  // namespace tovrin

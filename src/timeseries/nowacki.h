@@ -26,6 +26,8 @@ struct RunningMeans {
   int32_t changes = 0;
 };
 
+// nowacki: growth releases of a series: sudden lasting rises of its running
+// means.
 // Release detection of one series x[0..n-1] from year `first`, by the method
 // of option 20 (2 release detection, 3 with the standard-error test):
 //   prefilter   f(j) = .25 x(j) + .5 x(j+1) + .25 x(j+2), j = 1..n-2; x := f,

@@ -147,14 +147,15 @@ void report(const Fit& f, const ArModel& m, int32_t ipp, Units& units) {
   con.write(kVifCon, {vif});
 
   float psi[101];
-  impulse_response(m, psi, 101);
+  impulse_response(m, psi);
   units.write(rep, kPsiHead, {m.order});
   units.write(rep, kPsi, {std::span<const float>(psi, 50)});
 }
 
 }  // namespace
 
-void pooled_sums(const Tsi1& t, int32_t nc, const int32_t* take, double c[11]) {
+std::array<double, 11> pooled_sums(const Tsi1& t, int32_t nc, std::span<const int32_t> take) {
+  std::array<double, 11> c{};
   // a[k][r]: sum of x(i, r+k) over the series i covering rows r..r+k;
   // b[k][r]: sum of x(j, r) over the flagged series j covering them.
   int32_t rows = 0;
@@ -180,11 +181,13 @@ void pooled_sums(const Tsi1& t, int32_t nc, const int32_t* take, double c[11]) {
     const double* bk = b.data() + std::size_t(k) * span;
     double s = 0.0;
     for (std::size_t i = 0; i < span; ++i) s += ak[i] * bk[i];
-    c[k] = s;
+    c[std::size_t(k)] = s;
   }
+  return c;
 }
 
-void impulse_response(const ArModel& m, float* psi, int count) {
+void impulse_response(const ArModel& m, std::span<float> psi) {
+  const int count = int(psi.size());
   if (count < 1) return;
   psi[0] = 1.0f;
   for (int t = 1; t < count; ++t) {
@@ -205,7 +208,7 @@ int32_t pooled_order(const float aic[11], int32_t ipp) {
   return p;
 }
 
-PooledFit pool(Tsi1& t, int32_t nc, int32_t n, const int32_t* flags, const ICommands& ic, Units& units) {
+PooledFit pool(Tsi1& t, int32_t nc, int32_t n, std::span<const int32_t> flags, const ICommands& ic, Units& units) {
   static const Format kComputing("(/1x,'computing pooled autoregression')");
   static const Format kSkip("(1x,'error in pool: iskp = ',i4)");
   Console& con = units.console();
@@ -229,10 +232,9 @@ PooledFit pool(Tsi1& t, int32_t nc, int32_t n, const int32_t* flags, const IComm
     if (take[std::size_t(j - 1)] == 2) centre(t.series(j), r);
   }
 
-  double sums[kLags + 1];
-  pooled_sums(t, nc, take.data(), sums);
+  const std::array<double, kLags + 1> sums = pooled_sums(t, nc, take);
   float c[kLags + 1];
-  for (int k = 0; k <= kLags; ++k) c[k] = float(sums[k]);
+  for (int k = 0; k <= kLags; ++k) c[k] = float(sums[std::size_t(k)]);
   const Fit f = yule_walker(c, n);
 
   PooledFit fit;
@@ -249,7 +251,7 @@ PooledFit pool(Tsi1& t, int32_t nc, int32_t n, const int32_t* flags, const IComm
   report(f, m, ipp, units);
 
   float psi[11];
-  impulse_response(m, psi, 11);
+  impulse_response(m, psi);
   for (int k = 0; k <= kLags; ++k) {
     auto& row = fit.chart[std::size_t(k)];
     row[0] = f.r[k];

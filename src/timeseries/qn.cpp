@@ -20,9 +20,10 @@ float small_sample(int n) {
 
 }  // namespace
 
-float pull(const float* a, int n, int k) {
+float pull(std::span<const float> a, int k) {
+  const int n = int(a.size());
   if (n < 1 || k < 1 || k > n) return 0.0f;  // no such value
-  std::vector<float> b(a, a + n);
+  std::vector<float> b(a.begin(), a.end());
   int l = 0, r = n - 1;
   const int kk = k - 1;
   while (l < r) {
@@ -43,14 +44,15 @@ float pull(const float* a, int n, int k) {
   return b[std::size_t(kk)];
 }
 
-float whimed(float* a, int32_t* iw, int n) {
+float whimed(std::span<float> a, std::span<int32_t> iw) {
+  const int n = int(a.size());
   if (n < 1) return 0.0f;  // no values, no median
   int64_t total = 0;
   for (int i = 0; i < n; ++i) total += iw[i];
   int64_t rest = 0;
   int nn = n;
   for (;;) {
-    const float trial = pull(a, nn, nn / 2 + 1);
+    const float trial = pull(a.first(std::size_t(nn)), nn / 2 + 1);
     int64_t left = 0, mid = 0;
     for (int i = 0; i < nn; ++i) {
       if (a[i] < trial) left += iw[i];
@@ -73,8 +75,9 @@ float whimed(float* a, int32_t* iw, int n) {
   }
 }
 
-void sortq(const float* x, int n, float* y) {
-  for (int i = 0; i < n; ++i) y[i] = x[i];
+void sortq(std::span<const float> x, std::span<float> y) {
+  const int n = int(x.size());
+  for (int i = 0; i < n; ++i) y[std::size_t(i)] = x[std::size_t(i)];
   std::vector<std::pair<int, int>> stack;
   stack.emplace_back(0, n - 1);
   while (!stack.empty()) {
@@ -104,7 +107,8 @@ void sortq(const float* x, int n, float* y) {
   }
 }
 
-float qn(const float* x, int n) {
+float qn(std::span<const float> x) {
+  const int n = int(x.size());
   if (n < 2) return 0.0f;  // no pair, no distance
   // 1-based arrays as in the published algorithm
   const int h = n / 2 + 1;
@@ -112,7 +116,7 @@ float qn(const float* x, int n) {
   std::vector<float> y(std::size_t(n) + 1), work(std::size_t(n) + 1);
   std::vector<int32_t> left(std::size_t(n) + 1), right(std::size_t(n) + 1), weight(std::size_t(n) + 1),
       p(std::size_t(n) + 1), q(std::size_t(n) + 1);
-  sortq(x, n, y.data() + 1);
+  sortq(x, std::span<float>(y).subspan(1));
   for (int i = 1; i <= n; ++i) left[std::size_t(i)] = n - i + 2, right[std::size_t(i)] = n;
   int64_t nl = int64_t(n) * (n + 1) / 2, nr = int64_t(n) * n;
   const int64_t knew = k + int64_t(n) * (n + 1) / 2;
@@ -131,7 +135,7 @@ float qn(const float* x, int n) {
     // no candidate distance left (values that are not numbers order with
     // nothing): no pair to measure, no scale
     if (c == 0) return 0.0f;
-    const float trial = whimed(work.data(), weight.data(), c);
+    const float trial = whimed({work.data(), std::size_t(c)}, {weight.data(), std::size_t(c)});
     if (std::isnan(trial)) return 0.0f;  // a distance that is no number measures no pair
     int j = 0;
     for (int i = n; i >= 1; --i) {
@@ -163,7 +167,7 @@ float qn(const float* x, int n) {
         cand.push_back(y[std::size_t(i)] - y[std::size_t(n - j + 1)]);
     const int64_t rank = knew - nl;
     if (rank < 1 || rank > int64_t(cand.size())) return 0.0f;
-    answer = pull(cand.data(), int(cand.size()), int(rank));
+    answer = pull(cand, int(rank));
     if (std::isnan(answer)) return 0.0f;
   }
   return small_sample(n) * 2.2219f * answer;

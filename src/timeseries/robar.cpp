@@ -28,7 +28,7 @@ void centre(float* x, int n) {
 // residuals equal) cleans nothing.
 void clean(float* x, int n, float* copy) {
   std::copy_n(x, n, copy);
-  const float s = qn(copy, n);
+  const float s = qn({copy, std::size_t(n)});
   if (!(s > 0.0f)) return;
   const float s3 = 3.0f * s;
   for (int t = 0; t < n; ++t) {
@@ -39,8 +39,13 @@ void clean(float* x, int n, float* copy) {
 
 }  // namespace
 
-void robar(float* x, int n, RobarWork& w, int m, int32_t flag, float* coef, int32_t& p, float& rsq,
-           int32_t method, Console& con) {
+RobarFit robar(std::span<float> xs, RobarWork& w, OrderRule order, std::span<float> coefs, int32_t method,
+               Console& con) {
+  float* x = xs.data();
+  const int n = int(xs.size());
+  float* coef = coefs.data();
+  int32_t p = 0;
+  float rsq = 0.0f;
   float* r1 = w.r[0].data();
   float* r2 = w.r[1].data();
   float* r3 = w.r[2].data();
@@ -48,18 +53,21 @@ void robar(float* x, int n, RobarWork& w, int m, int32_t flag, float* coef, int3
   float* r5 = w.r[4].data();
   std::copy_n(x, n, r4);
   for (int pass = 1;; ++pass) {
-    memcof(x, n, m, p, rsq, coef, flag, r1, r2, r3);
+    const ArFit fit = memcof(xs, order, {{r1, xs.size()}, {r2, xs.size()}});
+    p = fit.order, rsq = fit.rsq;
+    std::copy(fit.coef.begin(), fit.coef.end(), coef);
     // the series to filter: the series as passed in, except in the last pass
     // of method 3, which keeps the cleaned series; method 2 first takes the
     // residuals of the cleaned series (at its level) in its last pass
+    const std::span<const float> model(coef, std::size_t(p));
     if (method == 2 && pass == kPasses) {
-      albino(x, r1, n, p, coef, kFilterWork, con);
+      albino(xs, w.r[0], model, con);
       for (int t = 0; t < n; ++t) r2[t] = x[t] + 1.0f;
     }
     if (method != 3 || pass < kPasses) std::copy_n(r4, n, x);
-    albino(x, r1, n, p, coef, kFilterWork, con);
+    albino(xs, w.r[0], model, con);
     centre(x, n);
-    if (method < 2) return;
+    if (method < 2) return {p, rsq};
     if (pass == 1) std::copy_n(x, n, r5);
     if (pass == kPasses) {
       for (int t = 0; t < n; ++t) {
@@ -67,10 +75,10 @@ void robar(float* x, int n, RobarWork& w, int m, int32_t flag, float* coef, int3
         if (method == 3) r2[t] = x[t] + 1.0f;
         r3[t] = r1[t] - r2[t] + 1.0f;
       }
-      return;
+      return {p, rsq};
     }
     clean(x, n, r1);
-    commie(x, r1, n, coef, p, kFilterWork, con);
+    commie(xs, w.r[0], model, con);
   }
 }
 

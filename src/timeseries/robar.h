@@ -3,10 +3,12 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "series/io.h"
 #include "timeseries/filters.h"
+#include "timeseries/memcof.h"
 
 namespace tovrin {
 
@@ -19,17 +21,27 @@ struct RobarWork {
   }
 };
 
-// Fit x[0..n-1] by Burg's method (highest order m, order-choice flag as for
-// memcof) and replace it by the residuals of the fit, prewhitened from
-// backcasts, less their mean. Returns the order p, r-squared and coef[0..p-1].
-// method is option 9: 1 the ordinary fit (r[3] holds the series passed in).
-// 2 and 3, the robust fit: five fits, each after the residuals of the series
-// passed in were cleaned (Qn scale) and the series rebuilt from them; the
-// fifth model is returned with the residuals of the series passed in
-// (method 2) or of the cleaned series (method 3). Then r[0] holds the
-// ordinary residuals + 1, r[1] the robust residuals + 1, r[2] the ar outlier
-// ratio r[0] - r[1] + 1, r[4] the ordinary residuals.
-void robar(float* x, int n, RobarWork& w, int m, int32_t flag, float* coef, int32_t& p, float& rsq, int32_t method,
-           Console& con);
+// The order p and r-squared of the model robar fitted last.
+struct RobarFit {
+  int32_t order = 0;
+  float rsq = 0.0f;
+};
+
+// robar: a series replaced by its residuals from an ordinary or an
+// outlier-resistant autoregressive fit.
+// Fit x by Burg's method (memcof, by the order rule) and replace it by the
+// residuals of the fit, prewhitened from backcasts, less their mean. Returns
+// the order p and r-squared; every pass writes its coefficients into
+// coef[0..p-1] (at least kMaxArOrder values), so that a later pass of a lower
+// order leaves the higher ones of an earlier pass. method is option 9: 1 the
+// ordinary fit (r[3] holds the series passed in). 2 and 3, the robust fit:
+// five fits, each after the residuals of the series passed in were cleaned
+// (Qn scale) and the series rebuilt from them; the fifth model is returned
+// with the residuals of the series passed in (method 2) or of the cleaned
+// series (method 3). Then r[0] holds the ordinary residuals + 1, r[1] the
+// robust residuals + 1, r[2] the ar outlier ratio r[0] - r[1] + 1, r[4] the
+// ordinary residuals.
+RobarFit robar(std::span<float> x, RobarWork& w, OrderRule order, std::span<float> coef, int32_t method,
+               Console& con);
 
 }  // namespace tovrin

@@ -9,7 +9,7 @@
 
 namespace tovrin {
 
-Spectra sfreq(const Tsi2& y, int32_t n, int32_t count, int32_t first_col, std::string_view name, Units& units,
+Spectra sfreq(const Tsi2& y, int32_t n, int32_t count, YearColumn first_col, std::string_view name, Units& units,
               int unit) {
   static const Format kHead("(' FREQUENCY   POWER_STD_CRN   POWER_RES_CRN   POWER_TOV_CRN')");
   static const Format kRow("(f9.5,f14.5,2(F16.5))");
@@ -31,7 +31,7 @@ Spectra sfreq(const Tsi2& y, int32_t n, int32_t count, int32_t first_col, std::s
   for (int32_t s = 1; s <= count; ++s) {
     std::copy_n(y.column(first_col + s - 1), x.size(), x.begin());
     float mean = 0.0f, var = 0.0f;
-    if (ftfreq(x.data(), n, m, 1.0f, FtOut{mean, var, c.data(), col(0), col(s)}) != kFtDone) {
+    if (ftfreq(x, m, 1.0f, FtOut{mean, var, c.data(), col(0), col(s)}) != kFtDone) {
       con.write(kTooShort, {n, file});
       units.close(unit, true);
       return {};

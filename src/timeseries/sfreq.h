@@ -24,13 +24,14 @@ struct Spectra {
   int32_t log_scale = 1;
 };
 
+// sfreq: the power spectra of the chronologies, saved as a table.
 // Spectra of `count` chronologies, year columns first_col, first_col + 1, ...
 // of rows 1..n, each by ftfreq with m = n/3 lags. Writes base name of the
 // data file `name` + "_spectra.txt" on `unit`: the header line, then m + 1
 // rows of frequency and the powers side by side. A span too short for the
 // estimate (fewer than 9 years) gets the header alone and a console line,
 // and no rows in the result.
-Spectra sfreq(const Tsi2& y, int32_t n, int32_t count, int32_t first_col, std::string_view name, Units& units,
+Spectra sfreq(const Tsi2& y, int32_t n, int32_t count, YearColumn first_col, std::string_view name, Units& units,
               int unit);
 
 }  // namespace tovrin

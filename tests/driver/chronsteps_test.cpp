@@ -148,7 +148,8 @@ TEST_F(ChronSteps, RawLimitsFileHeaderAndRows) {
 }
 
 // A stiffness of 0 from a log file must not reach the spline: 20 years with a
-// message, and 20 in the header.
+// message, and 20 in the header. The 20 goes into the snapshot, which the
+// later bands read; the options as the log file gave them stay as they were.
 TEST_F(ChronSteps, StiffnessZeroBecomesTwenty) {
   icom_->bootstrap_limits() = 1, icom_->bootstrap_stiffness() = 0;
   options_taken();
@@ -160,7 +161,7 @@ TEST_F(ChronSteps, StiffnessZeroBecomesTwenty) {
   EXPECT_EQ(lines[8], fmt_row(1908, 4, {0.9, 0.9, 0.9, 0.9, 0.9, 0.9}));
   EXPECT_NE(con_.output().find("spline stiffness of     0 years is not above 0: 20 years used"), std::string::npos);
   EXPECT_EQ(run_.snap.bootstrap_stiffness(), 20);
-  EXPECT_EQ(icom_->bootstrap_stiffness(), 20);
+  EXPECT_EQ(icom_->bootstrap_stiffness(), 0);
 }
 
 // Years without series at both ends have no limits: they are left out of the
@@ -211,7 +212,7 @@ TEST_F(ChronSteps, TovBandOnItsLineInYearsWithoutLimits) {
   auto t = [](int i) { return 1.0f + 0.01f * float(i); };
   for (int i = 1; i <= n; ++i) {
     const std::size_t k = std::size_t(i - 1);
-    tsi2_->at(i, 1) = 4.0f;
+    tsi2_->at(i, kDepthColumn) = 4.0f;
     const float before = i <= 3 ? r(i) + 0.05f : r(i);
     tsi1_->mean_curve[k] = before;
     run_.lo[k] = i <= 3 ? 0.0f : before - 0.1f;  // 0: no limit
@@ -225,7 +226,7 @@ TEST_F(ChronSteps, TovBandOnItsLineInYearsWithoutLimits) {
 
   dev->clear();
   for (int i = 1; i <= n; ++i) {
-    tsi2_->at(i, 6) = r(i);
+    tsi2_->at(i, kResColumn) = r(i);
     tsi1_->mean_curve[std::size_t(i - 1)] = t(i);
   }
   run_.tov_factor = 1.5f;
@@ -322,11 +323,11 @@ TEST_F(ChronSteps, ChronologyAndErrorFiles) {
   EXPECT_TRUE(file("crns_res.txt").empty());
 
   // the year columns: depth of the standard step, both chronologies
-  EXPECT_EQ(tsi2_->at(3, 1), 0.0f);
-  EXPECT_EQ(tsi2_->at(4, 1), 4.0f);
-  EXPECT_EQ(tsi2_->at(3, 5), 1.0f);
+  EXPECT_EQ(tsi2_->at(3, kDepthColumn), 0.0f);
+  EXPECT_EQ(tsi2_->at(4, kDepthColumn), 4.0f);
+  EXPECT_EQ(tsi2_->at(3, kStdColumn), 1.0f);
   EXPECT_EQ(tsi1_->mean_curve[2], 1.0f);
-  EXPECT_NEAR(tsi2_->at(1, 4), 0.55f, 1e-6f);
+  EXPECT_NEAR(tsi2_->at(1, kRawColumn), 0.55f, 1e-6f);
   EXPECT_EQ(std::string(run_.data_title.view().substr(72)), "      std crn");
   EXPECT_EQ(std::string(run_.crn_ident.view()), "site    ");
   EXPECT_EQ(std::string(cmd_->in_code_view()), "s ");
@@ -398,17 +399,17 @@ TEST_F(ChronSteps, FirstDifferencesShortenTheLimits) {
 // with it, and the standard limits file has one row fewer with finite splines
 // to its last row.
 TEST_F(ChronSteps, FirstDifferencesInTheDetrendingStage) {
-  icom_->curve_option(1) = -1, icom_->curve_option(2) = 0;
+  icom_->curve_option(1) = kFirstDifferences, icom_->curve_option(2) = kNoDetrending;
   icom_->bootstrap_limits() = 1, icom_->bootstrap_stiffness() = 20;
   options_taken();
   ring_widths(8, 40, 0);
   raw_chronology(run_);
-  const float raw2 = tsi2_->at(2, 4);
+  const float raw2 = tsi2_->at(2, kRawColumn);
   detrending_stage(run_);
   EXPECT_EQ(run_.first_year, 1902);
   EXPECT_EQ(run_.nyears, 39);
   EXPECT_EQ(tsi1_->d(9, ify), 1902);
-  EXPECT_EQ(tsi2_->at(1, 4), raw2);
+  EXPECT_EQ(tsi2_->at(1, kRawColumn), raw2);
   standard_chronology(run_);
   const auto lines = file("site_std_95%cl.txt");
   ASSERT_EQ(lines.size(), 40u);
@@ -432,8 +433,8 @@ TEST_F(ChronSteps, FirstDifferencesInTheDetrendingStage) {
   // the standard chronology: indices of mean 1, depth 8 in every year
   double sum = 0.0;
   for (int i = 1; i <= 39; ++i) {
-    EXPECT_EQ(tsi2_->at(i, 1), 8.0f);
-    sum += tsi2_->at(i, 5);
+    EXPECT_EQ(tsi2_->at(i, kDepthColumn), 8.0f);
+    sum += tsi2_->at(i, kStdColumn);
   }
   EXPECT_NEAR(sum / 39.0, 1.0, 0.02);
 }

@@ -98,7 +98,7 @@ class CrnRun : public RunTest {
 // the raw block then the standard block, each "_errs.txt" the same with
 // "err", and the run-wide files collect the blocks of both.
 TEST_F(CrnRun, NegativeExponentialOverTwoDataFiles) {
-  data_files({"co021.rwl", "nm046.rwl"}, [](ICommands& t) { t.curve_option(1) = 1, t.ar_method() = 0; });
+  data_files({"co021.rwl", "nm046.rwl"}, [](ICommands& t) { t.curve_option(1) = kNegExpElseLine, t.ar_method() = 0; });
   ASSERT_EQ(batch_run(), 0);
   std::vector<Block> run_raw, run_std, run_raw_err, run_std_err;
   for (const std::string base : {"co021.rwl", "nm046.rwl"}) {
@@ -208,7 +208,8 @@ TEST_F(CrnRun, OneOrTwoDetrendingPasses) {
 // ca533 with the arithmetic mean: the standard chronology's mean is close to
 // 1 and its sample depth in every year is the number of series covering it.
 TEST_F(CrnRun, ArithmeticMeanOnARealSite) {
-  data_files({"ca533.rwl"}, [](ICommands& t) { t.curve_option(1) = 1, t.ar_method() = 0, t.mean_type() = 1; });
+  data_files({"ca533.rwl"},
+             [](ICommands& t) { t.curve_option(1) = kNegExpElseLine, t.ar_method() = 0, t.mean_type() = 1; });
   ASSERT_EQ(batch_run(), 0);
   ASSERT_TRUE(shown("calculate the gaussian standard tree-ring chronology"));
 
@@ -246,7 +247,7 @@ TEST_F(CrnRun, ArithmeticMeanOnARealSite) {
 // chronology scaled by sqrt(v) and widened by f = 1 + sqrt(v - 1).
 TEST_F(CrnRun, ResidualAndTovChronologies) {
   data_files({"co021.rwl", "nm046.rwl"}, [](ICommands& t) {
-    t.curve_option(1) = 1, t.bootstrap_limits() = 1, t.bootstrap_stiffness() = 20;
+    t.curve_option(1) = kNegExpElseLine, t.bootstrap_limits() = 1, t.bootstrap_stiffness() = 20;
   });
   ASSERT_EQ(batch_run(), 0);
   std::map<std::string, std::vector<std::string>> run_wide;
@@ -338,7 +339,7 @@ TEST_F(CrnRun, AutoregressiveAndEndogenousOutliers) {
   };
   for (int mean_type : {2, -50}) {
     data_files({"co021.rwl"}, [mean_type](ICommands& t) {
-      t.curve_option(1) = 1, t.ar_method() = 2, t.mean_type() = mean_type, t.save_layout() = 1;
+      t.curve_option(1) = kNegExpElseLine, t.ar_method() = 2, t.mean_type() = mean_type, t.save_layout() = 1;
       t.stand_dynamics() = 1, t.plot_stand_dynamics() = 1;
     });
     ASSERT_EQ(batch_run(), 0);

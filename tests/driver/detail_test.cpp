@@ -128,7 +128,7 @@ TEST_F(DetailRead, FirstDifferencesWrittenBackOneYearEarlier) {
   for (int c = 1; c <= 10; ++c) tsi1->d(1, c) = 0;
   tsi1->d(1, ify) = 1801, tsi1->d(1, ily) = 1900, tsi1->d(1, idt) = -1, tsi1->d(1, icu) = 1, tsi1->d(1, ics) = 1;
   tsi1->ident(1).set("A001");
-  run.snap.curve_option(1) = -1;
+  run.snap.curve_option(1) = kFirstDifferences;
   auto record = [&] {
     std::ifstream in(dir / (base_name(cmd.name_view()) + "_detail.txt"));
     std::string l;
@@ -163,7 +163,7 @@ TEST_F(DetailRead, FirstYearsAsReadAfterTwoPassesAndAFallback) {
   tsi1->d(2, ify) = 1850, tsi1->d(2, ily) = 1853, tsi1->d(2, idt) = 6;   // read from 1850
   tsi1->ident(1).set("A001");
   tsi1->ident(2).set("A002");
-  run.snap.curve_option(1) = -1, run.snap.curve_option(2) = -1;
+  run.snap.curve_option(1) = kFirstDifferences, run.snap.curve_option(2) = kFirstDifferences;
   run.first_read[0] = 1800, run.first_read[1] = 1850;
   run.first_differenced = true;
   write_detail(run);

@@ -69,7 +69,7 @@ TEST_F(EndoRun, FlaggedYearsFollowTheMeanType) {
   for (const auto& [mean_type, want] : cases) {
     const std::string name = "site" + std::to_string(mean_type) + ".rwl";
     data_file(name, planted_site(), [mean_type](ICommands& o) {
-      o.curve_option(1) = 0, o.ar_method() = 1, o.mean_type() = mean_type, o.rbar_window() = 0;
+      o.curve_option(1) = kNoDetrending, o.ar_method() = 1, o.mean_type() = mean_type, o.rbar_window() = 0;
       o.stand_dynamics() = 1, o.plot_stand_dynamics() = 0, o.save_layout() = 1;
     });
     ASSERT_EQ(run({"", "list.txt", "endogenous outliers", "y", ""}), 0) << mean_type;

@@ -155,7 +155,7 @@ struct Case {
 TEST_F(FiniteRuns, NoNaNNoSignalNoChangedFile) {
   auto median3 = [](FiniteRuns& r) {
     r.fixture_file("ca533.rwl", [](ICommands& t) {
-      t.curve_option(1) = -3, t.curve_param(1) = 3;
+      t.curve_option(1) = kRunningMedian, t.curve_param(1) = 3;
       t.bootstrap_limits() = 1, t.bootstrap_stiffness() = 20;
     });
   };
@@ -168,25 +168,27 @@ TEST_F(FiniteRuns, NoNaNNoSignalNoChangedFile) {
       // the regional curve without a curve of its own: a fit of zeros
       {"regional curve, option 5 = 0",
        [](FiniteRuns& r) {
-         r.fixture_file("ca533.rwl", [](ICommands& t) { t.curve_option(1) = -2, t.curve_option(2) = 0; });
+         r.fixture_file("ca533.rwl",
+                        [](ICommands& t) { t.curve_option(1) = kRegionalCurve, t.curve_option(2) = kNoDetrending; });
        },
        kBatch, 1, {"*** rcs growth curve goes negative! ***", kNegative}},
       {"co021, power transform, regional curve, option 5 = 0",
        [](FiniteRuns& r) {
          r.fixture_file("co021.rwl", [](ICommands& t) {
-           t.transform() = 4, t.curve_option(1) = -2, t.curve_option(2) = 0;
+           t.transform() = 4, t.curve_option(1) = kRegionalCurve, t.curve_option(2) = kNoDetrending;
          });
        },
        kBatch, 1, {kNegative}},
       // a Hugershoff fit of one ring is not a number: no indices of it
       {"Hugershoff fit of a single ring, with its fit plot",
        [](FiniteRuns& r) {
-         r.data_file("site.rwl", single_ring_site(), [](ICommands& t) { t.curve_option(1) = 7, t.plot_curves(1) = 1; });
+         r.data_file("site.rwl", single_ring_site(),
+                     [](ICommands& t) { t.curve_option(1) = kHugershoff, t.plot_curves(1) = 1; });
        },
        kBatch, 1, {" growth curve goes negative! ***\n year:   1950      NaN\n", kNegative}},
       {"co021 read as uea cru data, Hugershoff",
        [](FiniteRuns& r) {
-         r.fixture_file("co021.rwl", [](ICommands& t) { t.data_type() = 2, t.curve_option(1) = 7; });
+         r.fixture_file("co021.rwl", [](ICommands& t) { t.data_type() = 2, t.curve_option(1) = kHugershoff; });
        },
        kBatch, 1, {kNegative}},
       // 0 / 0 indices once reached the robust autoregression
@@ -199,20 +201,20 @@ TEST_F(FiniteRuns, NoNaNNoSignalNoChangedFile) {
       {"forty zero ring widths, first differences",
        [](FiniteRuns& r) {
          r.data_file("zeros.rwl", "zero site\r\n" + tucson("Z", 1900, std::vector<int>(40, 0)),
-                     [](ICommands& t) { t.curve_option(1) = -1; });
+                     [](ICommands& t) { t.curve_option(1) = kFirstDifferences; });
        },
        kBatch, 1, {">> first differences without finite ratios to their spline: horizontal line through mean", kNegative}},
       {"nm046, lowess of 3 years, robust autoregression with outliers",
        [](FiniteRuns& r) {
          r.fixture_file("nm046.rwl", [](ICommands& t) {
-           t.missing_data() = 0, t.curve_option(1) = -4, t.curve_param(1) = 3, t.ar_method() = 3;
+           t.missing_data() = 0, t.curve_option(1) = kLowess, t.curve_param(1) = 3, t.ar_method() = 3;
          });
        },
        kBatch, 1, {kNegative}},
       {"nm046, lowess of 5 years, robust autoregression with outliers, series saved",
        [](FiniteRuns& r) {
          r.fixture_file("nm046.rwl", [](ICommands& t) {
-           t.missing_data() = 0, t.curve_option(1) = -4, t.curve_param(1) = 5, t.ar_method() = 3;
+           t.missing_data() = 0, t.curve_option(1) = kLowess, t.curve_param(1) = 5, t.ar_method() = 3;
            t.save_layout() = 2, t.bootstrap_limits() = 1, t.bootstrap_stiffness() = 20;
          });
        },

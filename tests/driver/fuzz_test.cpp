@@ -159,9 +159,10 @@ class Fuzz : public DriverState {
     icom.printout() = 2;
     ASSERT_TRUE(units.open_existing(kDataUnit, path("d.txt")));
     ASSERT_TRUE(units.create_fresh(kReportUnit, path("out.txt")));
+    std::vector<float> values(kMaxYears);
+    std::vector<int32_t> ints(kMaxYears);
     try {
-      const DataFileRead read =
-          trread(*tsi1, run.stats, run.data_title.span(), {run.work1, run.iwork2}, units, icom, cmd);
+      const DataFileRead read = trread(*tsi1, run.stats, run.data_title.span(), {values, ints}, units, icom, cmd);
       run.largest_mean = read.largest_mean;
       run.gap_series = read.gap_series;
     } catch (const ProgramStop& stop) {

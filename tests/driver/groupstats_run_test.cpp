@@ -43,7 +43,7 @@ std::vector<std::map<int, double>> tab_columns(const std::vector<std::string>& f
 // stages on a real site.
 TEST_F(GroupRun, Ca533RbarCommonPeriodRunningRbar) {
   data_file("ca533.rwl", [](ICommands& t) {
-    t.curve_option(1) = 1, t.ar_method() = 0, t.save_layout() = 6;  // negative exponential, TAB-separated saves
+    t.curve_option(1) = kNegExpElseLine, t.ar_method() = 0, t.save_layout() = 6;  // TAB-separated saves
     t.common_first() = 1800, t.common_last() = 1983;
     t.rbar_window() = 50, t.rbar_overlap() = 25;
   });
@@ -143,7 +143,7 @@ TEST_F(GroupRun, Ca533RbarCommonPeriodRunningRbar) {
 
 // The transformed stage has its own group statistics and running-rbar file.
 TEST_F(GroupRun, TransformedStageRunningRbarFile) {
-  data_file("ca533.rwl", [](ICommands& t) { t.transform() = 1, t.curve_option(1) = 0, t.ar_method() = 0; });
+  data_file("ca533.rwl", [](ICommands& t) { t.transform() = 1, t.curve_option(1) = kNoDetrending, t.ar_method() = 0; });
   ASSERT_EQ(batch_run(), 0) << console_;
   EXPECT_TRUE(shown("calculate transformed data running rbar"));
   const auto l = lines("ca533.rwl_trn_rbar.txt");
@@ -167,7 +167,7 @@ TEST_F(GroupRun, NoGroupStatisticsForOneSeriesAndShortSpans) {
   EXPECT_FALSE(exists("one.rwl_raw_rbar.txt"));
 
   data_file("ca533.rwl", [](ICommands& o) {
-    o.curve_option(1) = 1, o.ar_method() = 0, o.rbar_window() = 679, o.rbar_overlap() = 0;
+    o.curve_option(1) = kNegExpElseLine, o.ar_method() = 0, o.rbar_window() = 679, o.rbar_overlap() = 0;
   });
   ASSERT_EQ(batch_run(), 0) << console_;
   // 1358 years is not more than twice 679

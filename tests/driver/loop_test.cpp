@@ -39,8 +39,8 @@ class Loop : public RunTest {
     menu_defaults(t, cmd.mask());
     t.plot_gaps() = 1;
     t.transform() = 1, t.plot_transform() = 1;
-    t.curve_option(1) = -2, t.plot_curves(1) = 1;
-    t.curve_option(2) = 2;
+    t.curve_option(1) = kRegionalCurve, t.plot_curves(1) = 1;
+    t.curve_option(2) = kNegExpElseFalling;
     t.index_method() = 2;
     t.ar_method() = 2, t.plot_ar_outliers() = 1;
     t.pooled_ar_order() = 3, t.plot_pooled_ar() = 1;

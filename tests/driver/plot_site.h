@@ -15,7 +15,7 @@ inline void plot_site(RunTest& test, const std::function<void(ICommands&)>& set)
   Commands cmd;
   ICommands t;
   menu_defaults(t, cmd.mask());
-  t.curve_option(1) = 1;
+  t.curve_option(1) = kNegExpElseLine;
   t.ar_method() = 0;
   set(t);
   test.write_log("ca533.rwl", 1, t, cmd.mask_view());

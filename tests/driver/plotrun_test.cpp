@@ -170,7 +170,7 @@ TEST_F(PlotRun, StiffnessChosenAtTheRawBandReachesTheRegionalCurve) {
   auto rcs_site = [this](int32_t stiffness) {
     for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
     plot_site(*this, [stiffness](ICommands& t) {
-      t.curve_option(1) = -2, t.curve_option(2) = 1;  // a regional curve of a negative exponential
+      t.curve_option(1) = kRegionalCurve, t.curve_option(2) = kNegExpElseLine;  // of a negative exponential
       t.mean_type() = 2, t.bootstrap_limits() = 1, t.bootstrap_stiffness() = stiffness, t.plot_bootstrap() = 1;
       t.summary_plots() = 0, t.plot_curves(1) = 0;
     });

@@ -90,7 +90,7 @@ TEST_F(Raw, DetailFileKeepsSeriesSwitchedOffInTheirPlace) {
   data_file("three.rwl",
             tucson("TSTA", 1900, ramp(100, 20)) + tucson("TSTB", 1910, ramp(100, 20)) +
                 tucson("TSTC", 1920, ramp(100, 20)),
-            [](ICommands& t) { t.curve_option(1) = 0; });  // no detrending: idt stays as read
+            [](ICommands& t) { t.curve_option(1) = kNoDetrending; });  // no detrending: idt stays as read
   // an interactive-made detail file as the first run writes it
   ASSERT_EQ(batch_run(), 0);
   const std::vector<std::string> head = {
@@ -141,7 +141,7 @@ TEST_F(Raw, RefusedDetailRecordLeavesTheOthersAsEdited) {
   data_file("three.rwl",
             tucson("TSTA", 1900, ramp(100, 20)) + tucson("TSTB", 1910, ramp(100, 20)) +
                 tucson("TSTC", 1920, ramp(100, 20)),
-            [](ICommands& t) { t.curve_option(1) = 0; });
+            [](ICommands& t) { t.curve_option(1) = kNoDetrending; });
   ASSERT_EQ(batch_run(), 0);
   auto edited = lines("three.rwl_detail.txt");
   ASSERT_EQ(edited.size(), 11u);
@@ -231,7 +231,7 @@ TEST_F(Raw, LaterStagesAnnouncedInOrder) {
   }
   // no mean chronology and no autoregression: those stages are not announced
   data_file("two.rwl", tucson("TSTA", 1900, ramp(100, 30)),
-            [](ICommands& t) { t.mean_type() = 0, t.ar_method() = 0, t.curve_option(1) = 0; });
+            [](ICommands& t) { t.mean_type() = 0, t.ar_method() = 0, t.curve_option(1) = kNoDetrending; });
   ASSERT_EQ(batch_run(), 0);
   for (const char* s : {"raw chronology", "detrending stage", "standard chronology", "autoregression stage",
                         "residual chronology", "tov chronology", "group statistics"})

@@ -57,7 +57,7 @@ TEST_F(YearTable, FourLayouts) {
   };
   for (int k = 1; k <= 16; ++k)
     for (int i = 1; i <= 3; ++i) tsi2->at(i, k) = float(100 * k + i) + 0.125f;
-  for (int i = 1; i <= 3; ++i) tsi2->at(i, 1) = float(i + 9);  // depths 10, 11, 12
+  for (int i = 1; i <= 3; ++i) tsi2->at(i, kDepthColumn) = float(i + 9);  // depths 10, 11, 12
   run.first_year = 1900, run.nyears = 3;
   run.snap.mean_type() = 2;
   for (const auto& c : cases) {
@@ -167,7 +167,7 @@ TEST_F(RbarPlots, TablesInOrderWithTheirTitles) {
   // the raw plot's points: rbar 9/64, 10/64, 11/64 at 1921 1931 1941, bars
   // of two standard errors (1/64) either side, EPS 49/64, 50/64, 51/64 below
   dev->clear();
-  run.snap.transform() = 0, run.snap.curve_option(1) = 0;
+  run.snap.transform() = 0, run.snap.curve_option(1) = kNoDetrending;
   console.add("c");
   summary(run);
   const auto points = dev->of("poin");
@@ -185,7 +185,7 @@ TEST_F(RbarPlots, TablesInOrderWithTheirTitles) {
 // file did not compute (its span shortened below twice the window) is left
 // out rather than drawn with what an earlier data file left in it.
 TEST_F(RbarPlots, NoMorePlotsAndTablesNotComputed) {
-  run.snap.curve_option(1) = 1, run.snap.ar_method() = 1;
+  run.snap.curve_option(1) = kNegExpElseLine, run.snap.ar_method() = 1;
   console.add("n");
   summary(run);
   EXPECT_EQ(titles().size(), 2u);  // the raw plot only
@@ -232,7 +232,7 @@ class Summary : public RunTest {
 // (1 + 2/3)/2 = 0.833; both series are 5 years long; the age of a series in
 // a year counts from 1 in its first year (1903: A 4, B 2, mean 3).
 TEST_F(Summary, TwoSeriesYearTableByHand) {
-  two_series([](ICommands& t) { t.mean_type() = 1, t.curve_option(1) = 6, t.ar_method() = 1; });
+  two_series([](ICommands& t) { t.mean_type() = 1, t.curve_option(1) = kMeanLine, t.ar_method() = 1; });
   ASSERT_EQ(batch_run(), 0);
   const auto l = lines("two.rwl_tabs.txt");
   ASSERT_EQ(l.size(), 8u);
@@ -265,7 +265,9 @@ TEST_F(Summary, TwoSeriesYearTableByHand) {
 // year table: without detrending, the standard column stays -9.99 however
 // the transformation stage used the columns.
 TEST_F(Summary, NoTransformStatisticsInTheStandardColumn) {
-  two_series([](ICommands& t) { t.transform() = 1, t.mean_type() = 1, t.curve_option(1) = 0, t.ar_method() = 1; });
+  two_series([](ICommands& t) {
+    t.transform() = 1, t.mean_type() = 1, t.curve_option(1) = kNoDetrending, t.ar_method() = 1;
+  });
   ASSERT_EQ(batch_run(), 0);
   const auto l = lines("two.rwl_tabs.txt");
   ASSERT_EQ(l.size(), 8u);
@@ -310,7 +312,7 @@ TEST_F(Summary, PlotsAndMessages) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     auto set = [&](ICommands& t) {
-      t.mean_type() = 1, t.curve_option(1) = 6, t.ar_method() = c.ar;
+      t.mean_type() = 1, t.curve_option(1) = kMeanLine, t.ar_method() = c.ar;
       t.summary_plots() = c.plots, t.plot_running_rbar() = c.rbar_plot;
     };
     if (c.one_series)

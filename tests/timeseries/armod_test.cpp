@@ -121,10 +121,8 @@ TEST(Armod, BatchOrdersPerSeries) {
   s.add(1800, a), s.add(1820, b), s.add(1850, c);
   s.t->d(1, ips) = 2, s.t->d(2, ips) = -1, s.t->d(3, ips) = 31;
   s.run(4);
-  std::vector<float> x = b, f(200), bb(200), prev(11), coef(11);
-  int32_t p = -1;
-  float rsq = 0.0f;
-  memcof(x.data(), 200, 11, p, rsq, coef.data(), -1, f.data(), bb.data(), prev.data());
+  std::vector<float> x = b, f(200), bb(200);
+  const int32_t p = memcof(x, {11, -1}, {f, bb}).order;
   EXPECT_EQ(s.table.row(1)[11], 2.0f);
   EXPECT_EQ(s.table.row(2)[11], float(p));
   EXPECT_EQ(s.table.row(3)[11], 10.0f);
@@ -142,12 +140,8 @@ TEST(Robar, RobustFitOfACleanSeriesAndOfASpike) {
   RobarWork w;
   const auto clean = ar1(300, 21, 0.6);
   std::vector<float> x1 = clean, x2 = clean, c1(11), c2(11);
-  int32_t p1 = 0, p2 = 0;
-  float q1 = 0, q2 = 0;
-  robar(x1.data(), 300, w, 2, 1, c1.data(), p1, q1, 1, con);
-  robar(x2.data(), 300, w, 2, 1, c2.data(), p2, q2, 2, con);
-  ASSERT_EQ(p1, 1);
-  ASSERT_EQ(p2, 1);
+  ASSERT_EQ(robar(x1, w, {2, 1}, c1, 1, con).order, 1);
+  ASSERT_EQ(robar(x2, w, {2, 1}, c2, 2, con).order, 1);
   EXPECT_NEAR(c2[0], c1[0], 0.05);
   double worst = 0.0;
   for (std::size_t t = 0; t < 300; ++t) worst = std::max(worst, double(std::abs(x2[t] - x1[t])));
@@ -159,14 +153,14 @@ TEST(Robar, RobustFitOfACleanSeriesAndOfASpike) {
   std::vector<float> spiked = ar1(300, 22, 0.1);
   spiked[150] += 1.0f;  // about 5 residual standard deviations
   std::vector<float> x3 = spiked, c3(11);
-  robar(x3.data(), 300, w, 2, 1, c3.data(), p2, q2, 2, con);
+  robar(x3, w, {2, 1}, c3, 2, con);
   EXPECT_EQ(w.r[3][150], spiked[150]);  // the series as passed in
   auto y = std::make_unique<Tsi2>();
   std::vector<float> ratio(w.r[2].begin(), w.r[2].begin() + 300);
-  classify_outliers(ratio.data(), 300, *y, 1);
+  classify_outliers(ratio, *y, 1);
   for (int t = 0; t < 300; ++t) {
-    EXPECT_EQ(y->at(t + 1, 14), t == 150 ? 1.0f : 0.0f) << t;
-    EXPECT_EQ(y->at(t + 1, 13), 0.0f) << t;
+    EXPECT_EQ(y->at(t + 1, kPosOutlierColumn), t == 150 ? 1.0f : 0.0f) << t;
+    EXPECT_EQ(y->at(t + 1, kNegOutlierColumn), 0.0f) << t;
     if (t != 150) {
       EXPECT_EQ(ratio[std::size_t(t)], 1.0f) << t;
     }
@@ -179,16 +173,16 @@ TEST(Armod, OutlierClassificationAndFractions) {
   auto y = std::make_unique<Tsi2>();
   // all ratios within 0.1 of 1: all become 1.0 and nothing is counted
   std::vector<float> near{1.05f, 0.95f, 1.09f, 0.92f, 1.0f};
-  classify_outliers(near.data(), 5, *y, 1);
+  classify_outliers(near, *y, 1);
   EXPECT_EQ(near, std::vector<float>(5, 1.0f));
-  for (int t = 1; t <= 5; ++t) EXPECT_EQ(y->at(t, 13) + y->at(t, 14), 0.0f);
+  for (int t = 1; t <= 5; ++t) EXPECT_EQ(y->at(t, kNegOutlierColumn) + y->at(t, kPosOutlierColumn), 0.0f);
 
   // two years at 1.25 of 20: mean 1.025, d = 0.225 there: +1 each
   std::vector<float> two(20, 1.0f);
   two[3] = two[11] = 1.25f;
-  classify_outliers(two.data(), 20, *y, 101);
+  classify_outliers(two, *y, 101);
   for (int t = 0; t < 20; ++t) {
-    EXPECT_EQ(y->at(101 + t, 14), t == 3 || t == 11 ? 1.0f : 0.0f) << t;
+    EXPECT_EQ(y->at(101 + t, kPosOutlierColumn), t == 3 || t == 11 ? 1.0f : 0.0f) << t;
     EXPECT_EQ(two[std::size_t(t)], t == 3 || t == 11 ? 1.25f : 1.0f) << t;
   }
 
@@ -198,7 +192,7 @@ TEST(Armod, OutlierClassificationAndFractions) {
   const float nabs[3] = {-3.0f, 0.0f, -1.0f}, pabs[3] = {1.0f, 0.0f, 2.0f};
   const int32_t present[3] = {8, 5, 0};
   float npct[3] = {9, 9, 9}, ppct[3] = {9, 9, 9};
-  outlier_fractions(nabs, pabs, present, 3, npct, ppct);
+  outlier_fractions(nabs, pabs, present, npct, ppct);
   EXPECT_EQ(npct[0], -0.375f);
   EXPECT_EQ(ppct[0], 0.125f);
   EXPECT_EQ(npct[1], 0.0f);
@@ -217,12 +211,9 @@ TEST(Robar, ZeroScaleCleansNothing) {
   x[5] = 7.0f, x[17] = -1.0f, x[30] = 3.5f;
   const std::vector<float> x0 = x;
   std::vector<float> coef(11);
-  int32_t p = -1;
-  float rsq = 0.0f;
   for (int32_t method : {2, 3}) {
     x = x0;
-    robar(x.data(), 40, w, 1, 1, coef.data(), p, rsq, method, con);
-    EXPECT_EQ(p, 0);
+    EXPECT_EQ(robar(x, w, {1, 1}, coef, method, con).order, 0);
     const float mean = (2.0f * 37.0f + 7.0f - 1.0f + 3.5f) / 40.0f;
     for (std::size_t t = 0; t < 40; ++t) {
       EXPECT_NEAR(x[t], x0[t] - mean, 1e-5) << method << " " << t;

@@ -29,16 +29,16 @@ TEST(Filters, OrderZeroLeavesTheSeriesAtItsLevel) {
   for (const auto& c : cases) {
     std::vector<float> x = x0;
     const std::string n = c.name;
-    if (n == "albino") albino(x.data(), w.data(), 6, 0, a, kFilterWork, con);
-    if (n == "albino1") albino1(x.data(), mask.data(), w.data(), 6, 0, a, kFilterWork, con);
-    if (n == "commie") commie(x.data(), w.data(), 6, a, 0, kFilterWork, con);
-    if (n == "commie1") commie1(x.data(), mask.data(), w.data(), 6, a, 0, kFilterWork, con);
-    if (n == "commie3") commie3(x.data(), mask.data(), w.data(), 6, a, 0, kFilterWork, con);
+    if (n == "albino") albino(x, w, {a, 0}, con);
+    if (n == "albino1") albino1(x, mask, w, {a, 0}, con);
+    if (n == "commie") commie(x, w, {a, 0}, con);
+    if (n == "commie1") commie1(x, mask, w, {a, 0}, con);
+    if (n == "commie3") commie3(x, mask, w, {a, 0}, con);
     for (std::size_t t = 0; t < 6; ++t) EXPECT_NEAR(x[t], c.expected[t], 1e-6) << n << " " << t;
   }
   // commie2: y = x, x untouched
   std::vector<float> y(kFilterWork);
-  commie2(x0.data(), y.data(), 6, a, 0, kFilterWork, con);
+  commie2(x0, y, {a, 0}, con);
   for (std::size_t t = 0; t < 6; ++t) EXPECT_NEAR(y[t], x0[t], 1e-6);
   EXPECT_EQ(con.output(), "");
 }
@@ -53,19 +53,19 @@ TEST(Filters, HandCaseOfOrderOne) {
   const float a[1] = {0.5f};
   auto w = work();
   std::vector<float> x{1, 2, 3, 4};
-  albino(x.data(), w.data(), 4, 1, a, kFilterWork, con);
+  albino(x, w, {a, 1}, con);
   EXPECT_EQ(x, (std::vector<float>{1.375f, 2.75f, 3.25f, 3.75f}));
   EXPECT_EQ(w[0], -0.75f);  // the backcast
 
   x = {1, 2, 3, 4};
-  commie(x.data(), w.data(), 4, a, 1, kFilterWork, con);
+  commie(x, w, {a, 1}, con);
   EXPECT_EQ(x, (std::vector<float>{0.625f, 1.0625f, 2.28125f, 3.890625f}));
 
   // commie2: level 1.0, deviations (0, 1, 2, 3), backcast 0.5 x 0 = 0;
   // u = 0, 1, 2.5, 4.25, plus 1.
   const std::vector<float> x2{1, 2, 3, 4};
   std::vector<float> y(kFilterWork);
-  commie2(x2.data(), y.data(), 4, a, 1, kFilterWork, con);
+  commie2(x2, y, {a, 1}, con);
   EXPECT_EQ(std::vector<float>(y.begin(), y.begin() + 4), (std::vector<float>{1.0f, 2.0f, 3.5f, 5.25f}));
 }
 
@@ -78,7 +78,7 @@ TEST(Filters, MaskedYearCountsAsItsLevel) {
   const std::vector<int32_t> mask{1, 0, 1, 1};
   auto w = work();
   std::vector<float> x{1, 9, 3, 4};
-  albino1(x.data(), mask.data(), w.data(), 4, 1, a, kFilterWork, con);
+  albino1(x, mask, w, {a, 1}, con);
   const double m = 8.0 / 3.0;
   EXPECT_NEAR(x[0], -5.0 / 3.0 + 5.0 / 12.0 + m, 1e-6);
   EXPECT_EQ(x[1], 1.0f);
@@ -88,7 +88,7 @@ TEST(Filters, MaskedYearCountsAsItsLevel) {
   // commie1 over the same: u = -5/3 - 5/12 = -25/12, 0 (1.0 written),
   // 1/3 + 0, 4/3 + 1/6
   x = {1, 9, 3, 4};
-  commie1(x.data(), mask.data(), w.data(), 4, a, 1, kFilterWork, con);
+  commie1(x, mask, w, {a, 1}, con);
   EXPECT_NEAR(x[0], -25.0 / 12.0 + m, 1e-6);
   EXPECT_EQ(x[1], 1.0f);
   EXPECT_NEAR(x[2], 1.0 / 3.0 + m, 1e-6);
@@ -103,12 +103,12 @@ TEST(Filters, LongSeriesFitTheWorkArray) {
   std::vector<float> x(4995);
   for (std::size_t t = 0; t < x.size(); ++t) x[t] = 1.0f + 0.1f * float(t % 7);
   auto w = work();
-  albino(x.data(), w.data(), 4995, 6, a, kFilterWork, con);
-  commie(x.data(), w.data(), 4995, a, 6, kFilterWork, con);
+  albino(x, w, {a, 6}, con);
+  commie(x, w, {a, 6}, con);
   EXPECT_EQ(con.output(), "");
 
   std::vector<float> y(kMaxYears);
-  EXPECT_THROW(commie(x.data(), y.data(), 4995, a, 6, kMaxYears, con), ProgramStop);
+  EXPECT_THROW(commie(x, y, {a, 6}, con), ProgramStop);
   EXPECT_EQ(con.output(), "\n *** no room in array for backcasts ***\n");
 }
 
@@ -118,9 +118,9 @@ TEST(Filters, ConstantSeriesUnchanged) {
   const float a[3] = {0.6f, -0.3f, 0.2f};
   auto w = work();
   std::vector<float> x(50, 2.5f);
-  albino(x.data(), w.data(), 50, 3, a, kFilterWork, con);
+  albino(x, w, {a, 3}, con);
   for (float v : x) EXPECT_FLOAT_EQ(v, 2.5f);
-  commie(x.data(), w.data(), 50, a, 3, kFilterWork, con);
+  commie(x, w, {a, 3}, con);
   for (float v : x) EXPECT_FLOAT_EQ(v, 2.5f);
 }
 

@@ -28,7 +28,7 @@ Spectrum spectrum(std::vector<float> x, int32_t m, float delta = 1.0f) {
   r.f.assign(std::size_t(std::max(m, 0)) + 1, -7.0f);
   r.s.assign(std::size_t(std::max(m, 0)) + 1, -7.0f);
   r.mean = r.var = -7.0f;
-  r.code = ftfreq(x.data(), int32_t(x.size()), m, delta, FtOut{r.mean, r.var, r.c.data(), r.f.data(), r.s.data()});
+  r.code = ftfreq(x, m, delta, FtOut{r.mean, r.var, r.c.data(), r.f.data(), r.s.data()});
   return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -16,15 +17,14 @@ struct Fit {
 };
 
 Fit fit(std::vector<float>& x, int m, int32_t flag, const std::vector<int32_t>* mask = nullptr) {
-  const int n = int(x.size());
-  std::vector<float> f(n), b(n), prev(m);
+  std::vector<float> f(x.size()), b(x.size());
+  const ArFit a = mask ? memcof1(x, *mask, {m, flag}, {f, b}) : memcof(x, {m, flag}, {f, b});
   Fit r;
-  r.coef.assign(std::size_t(m), 42.0f);  // sentinel: untouched beyond the order
-  if (mask)
-    memcof1(x.data(), mask->data(), n, m, r.p, r.rsq, r.coef.data(), flag, f.data(), b.data(),
-            prev.data());
-  else
-    memcof(x.data(), n, m, r.p, r.rsq, r.coef.data(), flag, f.data(), b.data(), prev.data());
+  r.p = a.order;
+  r.rsq = a.rsq;
+  EXPECT_EQ(a.coef.size(), std::size_t(a.order));  // one coefficient a lag
+  r.coef.assign(std::size_t(m), 42.0f);  // sentinel: nothing beyond the order
+  std::copy(a.coef.begin(), a.coef.end(), r.coef.begin());
   return r;
 }
 

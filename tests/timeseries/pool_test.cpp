@@ -65,8 +65,8 @@ TEST(Pool, SumsMatchThePairwiseDefinition) {
   auto t = store(1900, {{1900, noise(60, 1)}, {1920, noise(30, 2)}, {1905, noise(7, 3)},
                         {1970, noise(25, 4)}, {1950, noise(40, 5)}});
   const std::vector<int32_t> take{2, 2, 2, 2, 1};
-  double fast[11], brute[11];
-  pooled_sums(*t, t->nc, take.data(), fast);
+  double brute[11];
+  const auto fast = pooled_sums(*t, t->nc, take);
   brute_sums(*t, take, brute);
   for (int k = 0; k <= 10; ++k) EXPECT_NEAR(fast[k], brute[k], 1e-9 * std::abs(brute[0])) << k;
 }
@@ -77,10 +77,7 @@ TEST(Pool, DisjointSeriesAddNoCrossTerms) {
   auto only_a = store(1800, {{1800, a}});
   auto only_b = store(1850, {{1850, b}});
   const std::vector<int32_t> two{2, 2}, one{2};
-  double cb[11], ca[11], cc[11];
-  pooled_sums(*both, 2, two.data(), cb);
-  pooled_sums(*only_a, 1, one.data(), ca);
-  pooled_sums(*only_b, 1, one.data(), cc);
+  const auto cb = pooled_sums(*both, 2, two), ca = pooled_sums(*only_a, 1, one), cc = pooled_sums(*only_b, 1, one);
   for (int k = 0; k <= 10; ++k) EXPECT_NEAR(cb[k], ca[k] + cc[k], 1e-9 * cb[0]) << k;
 }
 
@@ -97,7 +94,7 @@ TEST(Pool, OneSeriesIsItsYuleWalkerFit) {
   ICommands ic;
   ic.pooled_ar_order() = 3;
   const std::vector<int32_t> flags{1};
-  const ArModel m = pool(*t, 1, 300, flags.data(), ic, units).model;
+  const ArModel m = pool(*t, 1, 300, flags, ic, units).model;
 
   double mean = 0.0;
   for (float v : x) mean += v;
@@ -155,7 +152,7 @@ TEST(Pool, ImpulseResponseOfOrderOne) {
   m.order = 1;
   m.coef[0] = 0.5f;
   float psi[51];
-  impulse_response(m, psi, 51);
+  impulse_response(m, psi);
   for (int t = 0; t <= 50; ++t) EXPECT_FLOAT_EQ(psi[t], std::pow(0.5f, float(t))) << t;
 }
 
@@ -169,7 +166,7 @@ TEST(Pool, DegenerateInputs) {
   auto t = store(1900, {{1900, std::vector<float>(50, 1.0f)}});
   std::vector<int32_t> flags{1, 1};
   ASSERT_TRUE(units.create_fresh(kReportUnit, folder.file("pool_report.txt")));
-  ArModel m = pool(*t, 1, 50, flags.data(), ic, units).model;
+  ArModel m = pool(*t, 1, 50, flags, ic, units).model;
   EXPECT_EQ(m.order, 0);
   EXPECT_EQ(m.rsq, 0.0f);
   EXPECT_EQ(m.vif, 1.0f);
@@ -177,7 +174,7 @@ TEST(Pool, DegenerateInputs) {
 
   auto u = store(1900, {{1900, noise(80, 3, 0.5)}, {1950, noise(30, 4)}});
   u->d(2, ify) = 1890;  // now before the span
-  m = pool(*u, 2, 80, flags.data(), ic, units).model;
+  m = pool(*u, 2, 80, flags, ic, units).model;
   EXPECT_NE(con.output().find(" error in pool: iskp =  -10\n"), std::string::npos);
   EXPECT_EQ(u->at(61, 2), noise(30, 4)[10]);  // left as it was, not centred
 }

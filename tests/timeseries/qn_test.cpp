@@ -15,16 +15,16 @@ namespace {
 TEST(Qn, OneToTen) {
   std::vector<float> x(10);
   for (int i = 0; i < 10; ++i) x[std::size_t(i)] = float(10 - i);  // any order
-  EXPECT_NEAR(qn(x.data(), 10), 3.220145f, 2e-6);
+  EXPECT_NEAR(qn(x), 3.220145f, 2e-6);
   const std::vector<float> two{0.0f, 1.0f};
-  EXPECT_NEAR(qn(two.data(), 2), 0.399f * 2.2219f, 1e-7);
+  EXPECT_NEAR(qn(two), 0.399f * 2.2219f, 1e-7);
   // more than half of the values equal: the answer is 0
   const std::vector<float> flat{5, 5, 5, 5, 5, 1, 9};
-  EXPECT_EQ(qn(flat.data(), 7), 0.0f);
-  EXPECT_EQ(qn(flat.data(), 1), 0.0f);  // a one-year series has no distance
+  EXPECT_EQ(qn(flat), 0.0f);
+  EXPECT_EQ(qn({flat.data(), 1}), 0.0f);  // a one-year series has no distance
   // values that are not numbers leave no pair to measure: 0
   const std::vector<float> nans(40, std::nanf(""));
-  EXPECT_EQ(qn(nans.data(), 40), 0.0f);
+  EXPECT_EQ(qn(nans), 0.0f);
 }
 
 // Qn against the k-th smallest of all n(n-1)/2 distances, sorted here, for
@@ -44,7 +44,7 @@ TEST(Qn, MatchesTheSortedDistances) {
       const int h = n / 2 + 1, k = h * (h - 1) / 2;
       const float dn = n < 10 ? small[n] : n % 2 ? float(n) / (float(n) + 1.4f) : float(n) / (float(n) + 3.8f);
       const float expected = dn * 2.2219f * d[std::size_t(k - 1)];
-      EXPECT_NEAR(qn(x.data(), n), expected, 1e-5f * std::max(1.0f, expected)) << "n = " << n << " trial " << trial;
+      EXPECT_NEAR(qn(x), expected, 1e-5f * std::max(1.0f, expected)) << "n = " << n << " trial " << trial;
     }
   }
 }
@@ -52,17 +52,17 @@ TEST(Qn, MatchesTheSortedDistances) {
 TEST(Qn, Helpers) {
   float a[3] = {1, 2, 3};
   int32_t w[3] = {1, 1, 5};
-  EXPECT_EQ(whimed(a, w, 3), 3.0f);
+  EXPECT_EQ(whimed(a, w), 3.0f);
   float b[3] = {1, 2, 3};
   int32_t v[3] = {5, 1, 1};
-  EXPECT_EQ(whimed(b, v, 3), 1.0f);
+  EXPECT_EQ(whimed(b, v), 1.0f);
   const float c[6] = {4, -1, 7, 3, 3, 0};
-  EXPECT_EQ(pull(c, 6, 1), -1.0f);
-  EXPECT_EQ(pull(c, 6, 6), 7.0f);
-  EXPECT_EQ(pull(c, 6, 4), 3.0f);
+  EXPECT_EQ(pull(c, 1), -1.0f);
+  EXPECT_EQ(pull(c, 6), 7.0f);
+  EXPECT_EQ(pull(c, 4), 3.0f);
   EXPECT_EQ(c[0], 4.0f);  // not changed
   float y[6];
-  sortq(c, 6, y);
+  sortq(c, y);
   EXPECT_EQ(std::vector<float>(y, y + 6), (std::vector<float>{-1, 0, 3, 3, 4, 7}));
 }
 

@@ -26,8 +26,8 @@ class Sfreq : public TempDirTest {
   // autoregressive modelling (-9.99).
   void fill(int32_t n) {
     for (int32_t i = 1; i <= n; ++i) {
-      y->at(i, 5) = 1.0f + 0.3f * float(std::sin(0.7 * i)) + 0.1f * float(std::cos(2.1 * i));
-      y->at(i, 6) = y->at(i, 7) = -9.99f;
+      y->at(i, kStdColumn) = 1.0f + 0.3f * float(std::sin(0.7 * i)) + 0.1f * float(std::cos(2.1 * i));
+      y->at(i, kResColumn) = y->at(i, kTovColumn) = -9.99f;
     }
   }
   std::unique_ptr<Tsi2> y = std::make_unique<Tsi2>();
@@ -38,7 +38,7 @@ class Sfreq : public TempDirTest {
 // column keeps the trapezoid rule: its mean power is c(0)/pi.
 TEST_F(Sfreq, ThreeHundredYears) {
   fill(300);
-  spectra_plot(sfreq(*y, 300, 3, 5, "site12.txt", units_, kWorkUnit), 1, units_);
+  spectra_plot(sfreq(*y, 300, 3, kStdColumn, "site12.txt", units_, kWorkUnit), 1, units_);
   const auto l = lines_of("site12_spectra.txt");
   ASSERT_EQ(l.size(), 102u);
   EXPECT_EQ(l[0], kHead);
@@ -55,8 +55,8 @@ TEST_F(Sfreq, ThreeHundredYears) {
   }
   // the variance (divisor n) of the chronology, in double
   double mean = 0.0, ss = 0.0;
-  for (int i = 1; i <= 300; ++i) mean += y->at(i, 5) / 300.0;
-  for (int i = 1; i <= 300; ++i) ss += (y->at(i, 5) - mean) * (y->at(i, 5) - mean);
+  for (int i = 1; i <= 300; ++i) mean += y->at(i, kStdColumn) / 300.0;
+  for (int i = 1; i <= 300; ++i) ss += (y->at(i, kStdColumn) - mean) * (y->at(i, kStdColumn) - mean);
   EXPECT_NEAR(trap / 100.0, ss / 300.0 / std::numbers::pi, 1e-5);
   EXPECT_EQ(con_.output(), "");  // option 1: no plot
 }
@@ -65,11 +65,11 @@ TEST_F(Sfreq, ThreeHundredYears) {
 // stage for the spectra plot.
 TEST_F(Sfreq, NamesAndPlotOption) {
   fill(30);
-  spectra_plot(sfreq(*y, 30, 3, 5, "site12.rwl", units_, kWorkUnit), 2, units_);
+  spectra_plot(sfreq(*y, 30, 3, kStdColumn, "site12.rwl", units_, kWorkUnit), 2, units_);
   EXPECT_EQ(lines_of("site12.rwl_spectra.txt").size(), 12u);  // m = 10
   EXPECT_NE(con_.output().find("plot options menu"), std::string::npos);  // the spectra plot's menu
   con_.clear_output();
-  spectra_plot(sfreq(*y, 30, 3, 5, "site13.txt", units_, kWorkUnit), 0, units_);
+  spectra_plot(sfreq(*y, 30, 3, kStdColumn, "site13.txt", units_, kWorkUnit), 0, units_);
   EXPECT_EQ(lines_of("site13_spectra.txt").size(), 12u);
   EXPECT_EQ(con_.output(), "");
 }
@@ -79,15 +79,15 @@ TEST_F(Sfreq, NamesAndPlotOption) {
 // console says why, and no plot is asked for.
 TEST_F(Sfreq, TooShortForAnEstimate) {
   fill(300);
-  spectra_plot(sfreq(*y, 300, 3, 5, "a.txt", units_, kWorkUnit), 3, units_);
+  spectra_plot(sfreq(*y, 300, 3, kStdColumn, "a.txt", units_, kWorkUnit), 3, units_);
   units_.close_all();
   con_.clear_output();
-  spectra_plot(sfreq(*y, 8, 3, 5, "b.txt", units_, kWorkUnit), 3, units_);
+  spectra_plot(sfreq(*y, 8, 3, kStdColumn, "b.txt", units_, kWorkUnit), 3, units_);
   EXPECT_EQ(lines_of("b_spectra.txt"), std::vector<std::string>{kHead});
   EXPECT_NE(con_.output().find("too short"), std::string::npos);
   EXPECT_EQ(con_.output().find("plot options menu"), std::string::npos);
   // nine years are enough: m = 3, four rows
-  spectra_plot(sfreq(*y, 9, 3, 5, "c.txt", units_, kWorkUnit), 1, units_);
+  spectra_plot(sfreq(*y, 9, 3, kStdColumn, "c.txt", units_, kWorkUnit), 1, units_);
   EXPECT_EQ(lines_of("c_spectra.txt").size(), 5u);
 }
 
