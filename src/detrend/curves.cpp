@@ -43,17 +43,17 @@ void mean_fit(int32_t N, int32_t n, const float* y, float* curve, CurveRecord& r
   fill(curve, N, record.asymptote);
 }
 
-// Simplex fit of the mode to the series at the ages 1..n (into work1) from
+// Simplex fit of the mode to the series at the ages 1..n (into scratch) from
 // the start vector `start` (the mode's order); the fitted vector into
 // `fitted`, the fitted curve into the curve.
 void simplex_fit(const float* start, int32_t ndim, int32_t mode, const CurveFitInput& in, float* fitted,
                  Console& con) {
-  for (int32_t i = 0; i < in.n; ++i) in.work1[i] = float(i + 1);
+  for (int32_t i = 0; i < in.n; ++i) in.scratch[i] = float(i + 1);
   float simplex[kSimplexRows * kSimplexCols] = {};
   float values[kSimplexRows] = {};
   for (int32_t j = 0; j < kSimplexCols; ++j) simplex[j * kSimplexRows] = start[j];
   const Simplex sx{simplex, values, kSimplexRows, kSimplexCols, ndim};
-  gamoeba(sx, {mode, counted(in.work1, in.n), counted(in.y, in.n), kFitCapacity}, counted(in.curve, in.N), con);
+  gamoeba(sx, {mode, counted(in.scratch, in.n), counted(in.y, in.n), kFitCapacity}, counted(in.curve, in.N), con);
   for (int32_t j = 0; j < kSimplexCols; ++j) fitted[j] = simplex[j * kSimplexRows];
 }
 
@@ -78,22 +78,22 @@ void super_smooth(int32_t n, const float* y, float* curve, float span, float alp
 
 // First differences of y[0..n-1], rescaled to the level and spread of the
 // ratios of the shortened series to its spline of (n-1)/3 years.
-void first_differences(float* y, float* curve, float* work1, float* work2, int32_t& n,
+void first_differences(float* y, float* curve, float* ratio, float* diff, int32_t& n,
                        Console& con) {
   const int32_t m = n - 1;
-  for (int32_t i = 1; i < n; ++i) work1[i - 1] = y[i];
-  for (int32_t i = 1; i < n; ++i) work2[i - 1] = y[i] - y[i - 1];
+  for (int32_t i = 1; i < n; ++i) ratio[i - 1] = y[i];
+  for (int32_t i = 1; i < n; ++i) diff[i - 1] = y[i] - y[i - 1];
   y[0] = kMissing;
-  for (int32_t i = 1; i <= m; ++i) y[i] = work2[i - 1];
+  for (int32_t i = 1; i <= m; ++i) y[i] = diff[i - 1];
   n = m;
 
   float p = 0.0f;
-  spline(m, work1, curve, p, m / 3, con);
-  for (int32_t i = 0; i < m; ++i) work1[i] = work1[i] / curve[i];
+  spline(m, ratio, curve, p, m / 3, con);
+  for (int32_t i = 0; i < m; ++i) ratio[i] = ratio[i] / curve[i];
 
   float mean_d, sd_d, mean_r, sd_r;
   mean_sd(y + 1, m, mean_d, sd_d);
-  mean_sd(work1, m, mean_r, sd_r);
+  mean_sd(ratio, m, mean_r, sd_r);
   for (int32_t i = 1; i <= m; ++i) {
     // Differences without spread carry no signal: they sit at the ratios' mean.
     y[i] = sd_d > 0.0f ? (y[i] - mean_d) / sd_d * sd_r + mean_r : mean_r;
@@ -154,11 +154,11 @@ void simplex_negative_exponential(const CurveFitInput& in, CurveFitResult& r, Co
 }
 
 // Hugershoff curve by the simplex (code 7), from the start values of
-// hughdi; work2 keeps the start curve.
+// hughdi; start_curve keeps the start curve.
 void hugershoff(const CurveFitInput& in, CurveFitResult& r, Console& con) {
-  for (int32_t i = 0; i < in.N; ++i) in.work1[i] = float(i + 1);
-  const HughdiStart h = hughdi(counted(in.work1, in.N), counted(in.y, in.N), in.n, counted(in.curve, in.N), 0.0f);
-  for (int32_t i = 0; i < in.n; ++i) in.work2[i] = in.curve[i];
+  for (int32_t i = 0; i < in.N; ++i) in.scratch[i] = float(i + 1);
+  const HughdiStart h = hughdi(counted(in.scratch, in.N), counted(in.y, in.N), in.n, counted(in.curve, in.N), 0.0f);
+  for (int32_t i = 0; i < in.n; ++i) in.start_curve[i] = in.curve[i];
   const float start[kSimplexCols] = {h.a, h.b, h.c, 0.0f, 0.0f};
   float v[kSimplexCols];
   simplex_fit(start, 5, kHugershoffMode, in, v, con);
@@ -172,11 +172,11 @@ void hugershoff(const CurveFitInput& in, CurveFitResult& r, Console& con) {
 }
 
 // General exponential by the simplex (code 8), from the start values of
-// gexp; work2 keeps the start curve.
+// gexp; start_curve keeps the start curve.
 void general_exponential(const CurveFitInput& in, CurveFitResult& r, Console& con) {
   const GexpStart g =
-      gexp(counted(in.y, in.n), counted(in.curve, in.N), counted(in.work1, in.n), counted(in.work2, in.n), 0.0f, con);
-  for (int32_t i = 0; i < in.n; ++i) in.work2[i] = in.curve[i];
+      gexp(counted(in.y, in.n), counted(in.curve, in.N), counted(in.scratch, in.n), counted(in.start_curve, in.n), 0.0f, con);
+  for (int32_t i = 0; i < in.n; ++i) in.start_curve[i] = in.curve[i];
   // Start from a and the rate as gexp leaves them (the rate positive for a
   // decline), p = 0 and d = 0; the fitted rate's sign is dropped below.
   const float start[kSimplexCols] = {g.a, g.rate, 0.0f, 0.0f, 0.0f};
@@ -216,9 +216,9 @@ void lowess_curve(const CurveFitInput& in, CurveFitResult& /*r*/, Console& /*con
 void running_median(const CurveFitInput& in, CurveFitResult& r, Console& con) {
   if (r.parameter < 1) r.parameter = 1;
   if (r.parameter > in.n) r.parameter = in.n;
-  for (int32_t i = 0; i < in.n; ++i) in.work1[i] = in.y[i];
+  for (int32_t i = 0; i < in.n; ++i) in.scratch[i] = in.y[i];
   int32_t passes = 0, err = 0;
-  msmoor(in.work1, in.curve, in.work2, in.n, r.parameter, passes, err, kMaxYears, con);
+  msmoor(in.scratch, in.curve, in.start_curve, in.n, r.parameter, passes, err, kMaxYears, con);
 }
 
 // First differences (code -1), rescaled: y takes them and the result's n
@@ -237,7 +237,7 @@ void differences(const CurveFitInput& in, CurveFitResult& r, Console& con) {
     return;
   }
   const std::vector<float> measured(in.y, in.y + in.n);
-  first_differences(in.y, in.curve, in.work1, in.work2, r.n, con);
+  first_differences(in.y, in.curve, in.scratch, in.start_curve, r.n, con);
   if (!finite_curve(in.y + 1, r.n)) {
     con.write(kNoRatios, {});
     std::copy(measured.begin(), measured.end(), in.y);

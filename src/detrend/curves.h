@@ -28,14 +28,15 @@ inline constexpr float kFailedFit = -999.0f;
 
 // What a growth-curve fit works on. y holds the series (n values fitted;
 // first differences replace them), curve receives the curve at t = 1..N,
-// work1 and work2 are work series of kMaxYears values (on return from
-// options 7 and 8 work2 holds the start curve of the simplex fit).
+// scratch and start_curve are work series of kMaxYears values (on return
+// from options 7 and 8 start_curve holds the start curve of the simplex fit;
+// the other curves use it as scratch too).
 // parameter is the smoother's window or alpha as the caller prepared it.
 struct CurveFitInput {
   float* y;
   float* curve;
-  float* work1;
-  float* work2;
+  float* scratch;
+  float* start_curve;
   int32_t N;
   int32_t n;
   int32_t option;

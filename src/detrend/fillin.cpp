@@ -116,8 +116,8 @@ void trend_of(Tsi1& t, int32_t j, const TrendWork& w, std::vector<int32_t>& gaps
 // The chronology of the second pass into chron (N years of the span): the
 // biweight mean M of the series present each year, its ratio to a spline of
 // N/3 years (1.0 without a mean), variance-stabilized with a 50-year spline.
-// count receives the series per year; work2, work3 are consumed.
-void gap_chronology(const Tsi1& t, int32_t N, int32_t* count, float* chron, float* work2, float* work3,
+// count receives the series per year; trend, weights are consumed.
+void gap_chronology(const Tsi1& t, int32_t N, int32_t* count, float* chron, float* trend, float* weights,
                     Console& con) {
   constexpr int32_t kBiweight = 2;
   std::vector<float> values(std::size_t(std::max(t.nc, 1))), work(values.size()), wts(values.size());
@@ -133,14 +133,14 @@ void gap_chronology(const Tsi1& t, int32_t N, int32_t* count, float* chron, floa
     const std::size_t sk = std::size_t(k);
     chron[r - 1] = biwgt({values.data(), sk}, {work.data(), sk}, {wts.data(), sk}, kBiweight, con).mean;
   }
-  for (int32_t i = 0; i < N; ++i) work3[i] = count[i] > 0 ? 1.0f : kGapWeight;
+  for (int32_t i = 0; i < N; ++i) weights[i] = count[i] > 0 ? 1.0f : kGapWeight;
   float p = 0.0f;
-  spl2w(kMaxYears, N, chron, work3, p, work2, N / 3, con);
-  for (int32_t i = 0; i < N; ++i) work2[i] = count[i] > 0 ? chron[i] / work2[i] : 1.0f;
+  spl2w(kMaxYears, N, chron, weights, p, trend, N / 3, con);
+  for (int32_t i = 0; i < N; ++i) trend[i] = count[i] > 0 ? chron[i] / trend[i] : 1.0f;
   // a stabilization that fails leaves the ratios as they are
-  std::copy_n(work2, N, chron);
+  std::copy_n(trend, N, chron);
   int32_t stiffness = kStabilizeStiffness;
-  stabit(work2, work3, chron, count, N, stiffness, con);
+  stabit(trend, weights, chron, count, N, stiffness, con);
 }
 
 // Second pass over one series: its missing years from the chronology in the

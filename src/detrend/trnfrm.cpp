@@ -101,7 +101,7 @@ int32_t transform_code(int32_t option, float p) {
   return option <= 3 ? option : std::max(4, int32_t(1000.0f * p));
 }
 
-void trnfrm(Tsi1& t, Tsi2& t2, float* work1, float* work2, float* work4, SeriesStats& stats,
+void trnfrm(Tsi1& t, Tsi2& t2, float* sorted, float* spread_work, float* measured, SeriesStats& stats,
             const ICommands& ic, const Commands& cmd, Units& units, const TransformPlot& plot) {
   Console& con = units.console();
   const int32_t nc = t.nc;
@@ -117,17 +117,17 @@ void trnfrm(Tsi1& t, Tsi2& t2, float* work1, float* work2, float* work4, SeriesS
     const int32_t code = cmd.batch() ? t.d(j, itn) : ic.transform();
     const int32_t n = t.d(j, ily) - t.d(j, ify) + 1;
     float* x = t.series(j) + (t.d(j, ify) - first_year);
-    std::copy_n(x, n, work1);
-    std::copy_n(x, n, work4);
+    std::copy_n(x, n, sorted);
+    std::copy_n(x, n, measured);
 
-    t2.at(j, kSkewBeforeColumn) = moment(counted(work1, n)).skew;
-    qcksrt(n, work1);
-    const float lo = n > 0 ? work1[0] : 0.0f;  // an empty series has no range
-    const float range = n > 0 ? work1[n - 1] - lo : 0.0f;
+    t2.at(j, kSkewBeforeColumn) = moment(counted(sorted, n)).skew;
+    qcksrt(n, sorted);
+    const float lo = n > 0 ? sorted[0] : 0.0f;  // an empty series has no range
+    const float range = n > 0 ? sorted[n - 1] - lo : 0.0f;
 
     int32_t m = 0;
     float r = 0.0f, b = 0.0f;
-    spread_level(x, nullptr, n, mode, work1, work2, m, r, b);
+    spread_level(x, nullptr, n, mode, sorted, spread_work, m, r, b);
     stats.at(j, 7) = float(m);
     stats.at(j, 8) = r;
     t2.at(j, kSpreadLevelBeforeColumn) = r;
@@ -135,15 +135,15 @@ void trnfrm(Tsi1& t, Tsi2& t2, float* work1, float* work2, float* work4, SeriesS
     stats.at(j, 10) = p;
     t2.at(j, kPowerColumn) = p;
 
-    for (int32_t i = 0; i < n; ++i) x[i] = work1[i] = transform_value(x[i], code, p);
-    qcksrt(n, work1);
-    rescale(x, n, work1, lo, range);
+    for (int32_t i = 0; i < n; ++i) x[i] = sorted[i] = transform_value(x[i], code, p);
+    qcksrt(n, sorted);
+    rescale(x, n, sorted, lo, range);
 
     const Moments mo = moment(counted(x, n));
     const float after[6] = {mo.ave, mo.sdev, mo.skew, mo.curt, mo.sens, mo.ac1};
     for (int k = 1; k <= 6; ++k) stats.at(j, k) = after[k - 1];
     t2.at(j, kSkewAfterColumn) = mo.skew;
-    spread_level(x, nullptr, n, mode, work1, work2, m, r, b);
+    spread_level(x, nullptr, n, mode, sorted, spread_work, m, r, b);
     stats.at(j, 9) = r;
     t2.at(j, kSpreadLevelAfterColumn) = r;
     t2.at(j, kPowerAfterColumn) = 1.0f - b;
@@ -157,7 +157,7 @@ void trnfrm(Tsi1& t, Tsi2& t2, float* work1, float* work2, float* work4, SeriesS
     }
     if (!cmd.batch()) t.d(j, itn) = transform_code(ic.transform(), p);
     if (plot_on == 1 && n >= 1 && plot)
-      plot({t.ident(j), work4, x, work1, work2, n, t.d(j, ify), ic.transform(), p}, plot_on);
+      plot({t.ident(j), measured, x, sorted, spread_work, n, t.d(j, ify), ic.transform(), p}, plot_on);
   }
 
   units.write(kReportUnit, kSummaryHeading, {});

@@ -37,13 +37,13 @@ int32_t transform_code(int32_t option, float p);
 
 // One series before and after its transformation, for the caller's plot: n
 // values from year `first` as measured (old) and transformed (x), the option
-// and power used, and two work series of n values the plot may use.
+// and power used, and two work series of n values the plot may use for its splines.
 struct TransformedSeries {
   const Ident& id;
   const float* old;
   const float* x;
-  float* work1;
-  float* work2;
+  float* measured_spline;     // work of n values: the plot's spline of the series as measured
+  float* transformed_spline;  // work of n values: the plot's spline of the transformed series
   int32_t n;
   int32_t first;
   int32_t option;
@@ -62,10 +62,10 @@ using TransformPlot = std::function<void(const TransformedSeries& s, int32_t& pl
 // over all series); tsi2 rows 1..nc of columns 1-6 the transform statistics of
 // the bar charts (series/transform_columns.h). In interactive mode `itn`
 // receives the code used (1000 p, at least 4, for the power transforms). With
-// the plot flag of option 3 each series goes to `plot` (work1 and work2 its
-// work series) until the user wants no more plots. work1, work2, work4: work
-// series of kMaxYears values.
-void trnfrm(Tsi1& t, Tsi2& t2, float* work1, float* work2, float* work4, SeriesStats& stats,
+// the plot flag of option 3 each series goes to `plot` until the user wants no more plots. sorted, spread_work, measured: work
+// series of kMaxYears values (a series' values in order, the work of its
+// spread-versus-level test, the series as measured).
+void trnfrm(Tsi1& t, Tsi2& t2, float* sorted, float* spread_work, float* measured, SeriesStats& stats,
             const ICommands& ic, const Commands& cmd, Units& units, const TransformPlot& plot);
 
 // symmetry: a chronology adjusted towards zero skewness: ten passes of a power

@@ -46,8 +46,8 @@ void plot_spline(int32_t n, const float* y, float* smooth, Console& con) {
 
 void transformation_plot(const TransformedSeries& s, int32_t& plot_on, Units& units) {
   const int32_t n = s.n;
-  float* measured_spline = s.work1;
-  float* transformed_spline = s.work2;
+  float* measured_spline = s.measured_spline;
+  float* transformed_spline = s.transformed_spline;
   plot_spline(n, s.old, measured_spline, units.console());
   plot_spline(n, s.x, transformed_spline, units.console());
   std::string name;
