@@ -55,6 +55,8 @@ RobarFit robar(std::span<float> xs, RobarWork& w, OrderRule order, std::span<flo
   for (int pass = 1;; ++pass) {
     const ArFit fit = memcof(xs, order, {{r1, xs.size()}, {r2, xs.size()}});
     p = fit.order, rsq = fit.rsq;
+    // a lower order than an earlier pass's leaves no coefficient of that pass
+    std::fill_n(coef, std::min(coefs.size(), std::size_t(kMaxArOrder)), 0.0f);
     std::copy(fit.coef.begin(), fit.coef.end(), coef);
     // the series to filter: the series as passed in, except in the last pass
     // of method 3, which keeps the cleaned series; method 2 first takes the

@@ -31,9 +31,10 @@ struct RobarFit {
 // outlier-resistant autoregressive fit.
 // Fit x by Burg's method (memcof, by the order rule) and replace it by the
 // residuals of the fit, prewhitened from backcasts, less their mean. Returns
-// the order p and r-squared; every pass writes its coefficients into
-// coef[0..p-1] (at least kMaxArOrder values), so that a later pass of a lower
-// order leaves the higher ones of an earlier pass. method is option 9: 1 the
+// the order p and r-squared; coef (at least kMaxArOrder values) receives the
+// p coefficients of the last pass, lag 1 first, and 0 for the lags beyond p
+// (a pass of a lower order than an earlier one leaves none of the earlier
+// pass's coefficients). method is option 9: 1 the
 // ordinary fit (r[3] holds the series passed in). 2 and 3, the robust fit:
 // five fits, each after the residuals of the series passed in were cleaned
 // (Qn scale) and the series rebuilt from them; the fifth model is returned

@@ -222,6 +222,24 @@ TEST(Robar, ZeroScaleCleansNothing) {
   }
 }
 
+// The coefficient slots beyond the order hold 0 after the fit, whatever they
+// held before and whichever pass fitted a higher order: a series of a lower
+// order adds 0, not an earlier pass's coefficient, to the coefficient
+// summary of the model table.
+TEST(Robar, NoCoefficientBeyondTheOrder) {
+  ScriptConsole con;
+  RobarWork w;
+  std::vector<float> x0(60);
+  for (std::size_t t = 0; t < x0.size(); ++t) x0[t] = 1.0f + 0.3f * std::sin(0.9f * float(t)) + (t == 20 ? 2.0f : 0.0f);
+  for (int32_t method : {1, 2, 3}) {
+    std::vector<float> x = x0, coef(12, 9.0f);
+    const RobarFit fit = robar(x, w, {3, 1}, coef, method, con);
+    ASSERT_EQ(fit.order, 2) << method;
+    for (std::size_t q = 2; q < std::size_t(kMaxArOrder); ++q) EXPECT_EQ(coef[q], 0.0f) << method << " lag " << q + 1;
+    EXPECT_NE(coef[0], 9.0f);
+  }
+}
+
 // A series with a value that is not a number (forty rings of 0 over their
 // curve of 0 once made one) is left out of the modelling with a console and
 // a report line naming it: no model, its years missing, its statistics
