@@ -5,6 +5,7 @@
 
 #include "chronology/linalg.h"
 #include "chronology/eigensteps.h"
+#include "numerics/clones.h"
 
 namespace tovrin {
 
@@ -25,14 +26,14 @@ struct Lanes {
 inline void store8(float* p, const V8& v) { __builtin_memcpy(p, &v, sizeof v); }
 
 // g[c] += u * row[c], c = 0 .. l-1 (each g[c] one more term of its own sum).
-__attribute__((target_clones("avx2", "default"))) void add_scaled(float* g, const float* row, float u, int32_t l) {
+TOVRIN_AVX2_CLONES void add_scaled(float* g, const float* row, float u, int32_t l) {
   int32_t c = 0;
   for (; c + 8 <= l; c += 8) store8(g + c, Lanes(g + c).v + u * Lanes(row + c).v);
   for (; c < l; ++c) g[c] += u * row[c];
 }
 
 // row[c] -= f * e[c] + g * u[c], c = 0 .. l-1.
-__attribute__((target_clones("avx2", "default"))) void rank_two(float* row, const float* e, const float* u, float f,
+TOVRIN_AVX2_CLONES void rank_two(float* row, const float* e, const float* u, float f,
                                                                float g, int32_t l) {
   int32_t c = 0;
   for (; c + 8 <= l; c += 8) store8(row + c, Lanes(row + c).v - (f * Lanes(e + c).v + g * Lanes(u + c).v));
@@ -40,7 +41,7 @@ __attribute__((target_clones("avx2", "default"))) void rank_two(float* row, cons
 }
 
 // row[c] -= g[c] * v, c = 0 .. l-1.
-__attribute__((target_clones("avx2", "default"))) void sub_scaled(float* row, const float* g, float v, int32_t l) {
+TOVRIN_AVX2_CLONES void sub_scaled(float* row, const float* g, float v, int32_t l) {
   int32_t c = 0;
   for (; c + 8 <= l; c += 8) store8(row + c, Lanes(row + c).v - Lanes(g + c).v * v);
   for (; c < l; ++c) row[c] -= g[c] * v;
@@ -112,7 +113,7 @@ void accumulate(int32_t n, int32_t ld, float* d, float* a) {
 // Plane rotation of two eigenvector columns, element by element:
 // x' = c x - s y, y' = s x + c y; eight elements at a time, each formed as
 // the plain loop forms it.
-__attribute__((target_clones("avx2", "default"))) void rotate_columns(float* x, float* y, int32_t n, float c,
+TOVRIN_AVX2_CLONES void rotate_columns(float* x, float* y, int32_t n, float c,
                                                                      float s) {
   int32_t k = 0;
   for (; k + 8 <= n; k += 8) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numerics/clones.h"
 #include "series/stats.h"
 
 namespace tovrin {
@@ -26,7 +27,7 @@ constexpr int kSameLanes = 32;  // pairs of SameRows summed together
 // unit where the processor has it; each lane's operations the same either
 // way); x[t] is the first series' value. A lane with a[l] == b[l] is idle
 // (its result is not written).
-__attribute__((target_clones("avx2", "default"))) void lanes_r(const float* x, const float* y, int32_t y_row,
+TOVRIN_AVX2_CLONES void lanes_r(const float* x, const float* y, int32_t y_row,
                                                               const int32_t* a, const int32_t* b, PairR* out) {
   int32_t lo = kMaxYears, hi = 0;
   M8 va, vb;
@@ -76,7 +77,7 @@ __attribute__((target_clones("avx2", "default"))) void lanes_r(const float* x, c
 // b = a+1 .. m-1 of the centred values d (row t at d + t * stride, zeros past
 // column m up to a last group's end): kSameLanes partners at a time, in four
 // vectors of eight whose sums run side by side.
-__attribute__((target_clones("avx2", "default"))) void partner_sums(const float* d, std::size_t stride, std::size_t m,
+TOVRIN_AVX2_CLONES void partner_sums(const float* d, std::size_t stride, std::size_t m,
                                                                    int32_t n, std::size_t a, float* sxy) {
   for (std::size_t b0 = a + 1; b0 < m; b0 += kSameLanes) {
     const V8 zero = {};
