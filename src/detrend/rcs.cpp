@@ -377,7 +377,7 @@ void rcs(RcsArrays& a, Tsi1& t, const ICommands& ic, Commands& cmd, Units& units
   for (int32_t r = 1; r <= N; ++r) {
     y.at(r, kRcsAgeColumn) = float(r);
     y.at(r, kRcsDepthColumn) = float(a.count[r - 1]);
-    y.at(r, kRcsSignalColumn) = a.w4[r - 1];  // the scale of the aligned series at the age
+    y.at(r, kRcsScaleColumn) = a.w4[r - 1];  // the scale of the aligned series at the age
   }
   if (o.boot_on == 1) limits(a, t, o, N, base, plots, units);
 

@@ -44,7 +44,7 @@ const TableVariant& table_variant(bool rcs, bool robust) {
   // the columns of every variant, then those of the regional curve and of the outlier counts
   static const std::vector<YearColumn> kSpan = {kSegmentColumn, kAgeColumn, kRawColumn,
                                                 kStdColumn,     kResColumn, kTovColumn};
-  static const std::vector<YearColumn> kRcs = {kRcsAgeColumn, kRcsDepthColumn, kRcsColumn, kRcsSignalColumn,
+  static const std::vector<YearColumn> kRcs = {kRcsAgeColumn, kRcsDepthColumn, kRcsColumn, kRcsScaleColumn,
                                                kRcsCurveColumn};
   static const std::vector<YearColumn> kOutliers = {kNegOutlierColumn, kPosOutlierColumn, kNegOutlierPctColumn,
                                                     kPosOutlierPctColumn};

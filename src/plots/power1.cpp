@@ -10,6 +10,7 @@
 #include "plots/panels.h"
 #include "plots/ticit.h"
 #include "series/stats.h"
+#include "series/transform_columns.h"
 
 namespace tovrin {
 
@@ -30,19 +31,20 @@ const Format* const kLines[] = {&kBox1, &kBox2, &kBox3, &kBox4, &kBox5,
                                 &kBox6, &kBox7, &kBox8, &kBox9, &kBox10};
 const MenuBox kBox{kLines, 21, NAnswer::unknown, &kUnknown};
 
-// One panel: its year column, labels and the place of its median caption.
+// One panel: its column of the transform statistics, labels and the place of
+// its median caption.
 struct Panel {
-  int column;
+  TransformColumn column;
   const char* y_label;
   const char* title;
   float caption_disp;
   bool zero_line;
 };
 constexpr Panel kPanels[4] = {
-    {1, "SKEW", "BEFORE TRANSFORMATION SKEW", -0.05f, false},
-    {2, "CORRELATION", "SPREAD VS. LEVEL CORRELATION", -0.03f, false},
-    {4, "SKEW", "AFTER TRANSFORMATION SKEW", -0.02f, true},
-    {5, "CORRELATION", "SPREAD VS. LEVEL CORRELATION", -0.01f, true},
+    {kSkewBeforeColumn, "SKEW", "BEFORE TRANSFORMATION SKEW", -0.05f, false},
+    {kSpreadLevelBeforeColumn, "CORRELATION", "SPREAD VS. LEVEL CORRELATION", -0.03f, false},
+    {kSkewAfterColumn, "SKEW", "AFTER TRANSFORMATION SKEW", -0.02f, true},
+    {kSpreadLevelAfterColumn, "CORRELATION", "SPREAD VS. LEVEL CORRELATION", -0.01f, true},
 };
 
 struct TransformCharts : PlotRoutine {

@@ -96,7 +96,7 @@ enum YearColumn : int {
   kRcsAgeColumn,        // rcs yr: the row number r (1 for the youngest age aligned)
   kRcsDepthColumn,      // num: series at that age
   kRcsColumn,           // rcs: the mean of the aligned series at that age (the regional curve)
-  kRcsSignalColumn,     // sig: their spread at that age (the mean's scale: sd, biweight scale or MAD)
+  kRcsScaleColumn,      // sig: their spread at that age (the mean's scale: sd, biweight scale or MAD)
   kRcsCurveColumn,      // crv: the growth curve fitted to the regional curve
   kNegOutlierColumn,    // nabs: series with a negative autoregressive outlier
   kPosOutlierColumn,    // pabs: series with a positive one
