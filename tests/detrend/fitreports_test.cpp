@@ -20,19 +20,9 @@
 namespace tovrin {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::ReportTest;
 
-class ReportTest : public testing::TempDirTest {
- protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    ASSERT_TRUE(units_.create_fresh(kReportUnit, "report.txt"));
-  }
-  std::vector<std::string> report() {
-    units_.close(kReportUnit);
-    return lines_of("report.txt");
-  }
-};
+namespace fs = std::filesystem;
 
 // ------------------------------------------------------------------- sstat
 

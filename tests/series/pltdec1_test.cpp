@@ -12,17 +12,7 @@
 namespace tovrin {
 namespace {
 
-class ReportTest : public testing::TempDirTest {
- protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    ASSERT_TRUE(units_.create_fresh(kReportUnit, "report.txt"));
-  }
-  std::vector<std::string> report() {
-    units_.close(kReportUnit);
-    return lines_of("report.txt");
-  }
-};
+using testing::ReportTest;
 
 const std::vector<std::string> kPltHead = {
     "",

@@ -65,4 +65,17 @@ class TempDirTest : public ::testing::Test {
   Units units_{con_};
 };
 
+// A test writing a main report (report.txt) in its own folder.
+class ReportTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    ASSERT_TRUE(units_.create_fresh(kReportUnit, "report.txt"));
+  }
+  std::vector<std::string> report() {
+    units_.close(kReportUnit);
+    return lines_of("report.txt");
+  }
+};
+
 }  // namespace tovrin::testing
