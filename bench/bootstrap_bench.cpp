@@ -1,7 +1,8 @@
 // Time of the bootstrap limits of one year, by sample depth and mean type:
-// the per-year routine against the plain road (biwgt of every resample, then
-// the jackknife and interval of mccon), with a check that both give the same
-// limits to the last bit.
+// the per-year routine, with its resample means four and (where the
+// processor has the wider vector unit) eight side by side, against the plain
+// road (biwgt of every resample, then the jackknife and interval of mccon),
+// with a check that all give the same limits to the last bit.
 //
 // Usage: bootstrap_bench [years per depth]   (default 20)
 #include <algorithm>
@@ -70,8 +71,9 @@ int main(int argc, char** argv) {
   std::vector<float> sample(kMaxSeries), work(3 * kMaxSeries), wts(kMaxSeries, 1.0f), rep(1000),
       pseudo(kMaxSeries);
 
-  std::printf("%-10s %6s %14s %14s %8s %s\n", "mean type", "depth", "plain ms/year", "fast ms/year",
-              "speed-up", "limits");
+  const bool wide = wide_lanes();
+  std::printf("%-10s %6s %14s %14s %14s %8s %s\n", "mean type", "depth", "plain ms/year", "four ms/year",
+              wide ? "eight ms/year" : "(no eight)", "speed-up", "limits");
   for (int32_t type : {2, 1, -50}) {
     ICommands ic;
     ic.mean_type() = type;
@@ -91,19 +93,27 @@ int main(int argc, char** argv) {
         plain(data[y], theta[y], r1, ic, con, sample, work, wts, rep, pseudo, plo[y], phi[y]);
       const double tp = seconds_since(t0) / n * 1e3;
 
-      Rand r2;
-      t0 = std::chrono::steady_clock::now();
-      for (int y = 0; y < n; ++y) {
-        const BootLimits l = bootcl(data[y], theta[y], type, r2, w);
-        flo[y] = l.lower;
-        fhi[y] = l.upper;
-      }
-      const double tf = seconds_since(t0) / n * 1e3;
-
-      const bool same = std::memcmp(plo.data(), flo.data(), n * sizeof(float)) == 0 &&
-                        std::memcmp(phi.data(), fhi.data(), n * sizeof(float)) == 0;
+      // the fast routine in one form: its time per year, and whether its
+      // limits are the plain road's to the bit
+      auto fast = [&](bool eight, bool& same) {
+        w.wide = eight;
+        Rand r2;
+        const auto t1 = std::chrono::steady_clock::now();
+        for (int y = 0; y < n; ++y) {
+          const BootLimits l = bootcl(data[y], theta[y], type, r2, w);
+          flo[y] = l.lower;
+          fhi[y] = l.upper;
+        }
+        const double t = seconds_since(t1) / n * 1e3;
+        same = same && std::memcmp(plo.data(), flo.data(), n * sizeof(float)) == 0 &&
+               std::memcmp(phi.data(), fhi.data(), n * sizeof(float)) == 0;
+        return t;
+      };
+      bool same = true;
+      const double t4 = fast(false, same);
+      const double t8 = wide ? fast(true, same) : t4;
       const char* name = type == 1 ? "arith" : type == 2 ? "biweight" : "median";
-      std::printf("%-10s %6d %14.3f %14.3f %8.2f %s\n", name, k, tp, tf, tp / tf,
+      std::printf("%-10s %6d %14.3f %14.3f %14.3f %8.2f %s\n", name, k, tp, t4, t8, tp / std::min(t4, t8),
                   same ? "identical" : "DIFFER");
       std::fflush(stdout);
     }

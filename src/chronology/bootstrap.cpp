@@ -10,6 +10,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "numerics/biwgt.h"
 
@@ -266,6 +269,33 @@ inline D2 high_half(F4 v) {
 #endif
 }
 
+#if defined(__x86_64__)
+// Eight single-precision values side by side on the wider vector unit
+// (AVX2), and their halves widened to double; only in functions compiled for
+// that unit (TOVRIN_WIDE), chosen at run time where the processor has it.
+#define TOVRIN_WIDE __attribute__((target("avx2")))
+using F8 = float __attribute__((vector_size(32)));
+using I8 = int32_t __attribute__((vector_size(32)));
+using D4 = double __attribute__((vector_size(32)));
+using L4 = int64_t __attribute__((vector_size(32)));
+
+TOVRIN_WIDE inline F8 load8(const float* p) {
+  F8 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+TOVRIN_WIDE inline void store8(int32_t* p, I8 v) { std::memcpy(p, &v, sizeof v); }
+TOVRIN_WIDE inline void store8(float* p, F8 v) { std::memcpy(p, &v, sizeof v); }
+TOVRIN_WIDE inline F8 splat8(float a) { return F8{a, a, a, a, a, a, a, a}; }
+// Values 0 to 3 and values 4 to 7 widened to double.
+TOVRIN_WIDE inline D4 low_half(F8 v) {
+  return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3), D4);
+}
+TOVRIN_WIDE inline D4 high_half(F8 v) {
+  return __builtin_convertvector(__builtin_shufflevector(v, v, 4, 5, 6, 7), D4);
+}
+#endif
+
 // The generator read along its three seed cycles for a run of draws: the
 // seeds' positions on the cycles are looked up once, then advanced, and the
 // seeds are set from them at the end. Seeds off the cycles (never from
@@ -284,11 +314,48 @@ class Stream {
   // k draws of `random` as indices 0..k-1 into the year's values. Each draw
   // is the same sum in the same order as `random` forms it.
   void draw(int32_t k, int32_t* idx) {
-    const float fk = float(k);
-    if (!on_) {
-      for (int32_t j = 0; j < k; ++j) idx[j] = int32_t(random(rnd_) * fk);
-      return;
+    if (!on_) return draw_stepped(k, idx);
+    draw_from(0, k, idx);
+  }
+
+#if defined(TOVRIN_WIDE)
+  // The same draws, the first of them eight at a time on the wider vector
+  // unit: the same operations on each draw.
+  TOVRIN_WIDE void draw8(int32_t k, int32_t* idx) {
+    if (!on_) return draw_stepped(k, idx);
+    const float* px = c_.x.part.data() + tx_;
+    const float* py = c_.y.part.data() + ty_;
+    const float* pz = c_.z.part.data() + tz_;
+    const F8 fk8 = splat8(float(k));
+    int32_t j = 0;
+    for (; j + 8 <= k; j += 8) {
+      F8 u = load8(px + j) + load8(py + j) + load8(pz + j);
+      u = u - __builtin_convertvector(__builtin_convertvector(u, I8), F8);
+      store8(idx + j, __builtin_convertvector(u * fk8, I8));
     }
+    draw_from(j, k, idx);
+  }
+#endif
+
+  // Sets the seeds to where the draws so far leave them.
+  void store() {
+    if (!on_) return;
+    rnd_.ix = c_.x.seq[tx_];
+    rnd_.iy = c_.y.seq[ty_];
+    rnd_.iz = c_.z.seq[tz_];
+  }
+
+ private:
+  // Seeds off the cycles: `random` itself.
+  void draw_stepped(int32_t k, int32_t* idx) {
+    const float fk = float(k);
+    for (int32_t j = 0; j < k; ++j) idx[j] = int32_t(random(rnd_) * fk);
+  }
+
+  // Draws j0..k-1 of k read along the cycles, then the positions moved past
+  // all k.
+  void draw_from(int32_t j0, int32_t k, int32_t* idx) {
+    const float fk = float(k);
     const float* px = c_.x.part.data() + tx_;
     const float* py = c_.y.part.data() + ty_;
     const float* pz = c_.z.part.data() + tz_;
@@ -296,7 +363,7 @@ class Stream {
     // u·k rounds to a float below k (for any k up to 2^24), so the index
     // never reaches k. Four draws at a time, then one by one.
     const F4 fk4 = splat(fk);
-    int32_t j = 0;
+    int32_t j = j0;
     for (; j + 4 <= k; j += 4) {
       F4 u = load4(px + j) + load4(py + j) + load4(pz + j);
       u = u - __builtin_convertvector(__builtin_convertvector(u, I4), F4);
@@ -312,15 +379,6 @@ class Stream {
     advance(tz_, k, c_.z.period);
   }
 
-  // Sets the seeds to where the draws so far leave them.
-  void store() {
-    if (!on_) return;
-    rnd_.ix = c_.x.seq[tx_];
-    rnd_.iy = c_.y.seq[ty_];
-    rnd_.iz = c_.z.seq[tz_];
-  }
-
- private:
   // k (at most kMaxSeries, below every period) steps along a cycle.
   static void advance(int32_t& t, int32_t k, int32_t period) {
     t += k;
@@ -333,9 +391,11 @@ class Stream {
   int32_t tx_ = 0, ty_ = 0, tz_ = 0;
 };
 
-// Samples are kept four at a time, interleaved: value j of sample l at
-// v[kLanes·j + l], each sample ascending, as biwgt sorts it.
+// Samples are kept side by side, L at a time (kLanes, or kWideLanes on the
+// wider vector unit), interleaved: value j of sample l at v[L·j + l], each
+// sample ascending, as biwgt sorts it.
 constexpr int32_t kLanes = 4;
+constexpr int32_t kWideLanes = 8;
 
 // The four samples of n values, one after the other at src + l·stride,
 // interleaved into v: value j of sample l to v[kLanes·j + l].
@@ -361,13 +421,14 @@ void interleave(const float* src, int32_t stride, int32_t n, float* v) {
   }
 }
 
-// The first position p of the ascending v (every kLanes-th entry) with
+// The first position p of the ascending v (every L-th entry) with
 // v[p] >= med, or n.
+template <int32_t L>
 int32_t first_at_least(const float* v, int32_t n, float med) {
   int32_t lo = 0, hi = n;
   while (lo < hi) {
     const int32_t mid = (lo + hi) / 2;
-    if (v[kLanes * mid] < med)
+    if (v[L * mid] < med)
       lo = mid + 1;
     else
       hi = mid;
@@ -376,17 +437,18 @@ int32_t first_at_least(const float* v, int32_t n, float med) {
 }
 
 // The median absolute deviation about med of the ascending v[0..n-1] (every
-// kLanes-th entry), as biwgt takes it: the mean of the h-th and the
+// L-th entry), as biwgt takes it: the mean of the h-th and the
 // (n - h + 1)-th smallest |v - med|, h = (n + 1) / 2, which are one value
 // for odd n and neighbours for even n. The deviations left of the median and
 // right of it are each ascending, so the h-th of their union is found by
 // bisection and the next one follows it.
+template <int32_t L>
 float median_deviation(const float* v, int32_t n, float med) {
   const int32_t kk = (n + 1) / 2;
-  const int32_t p = first_at_least(v, n, med);
+  const int32_t p = first_at_least<L>(v, n, med);
   const int32_t nl = p, nr = n - p;
-  auto a = [&](int32_t j) { return std::fabs(v[kLanes * (p - 1 - j)] - med); };  // left, ascending
-  auto b = [&](int32_t j) { return std::fabs(v[kLanes * (p + j)] - med); };      // right, ascending
+  auto a = [&](int32_t j) { return std::fabs(v[L * (p - 1 - j)] - med); };  // left, ascending
+  auto b = [&](int32_t j) { return std::fabs(v[L * (p + j)] - med); };      // right, ascending
   int32_t lo = std::max(0, kk - nr), hi = std::min(kk, nl);
   while (lo < hi) {
     const int32_t i = (lo + hi) / 2;  // i from the left, kk - i from the right
@@ -405,17 +467,18 @@ float median_deviation(const float* v, int32_t n, float med) {
 }
 
 // The location biwgt returns under a quantile or biweight mean type for the
-// ascending sample v[0..n-1] (every kLanes-th entry), which is the order
+// ascending sample v[0..n-1] (every L-th entry), which is the order
 // biwgt sorts a sample into: the same order statistics, and the biweight
 // sums over the same values in the same order. Not for the arithmetic mean,
 // whose sum follows the order the values were drawn in. When the biweight
 // must iterate, the result is not final: cmad is set above 0 and the return
-// value is the starting centre (the median) for `passes4`.
+// value is the starting centre (the median) for the passes.
+template <int32_t L>
 float sorted_start(const float* v, int32_t n, int32_t type, float c, float& cmad) {
   cmad = 0.0f;
   if (n == 1) return v[0];
   const float fn = float(n);
-  auto at = [v](int32_t pos) { return v[kLanes * (pos - 1)]; };
+  auto at = [v](int32_t pos) { return v[L * (pos - 1)]; };
   const int32_t h = n / 2;
   const float med = (at(n - h) + at(h + 1)) * 0.5f;
 
@@ -434,7 +497,7 @@ float sorted_start(const float* v, int32_t n, int32_t type, float c, float& cmad
     return (at(i) + at(j)) / 2.0f;
   }
 
-  const float mad = median_deviation(v, n, med);
+  const float mad = median_deviation<L>(v, n, med);
   if (mad < 0.0001f && n > 5) return med;
   if (n < 6) return med;
   cmad = c * mad;
@@ -520,7 +583,7 @@ void sorted_means4(const float* v, int32_t n, int32_t type, float c, float* m) {
   alignas(16) float t[kLanes], cm[kLanes];
   bool iterate = false;
   for (int32_t l = 0; l < kLanes; ++l) {
-    t[l] = sorted_start(v + l, n, type, c, cm[l]);
+    t[l] = sorted_start<kLanes>(v + l, n, type, c, cm[l]);
     iterate = iterate || cm[l] > 0.0f;
   }
   if (iterate) {
@@ -588,9 +651,9 @@ void arithmetic_jackknife(const float* x, int32_t k, float theta, float* pseudo)
 }
 
 // The bootstrap of the quantiles and the biweight mean, which read each
-// sample sorted. The four resamples of a group lie one after the other in
-// w.runs, kRunStride apart, each with room for four values more.
-constexpr int32_t kRunStride = kMaxSeries + kLanes;
+// sample sorted. The four (or eight) resamples of a group lie one after the
+// other in w.runs, kRunStride apart, each with room for four values more.
+constexpr int32_t kRunStride = kMaxSeries + 4;
 
 // The year's values in ascending order (w.sorted) with the series position
 // of each rank (w.order) and the rank of each series' value (w.rank): a
@@ -650,24 +713,224 @@ void sort_resamples4(int32_t k, BootWork& w) {
   }
 }
 
-// Draw the resamples and take their means, four at a time (B is a multiple
-// of four): draw four, sort them, and take the four means side by side.
-void sorted_replicates(int32_t k, int32_t b, int32_t type, Stream& stream, BootWork& w) {
-  std::fill(w.count.begin(), w.count.begin() + kLanes * k, 0);
-  for (int32_t r = 0; r < b; r += kLanes) {
+// The means of the first four samples of n values in w.runs, into m.
+void run_means4(int32_t n, int32_t type, BootWork& w, float* m) {
+  interleave(w.runs.data(), kRunStride, n, w.sample.data());
+  sorted_means4(w.sample.data(), n, type, kBiweightTuning, m);
+}
+
+#if defined(TOVRIN_WIDE)
+// The replicate means eight samples at a time on the wider vector unit: the
+// same draws in the same order, the same counting sort, and each sample's
+// mean from the same operations in the same order as four at a time, so that
+// every mean has the same bits.
+
+// The eight samples of n values at src + l·stride interleaved into v: value
+// j of sample l to v[kWideLanes·j + l], eight values of each at a time.
+TOVRIN_WIDE void interleave8(const float* src, int32_t stride, int32_t n, float* v) {
+  const float* s[kWideLanes];
+  for (int32_t l = 0; l < kWideLanes; ++l) s[l] = src + l * stride;
+  int32_t j = 0;
+  for (; j + 8 <= n; j += 8) {
+    const F8 r0 = load8(s[0] + j), r1 = load8(s[1] + j), r2 = load8(s[2] + j), r3 = load8(s[3] + j);
+    const F8 r4 = load8(s[4] + j), r5 = load8(s[5] + j), r6 = load8(s[6] + j), r7 = load8(s[7] + j);
+    // Pairs of samples: values 0, 1, 4, 5 and values 2, 3, 6, 7.
+    const F8 t0 = __builtin_shufflevector(r0, r1, 0, 8, 1, 9, 4, 12, 5, 13);
+    const F8 t1 = __builtin_shufflevector(r0, r1, 2, 10, 3, 11, 6, 14, 7, 15);
+    const F8 t2 = __builtin_shufflevector(r2, r3, 0, 8, 1, 9, 4, 12, 5, 13);
+    const F8 t3 = __builtin_shufflevector(r2, r3, 2, 10, 3, 11, 6, 14, 7, 15);
+    const F8 t4 = __builtin_shufflevector(r4, r5, 0, 8, 1, 9, 4, 12, 5, 13);
+    const F8 t5 = __builtin_shufflevector(r4, r5, 2, 10, 3, 11, 6, 14, 7, 15);
+    const F8 t6 = __builtin_shufflevector(r6, r7, 0, 8, 1, 9, 4, 12, 5, 13);
+    const F8 t7 = __builtin_shufflevector(r6, r7, 2, 10, 3, 11, 6, 14, 7, 15);
+    // Samples 0-3 and 4-7: values 0 and 4, 1 and 5, 2 and 6, 3 and 7.
+    const F8 q0 = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+    const F8 q1 = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+    const F8 q2 = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+    const F8 q3 = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+    const F8 q4 = __builtin_shufflevector(t4, t6, 0, 1, 8, 9, 4, 5, 12, 13);
+    const F8 q5 = __builtin_shufflevector(t4, t6, 2, 3, 10, 11, 6, 7, 14, 15);
+    const F8 q6 = __builtin_shufflevector(t5, t7, 0, 1, 8, 9, 4, 5, 12, 13);
+    const F8 q7 = __builtin_shufflevector(t5, t7, 2, 3, 10, 11, 6, 7, 14, 15);
+    float* o = v + kWideLanes * j;
+    store8(o, __builtin_shufflevector(q0, q4, 0, 1, 2, 3, 8, 9, 10, 11));
+    store8(o + 8, __builtin_shufflevector(q1, q5, 0, 1, 2, 3, 8, 9, 10, 11));
+    store8(o + 16, __builtin_shufflevector(q2, q6, 0, 1, 2, 3, 8, 9, 10, 11));
+    store8(o + 24, __builtin_shufflevector(q3, q7, 0, 1, 2, 3, 8, 9, 10, 11));
+    store8(o + 32, __builtin_shufflevector(q0, q4, 4, 5, 6, 7, 12, 13, 14, 15));
+    store8(o + 40, __builtin_shufflevector(q1, q5, 4, 5, 6, 7, 12, 13, 14, 15));
+    store8(o + 48, __builtin_shufflevector(q2, q6, 4, 5, 6, 7, 12, 13, 14, 15));
+    store8(o + 56, __builtin_shufflevector(q3, q7, 4, 5, 6, 7, 12, 13, 14, 15));
+  }
+  for (; j < n; ++j)
+    for (int32_t l = 0; l < kWideLanes; ++l) v[kWideLanes * j + l] = s[l][j];
+}
+
+// The running sums of one biweight pass for eight samples: samples 0 to 3
+// in one quadruple, 4 to 7 in the other.
+struct PassSums8 {
+  D4 sw03{0.0, 0.0, 0.0, 0.0}, sd03{0.0, 0.0, 0.0, 0.0}, sw47{0.0, 0.0, 0.0, 0.0}, sd47{0.0, 0.0, 0.0, 0.0};
+};
+
+// Whether every sample's value in the row lies inside the cut-off, |u| < 1.
+TOVRIN_WIDE inline bool row_inside8(const float* row, F8 tc, F8 cm) {
+  const F8 u = (load8(row) - tc) / cm;
+  const I8 in = (u < splat8(1.0f)) & (u > splat8(-1.0f));
+  return _mm256_movemask_ps(__m256(in)) == 0xff;
+}
+
+// add_row for eight samples: each term with the same roundings.
+template <bool kMasked>
+TOVRIN_WIDE inline void add_row8(const float* row, F8 tc, F8 cm, PassSums8& s) {
+  const D4 unit{1.0, 1.0, 1.0, 1.0}, zero{0.0, 0.0, 0.0, 0.0};
+  const F8 dev = load8(row) - tc;
+  const F8 u = dev / cm;
+  const D4 u03 = low_half(u), u47 = high_half(u);
+  const D4 d03 = low_half(dev), d47 = high_half(dev);
+  const D4 one03 = unit - u03 * u03;
+  const D4 one47 = unit - u47 * u47;
+  const D4 wk03 = one03 * one03;
+  const D4 wk47 = one47 * one47;
+  const D4 dw03 = d03 * wk03;
+  const D4 dw47 = d47 * wk47;
+  if constexpr (kMasked) {
+    const L4 in03 = one03 > zero, in47 = one47 > zero;
+    s.sw03 += (D4)((L4)wk03 & in03);
+    s.sd03 += (D4)((L4)dw03 & in03);
+    s.sw47 += (D4)((L4)wk47 & in47);
+    s.sd47 += (D4)((L4)dw47 & in47);
+  } else {
+    s.sw03 += wk03;
+    s.sd03 += dw03;
+    s.sw47 += wk47;
+    s.sd47 += dw47;
+  }
+}
+
+// passes4 for eight interleaved samples. A row inside the cut-off for all
+// eight is inside for each group of four, and a masked row adds +0 for a
+// value outside, so each sample's sums take the same terms as four at a
+// time.
+TOVRIN_WIDE void passes8(const float* v, int32_t n, float* t, const float* cmad) {
+  const F8 cm = load8(cmad);
+  for (int pass = 1; pass <= 4; ++pass) {
+    const F8 tc = load8(t);
+    int32_t lo = 0, hi = n;
+    while (lo < hi && !row_inside8(v + kWideLanes * lo, tc, cm)) ++lo;
+    while (hi > lo && !row_inside8(v + kWideLanes * (hi - 1), tc, cm)) --hi;
+    PassSums8 s;
+    for (int32_t j = 0; j < lo; ++j) add_row8<true>(v + kWideLanes * j, tc, cm, s);
+    for (int32_t j = lo; j < hi; ++j) add_row8<false>(v + kWideLanes * j, tc, cm, s);
+    for (int32_t j = hi; j < n; ++j) add_row8<true>(v + kWideLanes * j, tc, cm, s);
+    for (int32_t l = 0; l < 4; ++l) {
+      t[l] = float(double(t[l]) + s.sd03[l] / s.sw03[l]);
+      t[l + 4] = float(double(t[l + 4]) + s.sd47[l] / s.sw47[l]);
+    }
+  }
+}
+
+// sorted_means4 for eight interleaved samples.
+TOVRIN_WIDE void sorted_means8(const float* v, int32_t n, int32_t type, float c, float* m) {
+  alignas(32) float t[kWideLanes], cm[kWideLanes];
+  bool iterate = false;
+  for (int32_t l = 0; l < kWideLanes; ++l) {
+    t[l] = sorted_start<kWideLanes>(v + l, n, type, c, cm[l]);
+    iterate = iterate || cm[l] > 0.0f;
+  }
+  if (iterate) {
+    alignas(32) float cd[kWideLanes], tt[kWideLanes];
+    for (int32_t l = 0; l < kWideLanes; ++l) {
+      cd[l] = cm[l] > 0.0f ? cm[l] : 1.0f;
+      tt[l] = t[l];
+    }
+    passes8(v, n, tt, cd);
+    for (int32_t l = 0; l < kWideLanes; ++l)
+      if (cm[l] > 0.0f) t[l] = tt[l];
+  }
+  for (int32_t l = 0; l < kWideLanes; ++l) m[l] = t[l];
+}
+
+// The means of the first eight samples of n values in w.runs, into m.
+TOVRIN_WIDE void run_means8(int32_t n, int32_t type, BootWork& w, float* m) {
+  interleave8(w.runs.data(), kRunStride, n, w.sample.data());
+  sorted_means8(w.sample.data(), n, type, kBiweightTuning, m);
+}
+
+// sort_resamples4 for eight resamples drawn, their counts eight side by
+// side.
+TOVRIN_WIDE void sort_resamples8(int32_t k, BootWork& w) {
+  int32_t* cnt = w.count.data();
+  const int32_t* order = w.order.data();
+  const float* sorted = w.sorted.data();
+  const int32_t* idx = w.drawn.data();
+  for (int32_t j = 0; j < k; ++j) {
+#pragma GCC unroll 8
+    for (int32_t l = 0; l < kWideLanes; ++l) ++cnt[kWideLanes * idx[l * kMaxSeries + j] + l];
+  }
+  float* o[kWideLanes];
+  for (int32_t l = 0; l < kWideLanes; ++l) o[l] = w.runs.data() + l * kRunStride;
+  for (int32_t q = 0; q < k; ++q) {
+    const float value = sorted[q];
+    const F4 four = splat(value);
+    int32_t* c = cnt + kWideLanes * order[q];
+#pragma GCC unroll 8
+    for (int32_t l = 0; l < kWideLanes; ++l) {
+      store4(o[l], four);
+      for (int32_t e = 4; e < c[l]; ++e) o[l][e] = value;
+      o[l] += c[l];
+    }
+    store8(c, I8{0, 0, 0, 0, 0, 0, 0, 0});
+  }
+}
+
+// The replicates drawn and their means taken eight at a time while eight
+// are left; returns how many were taken.
+TOVRIN_WIDE int32_t wide_replicates(int32_t k, int32_t b, int32_t type, Stream& stream, BootWork& w) {
+  int32_t r = 0;
+  for (; r + kWideLanes <= b; r += kWideLanes) {
+    int32_t* idx = w.drawn.data();
+    for (int32_t l = 0; l < kWideLanes; ++l) stream.draw8(k, idx + l * kMaxSeries);
+    sort_resamples8(k, w);
+    run_means8(k, type, w, w.rep.data() + r);
+  }
+  return r;
+}
+#endif
+
+// The samples whose means are taken side by side: eight when wide.
+int32_t group_lanes(bool wide) { return wide ? kWideLanes : kLanes; }
+
+// The means of the first four samples of n values in w.runs, or of the
+// first eight when wide, into m.
+void run_means(int32_t n, int32_t type, bool wide, BootWork& w, float* m) {
+#if defined(TOVRIN_WIDE)
+  if (wide) return run_means8(n, type, w, m);
+#endif
+  run_means4(n, type, w, m);
+}
+
+// Draw the resamples and take their means, eight at a time when wide, and
+// four at a time (B is a multiple of four) for the rest: draw the group, sort
+// them, and take their means side by side.
+void sorted_replicates(int32_t k, int32_t b, int32_t type, bool wide, Stream& stream, BootWork& w) {
+  std::fill(w.count.begin(), w.count.begin() + kWideLanes * k, 0);
+  int32_t r = 0;
+#if defined(TOVRIN_WIDE)
+  if (wide) r = wide_replicates(k, b, type, stream, w);
+#endif
+  for (; r < b; r += kLanes) {
     draw4(k, stream, w);
     sort_resamples4(k, w);
-    interleave(w.runs.data(), kRunStride, k, w.sample.data());
-    sorted_means4(w.sample.data(), k, type, kBiweightTuning, w.rep.data() + r);
+    run_means4(k, type, w, w.rep.data() + r);
   }
 }
 
 // Jackknife: the pseudo-values (theta - mean) (k - 1) of the means of the
 // ascending values with one left out. Leaving out a value or an equal one
 // next to it (the same bits) leaves the same sample, so the mean is taken
-// once per run of equal values, four runs at a time; a short last group
-// repeats its first sample in the lanes left over.
-void sorted_jackknife(int32_t k, float theta, int32_t type, BootWork& w) {
+// once per run of equal values, four (or eight, when wide) runs at a time; a
+// short last group repeats its first sample in the lanes left over.
+void sorted_jackknife(int32_t k, float theta, int32_t type, bool wide, BootWork& w) {
   const float* sorted = w.sorted.data();
   float* runs = w.runs.data();
   int32_t* first = w.first.data();  // ranks that start a run
@@ -675,17 +938,17 @@ void sorted_jackknife(int32_t k, float theta, int32_t type, BootWork& w) {
   int32_t runs_n = 0;
   for (int32_t q = 0; q < k; ++q)
     if (q == 0 || std::bit_cast<uint32_t>(sorted[q]) != std::bit_cast<uint32_t>(sorted[q - 1])) first[runs_n++] = q;
-  float m[kLanes];
-  for (int32_t i = 0; i < runs_n; i += kLanes) {
-    const int32_t used = std::min(kLanes, runs_n - i);
-    for (int32_t l = 0; l < kLanes; ++l) {
+  const int32_t lanes = group_lanes(wide);
+  float m[kWideLanes];
+  for (int32_t i = 0; i < runs_n; i += lanes) {
+    const int32_t used = std::min(lanes, runs_n - i);
+    for (int32_t l = 0; l < lanes; ++l) {
       const int32_t r = first[i + (l < used ? l : 0)];
       float* out = runs + l * kRunStride;
       std::copy(sorted, sorted + r, out);
       std::copy(sorted + r + 1, sorted + k, out + r);
     }
-    interleave(runs, kRunStride, k - 1, w.sample.data());
-    sorted_means4(w.sample.data(), k - 1, type, kBiweightTuning, m);
+    run_means(k - 1, type, wide, w, m);
     for (int32_t l = 0; l < used; ++l) loo[first[i + l]] = m[l];
   }
   for (int32_t q = 1; q < k; ++q)
@@ -707,6 +970,14 @@ BootLimits interval(float theta, std::span<float> rep, std::span<const float> ps
 
 }  // namespace
 
+bool wide_lanes() {
+#if defined(TOVRIN_WIDE) && !defined(__SANITIZE_THREAD__)
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
 BootLimits bootcl(std::span<const float> values, float theta, int32_t type, Rand& rnd, BootWork& w) {
   const int32_t k = int32_t(values.size());
   const int32_t b = boot_count(k);
@@ -720,10 +991,11 @@ BootLimits bootcl(std::span<const float> values, float theta, int32_t type, Rand
     stream.store();
     arithmetic_jackknife(x, k, theta, w.pseudo.data());
   } else {
+    const bool wide = w.wide && wide_lanes();
     sort_year(x, k, w);
-    sorted_replicates(k, b, type, stream, w);
+    sorted_replicates(k, b, type, wide, stream, w);
     stream.store();
-    sorted_jackknife(k, theta, type, w);
+    sorted_jackknife(k, theta, type, wide, w);
   }
   return interval(theta, {w.rep.data(), std::size_t(b)}, {w.pseudo.data(), std::size_t(k)});
 }
@@ -765,6 +1037,7 @@ void boot_years(std::span<const BootYear> years, std::span<const float> samples,
     return;
   }
   while (boot.helpers.size() + 1 < threads) boot.helpers.push_back(std::make_unique<BootWork>(boot.cycles));
+  for (const auto& h : boot.helpers) h->wide = boot.wide;
   // the years handed out one at a time, in order, to whichever thread is free
   std::atomic<std::size_t> next{0};
   auto worker = [&](BootWork& w) {

@@ -129,6 +129,11 @@ struct SeedCycles {
 // called that many times would leave it.
 Rand rand_after(const SeedCycles& cycles, int64_t draws);
 
+// wide_lanes: whether this processor has the wider vector unit (AVX2) on
+// which the bootstrap takes the means of its resamples eight at a time
+// instead of four, to the same bits. Never in the ThreadSanitizer build.
+bool wide_lanes();
+
 // Work storage of the bootstrap, allocated once at full capacity and reused
 // for every year and replicate. The bootstrap of a chronology's years runs on
 // `threads` threads: this storage serves the first, `helpers` (made when
@@ -140,15 +145,16 @@ struct BootWork {
   std::vector<float> sorted = std::vector<float>(kMaxSeries);       // year's values, ascending
   std::vector<int32_t> rank = std::vector<int32_t>(kMaxSeries);     // rank of each value in series order
   std::vector<int32_t> order = std::vector<int32_t>(kMaxSeries);    // series position of each rank
-  std::vector<int32_t> count = std::vector<int32_t>(4 * kMaxSeries);  // draws per series, four resamples side by side
-  std::vector<int32_t> drawn = std::vector<int32_t>(4 * kMaxSeries);  // four replicates' draws
-  std::vector<float> runs = std::vector<float>(4 * (kMaxSeries + 4));    // four resamples, ascending, each with room for 4 more
-  std::vector<float> sample = std::vector<float>(4 * kMaxSeries);        // the same four, interleaved
+  std::vector<int32_t> count = std::vector<int32_t>(8 * kMaxSeries);  // draws per series, 4 or 8 resamples side by side
+  std::vector<int32_t> drawn = std::vector<int32_t>(8 * kMaxSeries);  // 4 or 8 replicates' draws
+  std::vector<float> runs = std::vector<float>(8 * (kMaxSeries + 4));    // 4 or 8 resamples, ascending, each with room for 4 more
+  std::vector<float> sample = std::vector<float>(8 * kMaxSeries);        // the same, interleaved
   std::vector<float> pseudo = std::vector<float>(kMaxSeries);       // jackknife pseudo-values
   std::vector<int32_t> first = std::vector<int32_t>(kMaxSeries);    // ranks starting a run of equal values
   std::vector<float> loo = std::vector<float>(kMaxSeries);          // leave-one-out mean by rank
   std::vector<float> rep = std::vector<float>(1000);                // replicate means
   std::shared_ptr<const SeedCycles> cycles = std::make_shared<const SeedCycles>();
+  bool wide = wide_lanes();  // means eight at a time (only where wide_lanes()); false: four at a time
   int32_t threads = 1;                                // threads of a chronology's bootstrap
   std::vector<std::unique_ptr<BootWork>> helpers;     // storage of threads 2, 3, ...
 };

@@ -225,33 +225,46 @@ std::vector<float> sample(int32_t k, uint32_t seed, bool ties) {
   return x;
 }
 
+// The forms of the resample kernel this processor runs: four samples side by
+// side, and eight where it has the wider vector unit. Each must give the
+// plain road's bits.
+std::vector<bool> kernel_forms() {
+  std::vector<bool> forms{false};
+  if (wide_lanes()) forms.push_back(true);
+  return forms;
+}
+
 TEST(Bootcl, SameLimitsAsPlainResampling) {
-  BootWork w;
-  for (int32_t type : {2, 1, -50, -25, -75, -1, -100, -40, -10}) {
-    ICommands ic;
-    ic.mean_type() = type;
-    for (int32_t k : {6, 7, 9, 20, 61}) {
-      for (bool ties : {false, true}) {
-        const auto x = sample(k, uint32_t(k * 7 + (ties ? 1 : 0)), ties);
-        const float theta = year_mean(x, ic);
-        Rand r1, r2;
-        const BootLimits l = bootcl(x, theta, ic.mean_type(), r1, w);
-        const float lo = l.lower, hi = l.upper;
-        const int32_t f = l.fault;
-        const Plain p = plain_limits(x, theta, r2, ic);
-        EXPECT_EQ(f, p.fault) << "type " << type << " k " << k;
-        EXPECT_TRUE(same_bits(lo, p.lower)) << "type " << type << " k " << k << ": " << lo << " " << p.lower;
-        EXPECT_TRUE(same_bits(hi, p.upper)) << "type " << type << " k " << k << ": " << hi << " " << p.upper;
-        EXPECT_EQ(r1.ix, r2.ix);  // the same number of draws
-        // Every replicate mean and pseudo-value to the last bit.
-        for (int32_t i = 0; i < boot_count(k); ++i)
-          ASSERT_TRUE(same_bits(w.rep[i], p.rep[i])) << "type " << type << " k " << k << " replicate " << i;
-        for (int32_t i = 0; i < k; ++i)
-          ASSERT_TRUE(same_bits(w.pseudo[i], p.pseudo[i])) << "type " << type << " k " << k << " value " << i;
-        EXPECT_LE(lo, hi);
-        if (type == 1 || type == 2) {
-          EXPECT_EQ(f, 0);  // a real interval, not the fallback
-          EXPECT_LT(lo, hi);
+  for (bool wide : kernel_forms()) {
+    SCOPED_TRACE(wide ? "eight side by side" : "four side by side");
+    BootWork w;
+    w.wide = wide;
+    for (int32_t type : {2, 1, -50, -25, -75, -1, -100, -40, -10}) {
+      ICommands ic;
+      ic.mean_type() = type;
+      for (int32_t k : {6, 7, 9, 20, 61}) {
+        for (bool ties : {false, true}) {
+          const auto x = sample(k, uint32_t(k * 7 + (ties ? 1 : 0)), ties);
+          const float theta = year_mean(x, ic);
+          Rand r1, r2;
+          const BootLimits l = bootcl(x, theta, ic.mean_type(), r1, w);
+          const float lo = l.lower, hi = l.upper;
+          const int32_t f = l.fault;
+          const Plain p = plain_limits(x, theta, r2, ic);
+          EXPECT_EQ(f, p.fault) << "type " << type << " k " << k;
+          EXPECT_TRUE(same_bits(lo, p.lower)) << "type " << type << " k " << k << ": " << lo << " " << p.lower;
+          EXPECT_TRUE(same_bits(hi, p.upper)) << "type " << type << " k " << k << ": " << hi << " " << p.upper;
+          EXPECT_EQ(r1.ix, r2.ix);  // the same number of draws
+          // Every replicate mean and pseudo-value to the last bit.
+          for (int32_t i = 0; i < boot_count(k); ++i)
+            ASSERT_TRUE(same_bits(w.rep[i], p.rep[i])) << "type " << type << " k " << k << " replicate " << i;
+          for (int32_t i = 0; i < k; ++i)
+            ASSERT_TRUE(same_bits(w.pseudo[i], p.pseudo[i])) << "type " << type << " k " << k << " value " << i;
+          EXPECT_LE(lo, hi);
+          if (type == 1 || type == 2) {
+            EXPECT_EQ(f, 0);  // a real interval, not the fallback
+            EXPECT_LT(lo, hi);
+          }
         }
       }
     }
@@ -259,79 +272,87 @@ TEST(Bootcl, SameLimitsAsPlainResampling) {
 }
 
 TEST(Bootcl, SameMeansOnAwkwardSamples) {
-  // Samples that take the rarer roads of the fast replicate means: resamples
-  // whose MAD is 0 next to ones that iterate, values beyond the cut-off at
-  // both ends, long runs of one drawn value, long runs of equal values left
-  // out by the jackknife, and a year at full capacity.
-  std::vector<std::vector<float>> samples;
-  {
-    std::vector<float> x(9, 0.75f);  // most resamples have MAD 0, some do not
-    x[2] = 0.5f, x[5] = 1.25f, x[7] = 0.9f;
-    samples.push_back(x);
-  }
-  {
-    auto x = sample(40, 91, false);  // outliers far below and far above
-    x[3] = -6.0f, x[17] = -5.5f, x[30] = 9.0f;
-    samples.push_back(x);
-  }
-  samples.push_back(std::vector<float>{1.0f, 1.0f, 1.0f, 2.0f, 2.0f, 3.0f, 3.0f});
-  {
-    auto x = sample(150, 92, true);  // runs of equal values
-    for (int32_t i = 0; i < 150; i += 3) x[i] = 1.0f;
-    samples.push_back(x);
-  }
-  samples.push_back(sample(kMaxSeries, 93, false));
-  BootWork w;
-  for (int32_t type : {2, -50}) {
-    ICommands ic;
-    ic.mean_type() = type;
-    for (std::size_t s = 0; s < samples.size(); ++s) {
-      const auto& x = samples[s];
-      const int32_t k = int32_t(x.size());
-      const float theta = year_mean(x, ic);
-      Rand r1, r2;
-      const BootLimits l = bootcl(x, theta, ic.mean_type(), r1, w);
-      const float lo = l.lower, hi = l.upper;
-      const int32_t f = l.fault;
-      const Plain p = plain_limits(x, theta, r2, ic);
-      EXPECT_EQ(f, p.fault) << "type " << type << " sample " << s;
-      EXPECT_TRUE(same_bits(lo, p.lower)) << "type " << type << " sample " << s;
-      EXPECT_TRUE(same_bits(hi, p.upper)) << "type " << type << " sample " << s;
-      for (int32_t i = 0; i < boot_count(k); ++i)
-        ASSERT_TRUE(same_bits(w.rep[i], p.rep[i])) << "type " << type << " sample " << s << " replicate " << i;
-      for (int32_t i = 0; i < k; ++i)
-        ASSERT_TRUE(same_bits(w.pseudo[i], p.pseudo[i])) << "type " << type << " sample " << s << " value " << i;
+  for (bool wide : kernel_forms()) {
+    SCOPED_TRACE(wide ? "eight side by side" : "four side by side");
+    // Samples that take the rarer roads of the fast replicate means: resamples
+    // whose MAD is 0 next to ones that iterate, values beyond the cut-off at
+    // both ends, long runs of one drawn value, long runs of equal values left
+    // out by the jackknife, and a year at full capacity.
+    std::vector<std::vector<float>> samples;
+    {
+      std::vector<float> x(9, 0.75f);  // most resamples have MAD 0, some do not
+      x[2] = 0.5f, x[5] = 1.25f, x[7] = 0.9f;
+      samples.push_back(x);
+    }
+    {
+      auto x = sample(40, 91, false);  // outliers far below and far above
+      x[3] = -6.0f, x[17] = -5.5f, x[30] = 9.0f;
+      samples.push_back(x);
+    }
+    samples.push_back(std::vector<float>{1.0f, 1.0f, 1.0f, 2.0f, 2.0f, 3.0f, 3.0f});
+    {
+      auto x = sample(150, 92, true);  // runs of equal values
+      for (int32_t i = 0; i < 150; i += 3) x[i] = 1.0f;
+      samples.push_back(x);
+    }
+    samples.push_back(sample(kMaxSeries, 93, false));
+    BootWork w;
+    w.wide = wide;
+    for (int32_t type : {2, -50}) {
+      ICommands ic;
+      ic.mean_type() = type;
+      for (std::size_t s = 0; s < samples.size(); ++s) {
+        const auto& x = samples[s];
+        const int32_t k = int32_t(x.size());
+        const float theta = year_mean(x, ic);
+        Rand r1, r2;
+        const BootLimits l = bootcl(x, theta, ic.mean_type(), r1, w);
+        const float lo = l.lower, hi = l.upper;
+        const int32_t f = l.fault;
+        const Plain p = plain_limits(x, theta, r2, ic);
+        EXPECT_EQ(f, p.fault) << "type " << type << " sample " << s;
+        EXPECT_TRUE(same_bits(lo, p.lower)) << "type " << type << " sample " << s;
+        EXPECT_TRUE(same_bits(hi, p.upper)) << "type " << type << " sample " << s;
+        for (int32_t i = 0; i < boot_count(k); ++i)
+          ASSERT_TRUE(same_bits(w.rep[i], p.rep[i])) << "type " << type << " sample " << s << " replicate " << i;
+        for (int32_t i = 0; i < k; ++i)
+          ASSERT_TRUE(same_bits(w.pseudo[i], p.pseudo[i])) << "type " << type << " sample " << s << " value " << i;
+      }
     }
   }
 }
 
 TEST(Bootcl, SameDrawsFromAnySeeds) {
-  // Seeds mid-stream, at the ends of their cycles (the draws wrap round), and
-  // off the cycles altogether: the draws still follow `random` exactly.
-  ICommands ic;
-  ic.mean_type() = 2;
-  BootWork w;
-  const auto x = sample(30, 77, false);
-  const float theta = year_mean(x, ic);
-  Rand mid;
-  for (int i = 0; i < 12345; ++i) random(mid);
-  Rand end;
-  end.ix = w.cycles->x.seq[w.cycles->x.period - 2];
-  end.iy = w.cycles->y.seq[w.cycles->y.period - 5];
-  end.iz = w.cycles->z.seq[w.cycles->z.period - 1];
-  Rand off;
-  off.ix = 0;
-  for (const Rand& start : {mid, end, off}) {
-    Rand r1 = start, r2 = start;
-    const BootLimits l = bootcl(x, theta, ic.mean_type(), r1, w);
-    const float lo = l.lower, hi = l.upper;
-    const Plain p = plain_limits(x, theta, r2, ic);
-    EXPECT_TRUE(same_bits(lo, p.lower));
-    EXPECT_TRUE(same_bits(hi, p.upper));
-    for (int32_t i = 0; i < 1000; ++i) ASSERT_TRUE(same_bits(w.rep[i], p.rep[i])) << i;
-    EXPECT_EQ(r1.ix, r2.ix);
-    EXPECT_EQ(r1.iy, r2.iy);
-    EXPECT_EQ(r1.iz, r2.iz);
+  for (bool wide : kernel_forms()) {
+    SCOPED_TRACE(wide ? "eight side by side" : "four side by side");
+    // Seeds mid-stream, at the ends of their cycles (the draws wrap round), and
+    // off the cycles altogether: the draws still follow `random` exactly.
+    ICommands ic;
+    ic.mean_type() = 2;
+    BootWork w;
+    w.wide = wide;
+    const auto x = sample(30, 77, false);
+    const float theta = year_mean(x, ic);
+    Rand mid;
+    for (int i = 0; i < 12345; ++i) random(mid);
+    Rand end;
+    end.ix = w.cycles->x.seq[w.cycles->x.period - 2];
+    end.iy = w.cycles->y.seq[w.cycles->y.period - 5];
+    end.iz = w.cycles->z.seq[w.cycles->z.period - 1];
+    Rand off;
+    off.ix = 0;
+    for (const Rand& start : {mid, end, off}) {
+      Rand r1 = start, r2 = start;
+      const BootLimits l = bootcl(x, theta, ic.mean_type(), r1, w);
+      const float lo = l.lower, hi = l.upper;
+      const Plain p = plain_limits(x, theta, r2, ic);
+      EXPECT_TRUE(same_bits(lo, p.lower));
+      EXPECT_TRUE(same_bits(hi, p.upper));
+      for (int32_t i = 0; i < 1000; ++i) ASSERT_TRUE(same_bits(w.rep[i], p.rep[i])) << i;
+      EXPECT_EQ(r1.ix, r2.ix);
+      EXPECT_EQ(r1.iy, r2.iy);
+      EXPECT_EQ(r1.iz, r2.iz);
+    }
   }
 }
 
