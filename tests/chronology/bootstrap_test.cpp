@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "numerics/biwgt.h"
@@ -234,6 +235,25 @@ std::vector<bool> kernel_forms() {
   return forms;
 }
 
+// bootcl from the seeds `start` against the plain road from the same seeds:
+// the fault code, both limits, every replicate mean and pseudo-value to the
+// last bit, and the seeds both leave. The limits go to l.
+void expect_plain_bits(const std::vector<float>& x, float theta, const ICommands& ic, const Rand& start,
+                       BootWork& w, BootLimits& l) {
+  const int32_t k = int32_t(x.size());
+  Rand r1 = start, r2 = start;
+  l = bootcl(x, theta, ic.mean_type(), r1, w);
+  const Plain p = plain_limits(x, theta, r2, ic);
+  EXPECT_EQ(l.fault, p.fault);
+  EXPECT_TRUE(same_bits(l.lower, p.lower)) << l.lower << " " << p.lower;
+  EXPECT_TRUE(same_bits(l.upper, p.upper)) << l.upper << " " << p.upper;
+  EXPECT_EQ(r1.ix, r2.ix);  // the same number of draws
+  EXPECT_EQ(r1.iy, r2.iy);
+  EXPECT_EQ(r1.iz, r2.iz);
+  for (int32_t i = 0; i < boot_count(k); ++i) ASSERT_TRUE(same_bits(w.rep[i], p.rep[i])) << "replicate " << i;
+  for (int32_t i = 0; i < k; ++i) ASSERT_TRUE(same_bits(w.pseudo[i], p.pseudo[i])) << "value " << i;
+}
+
 TEST(Bootcl, SameLimitsAsPlainResampling) {
   for (bool wide : kernel_forms()) {
     SCOPED_TRACE(wide ? "eight side by side" : "four side by side");
@@ -244,26 +264,15 @@ TEST(Bootcl, SameLimitsAsPlainResampling) {
       ic.mean_type() = type;
       for (int32_t k : {6, 7, 9, 20, 61}) {
         for (bool ties : {false, true}) {
+          SCOPED_TRACE("type " + std::to_string(type) + " k " + std::to_string(k) + (ties ? " ties" : ""));
           const auto x = sample(k, uint32_t(k * 7 + (ties ? 1 : 0)), ties);
-          const float theta = year_mean(x, ic);
-          Rand r1, r2;
-          const BootLimits l = bootcl(x, theta, ic.mean_type(), r1, w);
-          const float lo = l.lower, hi = l.upper;
-          const int32_t f = l.fault;
-          const Plain p = plain_limits(x, theta, r2, ic);
-          EXPECT_EQ(f, p.fault) << "type " << type << " k " << k;
-          EXPECT_TRUE(same_bits(lo, p.lower)) << "type " << type << " k " << k << ": " << lo << " " << p.lower;
-          EXPECT_TRUE(same_bits(hi, p.upper)) << "type " << type << " k " << k << ": " << hi << " " << p.upper;
-          EXPECT_EQ(r1.ix, r2.ix);  // the same number of draws
-          // Every replicate mean and pseudo-value to the last bit.
-          for (int32_t i = 0; i < boot_count(k); ++i)
-            ASSERT_TRUE(same_bits(w.rep[i], p.rep[i])) << "type " << type << " k " << k << " replicate " << i;
-          for (int32_t i = 0; i < k; ++i)
-            ASSERT_TRUE(same_bits(w.pseudo[i], p.pseudo[i])) << "type " << type << " k " << k << " value " << i;
-          EXPECT_LE(lo, hi);
+          BootLimits l;
+          expect_plain_bits(x, year_mean(x, ic), ic, Rand{}, w, l);
+          if (HasFatalFailure()) return;
+          EXPECT_LE(l.lower, l.upper);
           if (type == 1 || type == 2) {
-            EXPECT_EQ(f, 0);  // a real interval, not the fallback
-            EXPECT_LT(lo, hi);
+            EXPECT_EQ(l.fault, 0);  // a real interval, not the fallback
+            EXPECT_LT(l.lower, l.upper);
           }
         }
       }
@@ -302,21 +311,10 @@ TEST(Bootcl, SameMeansOnAwkwardSamples) {
       ICommands ic;
       ic.mean_type() = type;
       for (std::size_t s = 0; s < samples.size(); ++s) {
-        const auto& x = samples[s];
-        const int32_t k = int32_t(x.size());
-        const float theta = year_mean(x, ic);
-        Rand r1, r2;
-        const BootLimits l = bootcl(x, theta, ic.mean_type(), r1, w);
-        const float lo = l.lower, hi = l.upper;
-        const int32_t f = l.fault;
-        const Plain p = plain_limits(x, theta, r2, ic);
-        EXPECT_EQ(f, p.fault) << "type " << type << " sample " << s;
-        EXPECT_TRUE(same_bits(lo, p.lower)) << "type " << type << " sample " << s;
-        EXPECT_TRUE(same_bits(hi, p.upper)) << "type " << type << " sample " << s;
-        for (int32_t i = 0; i < boot_count(k); ++i)
-          ASSERT_TRUE(same_bits(w.rep[i], p.rep[i])) << "type " << type << " sample " << s << " replicate " << i;
-        for (int32_t i = 0; i < k; ++i)
-          ASSERT_TRUE(same_bits(w.pseudo[i], p.pseudo[i])) << "type " << type << " sample " << s << " value " << i;
+        SCOPED_TRACE("type " + std::to_string(type) + " sample " + std::to_string(s));
+        BootLimits l;
+        expect_plain_bits(samples[s], year_mean(samples[s], ic), ic, Rand{}, w, l);
+        if (HasFatalFailure()) return;
       }
     }
   }
@@ -342,16 +340,9 @@ TEST(Bootcl, SameDrawsFromAnySeeds) {
     Rand off;
     off.ix = 0;
     for (const Rand& start : {mid, end, off}) {
-      Rand r1 = start, r2 = start;
-      const BootLimits l = bootcl(x, theta, ic.mean_type(), r1, w);
-      const float lo = l.lower, hi = l.upper;
-      const Plain p = plain_limits(x, theta, r2, ic);
-      EXPECT_TRUE(same_bits(lo, p.lower));
-      EXPECT_TRUE(same_bits(hi, p.upper));
-      for (int32_t i = 0; i < 1000; ++i) ASSERT_TRUE(same_bits(w.rep[i], p.rep[i])) << i;
-      EXPECT_EQ(r1.ix, r2.ix);
-      EXPECT_EQ(r1.iy, r2.iy);
-      EXPECT_EQ(r1.iz, r2.iz);
+      BootLimits l;
+      expect_plain_bits(x, theta, ic, start, w, l);
+      if (HasFatalFailure()) return;
     }
   }
 }
