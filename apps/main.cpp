@@ -30,7 +30,7 @@ int main() {
   // the process: the run goes on and ends with status 1
   std::signal(SIGPIPE, SIG_IGN);
   // the shared blocks, allocated once for the whole run
-  auto tsi1 = std::make_unique<Tsi1>();
+  auto tsi1 = std::make_unique<Tsi1>(Tsi1::Unfilled{});
   auto tsi2 = std::make_unique<Tsi2>();
   auto icommands = std::make_unique<ICommands>();
   auto commands = std::make_unique<Commands>();

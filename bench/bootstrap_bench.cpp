@@ -32,8 +32,8 @@ std::vector<float> year_values(int32_t k, uint32_t seed) {
 }
 
 float mean_of(std::vector<float> x, const ICommands& ic, Console& con) {
-  std::vector<float> work(x.size()), w(x.size(), 1.0f);
-  return biwgt(x, work, w, ic.mean_type(), con).mean;
+  std::vector<float> w(x.size(), 1.0f);
+  return biwgt(x, w, ic.mean_type(), con).mean;
 }
 
 void plain(const std::vector<float>& x, float theta, Rand& rnd, const ICommands& ic, Console& con,
@@ -46,7 +46,7 @@ void plain(const std::vector<float>& x, float theta, Rand& rnd, const ICommands&
   for (int32_t r = 0; r < b; ++r) {
     for (int32_t j = 0; j < k; ++j) sample[j] = x[int32_t(random(rnd) * float(k))];
     const std::size_t sk = std::size_t(k);
-    rep[r] = biwgt({sample.data(), sk}, {work.data(), sk}, {wts.data(), sk}, ic.mean_type(), con).mean;
+    rep[r] = biwgt({sample.data(), sk}, {wts.data(), sk}, ic.mean_type(), con).mean;
   }
   std::vector<float> values = x;
   std::array<float, 8> res{};

@@ -207,7 +207,7 @@ int32_t mccon(const JackknifeSample& js, float alpha, std::span<float> rep, std:
               Console& con) {
   // Jackknife: the mean with each value left out in turn. The weights and
   // scale of these means are not used; the work array behind the sample
-  // serves biwgt's absolute deviations and weights alike.
+  // serves biwgt's weights.
   float* x = js.x.data();
   float* work = js.work.data();
   const int32_t k = int32_t(js.x.size());
@@ -219,7 +219,7 @@ int32_t mccon(const JackknifeSample& js, float alpha, std::span<float> rep, std:
     update(k, x, m, work);
     x[i] = keep;
     const std::size_t sm = std::size_t(m);
-    const float mean = biwgt({work, sm}, {work + m, sm}, {work + 2 * m, sm}, js.mean_type, con).mean;
+    const float mean = biwgt({work, sm}, {work + m, sm}, js.mean_type, con).mean;
     js.pseudo[std::size_t(i)] = (js.theta - mean) * fk1;
   }
   return monte({js.theta, alpha, accel(js.pseudo.first(std::size_t(k))), rep}, res);

@@ -90,7 +90,7 @@ float accel(std::span<const float> pseudo);
 // One year's sample for the jackknife of mccon.
 struct JackknifeSample {
   std::span<float> x;       // the k values, each replaced by the removal code in turn and put back
-  std::span<float> work;    // 3k values: the sample of each leave-one-out mean, biwgt's work array and its weights
+  std::span<float> work;    // 2k values (or more): the sample of each leave-one-out mean and biwgt's weights
   std::span<float> pseudo;  // the k pseudo-values (out)
   float theta = 0.0f;       // the full-sample mean
   int32_t mean_type = 0;    // biwgt's mean type of the leave-one-out means

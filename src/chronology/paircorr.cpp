@@ -138,14 +138,18 @@ bool constant_over(const float* x, const int32_t* mask, int32_t n) {
 }
 
 void AllPairs::correlate(const Tsi1& t, int32_t nc, int32_t y0, int32_t min_years) {
+  GapIndex gaps;
+  if (nc >= 2) gaps.build(t, nc, y0);
+  correlate(t, nc, y0, min_years, gaps);
+}
+
+void AllPairs::correlate(const Tsi1& t, int32_t nc, int32_t y0, int32_t min_years, const GapIndex& gaps) {
   const std::size_t n = std::size_t(std::max(nc, 0));
   n_ = n;
   order_.resize(n);
   rank_.resize(n);
   out_.assign(n * (n - std::min<std::size_t>(n, 1)) / 2, PairR{});
   if (nc < 2) return;
-  GapIndex gaps;
-  gaps.build(t, nc, y0);
   for (int32_t j = 1; j <= nc; ++j) order_[std::size_t(j - 1)] = j;
   std::stable_sort(order_.begin(), order_.end(), [&](int32_t p, int32_t q) { return t.d(p, ify) < t.d(q, ify); });
   for (std::size_t q = 0; q < n; ++q) rank_[std::size_t(order_[q] - 1)] = int32_t(q);

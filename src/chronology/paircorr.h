@@ -61,10 +61,12 @@ bool constant_over(const float* x, const int32_t* mask, int32_t n);
 // 1-based; a pair of too few common years may hold 0 years).
 // The series are visited sorted by first year, in blocks of eight: a block
 // holds its series' values year by year, so that the eight partners of one
-// series in a year load together as one vector.
+// series in a year load together as one vector. gaps, when given, is the
+// index of the same series built from y0; otherwise the call builds its own.
 class AllPairs {
  public:
   void correlate(const Tsi1& t, int32_t nc, int32_t y0, int32_t min_years);
+  void correlate(const Tsi1& t, int32_t nc, int32_t y0, int32_t min_years, const GapIndex& gaps);
   const PairR& pair(int32_t i, int32_t j) const {
     std::size_t p = std::size_t(rank_[std::size_t(i - 1)]), q = std::size_t(rank_[std::size_t(j - 1)]);
     if (p > q) std::swap(p, q);

@@ -8,11 +8,17 @@
 namespace tovrin {
 
 RbarResult rbar_pairs(const Tsi1& t, int32_t nc) {
+  GapIndex gaps;
+  if (nc >= 2) gaps.build(t, nc, t.d(nc + 1, ify));
+  return rbar_pairs(t, nc, gaps);
+}
+
+RbarResult rbar_pairs(const Tsi1& t, int32_t nc, const GapIndex& gaps) {
   RbarResult res;
   if (nc < 2) return res;
   const int32_t y0 = t.d(nc + 1, ify), y1 = t.d(nc + 1, ily);
   AllPairs pairs;
-  pairs.correlate(t, nc, y0, 20);
+  pairs.correlate(t, nc, y0, 20, gaps);
   int64_t years = 0;
   // summed in pair order
   for (int32_t i = 1; i < nc; ++i) {
@@ -35,7 +41,7 @@ RbarResult rbar_pairs(const Tsi1& t, int32_t nc) {
   return res;
 }
 
-float rbar(const Tsi1& t, int32_t nc, Units& units, int report_unit) {
+float rbar(const Tsi1& t, int32_t nc, const GapIndex& gaps, Units& units, int report_unit) {
   static const Format kConsole("(/1x,'all possible series rbar: ',f7.4,2x,'+/-',f9.4,' 1sd')");
   // an undefined rbar (no pair correlated) as the report shows it: -99.000
   static const Format kConsoleUndefined("(/1x,'all possible series rbar: ',f7.3,2x,'+/-',f9.4,' 1sd')");
@@ -45,7 +51,7 @@ float rbar(const Tsi1& t, int32_t nc, Units& units, int report_unit) {
   static const Format kRepCorrs("(/t8,'percent of all possible correlations used ','(n>20 years): ',t68,f6.2)");
   static const Format kRepYears("(t8,'percent of all possible tree-ring years ','used in rbar: ',t68,f6.2)");
   static const Format kConstant("(t8,'pairs left out, a series constant over ','their common years: ',t68,i6)");
-  const RbarResult res = rbar_pairs(t, nc);
+  const RbarResult res = rbar_pairs(t, nc, gaps);
   Console& con = units.console();
   con.write(res.stats.rbar == kUndefined ? kConsoleUndefined : kConsole, {res.stats.rbar, res.stats.sdev});
   units.write(report_unit, kHeading, {});

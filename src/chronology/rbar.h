@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "chronology/corrstats.h"
+#include "chronology/paircorr.h"
 #include "series/blocks.h"
 #include "series/io.h"
 
@@ -21,10 +22,12 @@ struct RbarResult {
 // The correlations of all pairs of series 1..nc over the span of detail row
 // nc+1 (series matrix row 1 = its first year). A pair is correlated over its
 // common years with a value in both series when they are more than 20.
+// gaps, when given, is the index of the same series from that first year.
 RbarResult rbar_pairs(const Tsi1& t, int32_t nc);
+RbarResult rbar_pairs(const Tsi1& t, int32_t nc, const GapIndex& gaps);
 
 // rbar: the mean inter-series correlation of the stage: rbar_pairs with its
 // console summary and main-report section on the report unit. Returns rbar, or -99 when no pair was correlated.
-float rbar(const Tsi1& t, int32_t nc, Units& units, int report_unit);
+float rbar(const Tsi1& t, int32_t nc, const GapIndex& gaps, Units& units, int report_unit);
 
 }  // namespace tovrin

@@ -63,7 +63,7 @@ YearMean robyear(const Tsi1& tsi1, const float* row_values, int32_t year, const 
   y.seg = float(sum_seg) / float(k);
   y.age = float(sum_age) / float(k);
   const std::size_t sk = std::size_t(k);
-  const RobustMean m = biwgt({sample, sk}, {w.work, sk}, {bw, sk}, mean_type, con);
+  const RobustMean m = biwgt({sample, sk}, {bw, sk}, mean_type, con);
   y.mean = m.mean;
   y.scale = m.scale;
   y.se = m.se;
@@ -198,7 +198,7 @@ YearLists take_years(const MeanSeries& out, const MeanSpan& span, const YearSett
   std::vector<float> samples;
   const std::size_t nc = std::size_t(std::max(tsi1.nc, 1));
   std::vector<float> weight_row(nc), bw(nc);
-  const YearWork work{out.values, out.sample, out.work, bw.data(), weight_row.data()};
+  const YearWork work{out.values, out.sample, bw.data(), weight_row.data()};
   RowBlocks rows(tsi1, span.n);
   YearLists lists;
   lists.before.assign(std::size_t(std::max(span.n, 1)), 0.0f);

@@ -67,14 +67,13 @@ struct YearMean {
 struct YearWork {
   float* values;      // the year's values in series order (out)
   float* sample;      // the sample handed to biwgt
-  float* work;        // biwgt's work
   float* bw;          // biwgt's weights (nc values)
   float* weight_row;  // each series' weight (nc values, out)
 };
 
 // robyear: the mean of row `row` (year `year`) over series 1..nc under the
 // mean type. w.values receives the year's values in series order, w.sample
-// and w.work are handed to biwgt, w.bw holds biwgt's weights, and
+// is handed to biwgt, w.bw holds biwgt's weights, and
 // w.weight_row gets each series' weight (-9.99 for a series without a value;
 // 1.0 unless the biweight iterated). A value that is not a finite number is
 // no part of the year's sample, as a missing one. With no series present

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 #include "chronology/corrstats.h"
 #include "series/stats.h"
@@ -120,6 +121,13 @@ void write_blocks(const RunrTable& table, int32_t m, Units& units, int unit) {
 
 void runr(const Tsi1& t, int32_t nc, int32_t L, int32_t O, RunrTable& table, int32_t& m, Units& units,
           int report_unit) {
+  GapIndex gaps;
+  gaps.build(t, nc, t.d(nc + 1, ify));
+  runr(t, nc, L, O, table, m, units, report_unit, std::move(gaps));
+}
+
+void runr(const Tsi1& t, int32_t nc, int32_t L, int32_t O, RunrTable& table, int32_t& m, Units& units,
+          int report_unit, GapIndex gaps) {
   static const Format kSettings("(1x,'window length: ',t22,i5,/1x,'window overlap: ',t22,i5)");
   static const Format kSegments("(1x,'segments calculated: ',t22,i5)");
   static const Format kHeading("(/t2,'|--------------------------- running rbar ','statistics --------------------------|')");
@@ -131,7 +139,7 @@ void runr(const Tsi1& t, int32_t nc, int32_t L, int32_t O, RunrTable& table, int
   con.write(kSettings, {L, O});
   const int32_t y0 = t.d(nc + 1, ify), y1 = t.d(nc + 1, ily);
   RunrWork work;
-  work.gaps.build(t, nc, y0);
+  work.gaps = std::move(gaps);
   int32_t constant = 0, short_overlap = 0;
   for (const int32_t f : window_starts(y0, y1 - y0 + 1, L, O)) {
     if (f + L - 1 > y1) break;  // every later window ends later still

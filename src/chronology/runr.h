@@ -57,8 +57,11 @@ WindowRbar rrbar(const Tsi1& t, int32_t nc, int32_t f, int32_t L, RunrWork& work
 // window kept goes to a row of the table (m rows); console lines
 // and the main-report section on the report unit, closed by the counts of the
 // covering pairs left out (a series constant in the window; fewer than two
-// years with values in both). L and O are option 16.
+// years with values in both). L and O are option 16. gaps, when given, is the
+// index of the same series from the first year of the span, taken over.
 void runr(const Tsi1& t, int32_t nc, int32_t L, int32_t O, RunrTable& table, int32_t& m, Units& units,
           int report_unit);
+void runr(const Tsi1& t, int32_t nc, int32_t L, int32_t O, RunrTable& table, int32_t& m, Units& units,
+          int report_unit, GapIndex gaps);
 
 }  // namespace tovrin

@@ -361,7 +361,7 @@ void mean_curve(Tsi1& t, const DetrendWork& work, Console& con) {
     if (k > 0) {
       const std::size_t sk = std::size_t(k);
       t.mean_curve[std::size_t(i - 1)] =
-          biwgt({work.measured, sk}, {work.fit, sk}, {work.start_curve, sk}, kArithmetic, con).mean;
+          biwgt({work.measured, sk}, {work.start_curve, sk}, kArithmetic, con).mean;
     } else {
       t.mean_curve[std::size_t(i - 1)] = kMissing;
     }

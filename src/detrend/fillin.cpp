@@ -120,7 +120,7 @@ void trend_of(Tsi1& t, int32_t j, const TrendWork& w, std::vector<int32_t>& gaps
 void gap_chronology(const Tsi1& t, int32_t N, int32_t* count, float* chron, float* trend, float* weights,
                     Console& con) {
   constexpr int32_t kBiweight = 2;
-  std::vector<float> values(std::size_t(std::max(t.nc, 1))), work(values.size()), wts(values.size());
+  std::vector<float> values(std::size_t(std::max(t.nc, 1))), wts(values.size());
   for (int32_t r = 1; r <= N; ++r) {
     int32_t k = 0;
     for (int32_t j = 1; j <= t.nc; ++j) {
@@ -131,7 +131,7 @@ void gap_chronology(const Tsi1& t, int32_t N, int32_t* count, float* chron, floa
     chron[r - 1] = kMissing;
     if (k == 0) continue;
     const std::size_t sk = std::size_t(k);
-    chron[r - 1] = biwgt({values.data(), sk}, {work.data(), sk}, {wts.data(), sk}, kBiweight, con).mean;
+    chron[r - 1] = biwgt({values.data(), sk}, {wts.data(), sk}, kBiweight, con).mean;
   }
   for (int32_t i = 0; i < N; ++i) weights[i] = count[i] > 0 ? 1.0f : kGapWeight;
   float p = 0.0f;

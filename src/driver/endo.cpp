@@ -32,14 +32,14 @@ void mark_series(Run& run, int32_t j) {
   const std::size_t sn = std::size_t(std::max(n, 0));
   std::vector<float> outliers(sn, 1.0f);
   // the residuals as they were, and the deviations as the sample of the mean
-  // with the mean's own work (the sample's deviations and weights)
-  std::vector<float> residuals(sn), sample(sn), sample_deviations(sn), weights(sn);
+  // with the mean's own work (the sample's weights)
+  std::vector<float> residuals(sn), sample(sn), weights(sn);
   for (int32_t i = 0; i < n; ++i) {
     residuals[std::size_t(i)] = x[i];
     x[i] = 1.0f + x[i] - t.mean_curve[std::size_t(r0 + i)];
     sample[std::size_t(i)] = x[i];
   }
-  const RobustMean m = biwgt(sample, sample_deviations, weights, run.snap.mean_type(), run.units.console());
+  const RobustMean m = biwgt(sample, weights, run.snap.mean_type(), run.units.console());
   const float mean = m.mean, scale = m.scale;
   for (int32_t i = 0; i < n; ++i) {
     const bool outlier = scale > 0.0f && std::abs((x[i] - mean) / scale) > kOutlierZ;

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "chronology/comper.h"
@@ -165,7 +166,12 @@ void group_statistics(Run& run, GroupStage stage) {
   const GroupInfo& g = info(stage);
   const ICommands& o = run.snap;
 
-  run.rbar = rbar(t, nc, units, kReportUnit);
+  // where each series has gaps and runs of one value: the same for the
+  // correlations of all pairs and those of the running windows (the common
+  // period analysis between them changes no value and no year of a series)
+  GapIndex gaps;
+  gaps.build(t, nc, t.d(nc + 1, ify));
+  run.rbar = rbar(t, nc, gaps, units, kReportUnit);
 
   if (o.common_first() != 0 && o.common_last() != 0) {
     if (stage != GroupStage::prewhitened) number_trees(run);
@@ -184,7 +190,7 @@ void group_statistics(Run& run, GroupStage stage) {
   }
   units.console().write(g.running, {});
   const std::size_t k = runr_index(stage);
-  runr(t, nc, window, o.rbar_overlap(), run.runr_tables[k], run.runr_windows, units, kReportUnit);
+  runr(t, nc, window, o.rbar_overlap(), run.runr_tables[k], run.runr_windows, units, kReportUnit, std::move(gaps));
   run.runr_counts[k] = run.runr_windows;
   const RunrTable& table = run.runr_tables[k];
   write_runr_file(run, g, table);

@@ -36,12 +36,10 @@ struct RobustMean {
 // mean_type is option 12's mean type: kArithmeticMean, -p the p-th quantile
 // (p = 1 to 100), any other value the biweight mean with tuning constant
 // kBiweightTuning. On the quantile and biweight paths the sample comes back
-// sorted ascending; on the biweight path deviations (as many values as the
-// sample) holds the sorted absolute deviations from the median. weights (as
-// many values as the sample, in its order on return) are written only when
-// the biweight is iterated (iter = 3); otherwise they keep the caller's
-// values. An empty sample is fatal: message, wait for RETURN, stop.
-RobustMean biwgt(std::span<float> sample, std::span<float> deviations, std::span<float> weights, int32_t mean_type,
-                 Console& con);
+// sorted ascending. weights (as many values as the sample, in its order on
+// return) are written only when the biweight is iterated (iter = 3);
+// otherwise they keep the caller's values. An empty sample is fatal: message,
+// wait for RETURN, stop.
+RobustMean biwgt(std::span<float> sample, std::span<float> weights, int32_t mean_type, Console& con);
 
 }  // namespace tovrin

@@ -9,8 +9,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tovrin {
@@ -41,6 +44,36 @@ struct Field {
 
 using Ident = Field<8>;
 
+// Storage for the large matrices: taken zeroed from the system (calloc) and
+// left as it comes, so that capacity never touched costs no memory and no
+// time; an element is written by its first use. A vector of it with n
+// elements holds n zeros.
+template <class T>
+struct ZeroPages {
+  using value_type = T;
+  ZeroPages() = default;
+  template <class U>
+  ZeroPages(const ZeroPages<U>&) {}
+  T* allocate(std::size_t n) {
+    if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* p, std::size_t) { std::free(p); }
+  // a new element keeps calloc's zeros; any other construction as usual
+  template <class U>
+  void construct(U* p) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+  template <class U>
+  bool operator==(const ZeroPages<U>&) const {
+    return true;
+  }
+};
+
 // Columns of the detail table: one row per series (rows 1..nc), row nc+1 the
 // chronology span. The abbreviations are the column heads of the detail file.
 enum DetailCol : int {
@@ -58,10 +91,22 @@ enum DetailCol : int {
 
 // tsi1: the series store of the current data file.
 struct Tsi1 {
+  using Matrix = std::vector<float, ZeroPages<float>>;
+  static constexpr std::size_t kCells = std::size_t(kMaxYears) * kMaxSeries;
+  // The program's store: the matrix left as the system gives it, since
+  // reading a data file sets every column it uses. Default-constructed, the
+  // matrix is missing throughout.
+  struct Unfilled {};
+  Tsi1() = default;
+  explicit Tsi1(Unfilled) : x(kCells) {}
+
   // Series matrix, one series per column, column-major: series j (1-based)
   // occupies x[(j-1)*kMaxYears ... j*kMaxYears-1]; row 1 is the first year of
-  // the chronology span once the series are aligned.
-  std::vector<float> x = std::vector<float>(std::size_t(kMaxYears) * kMaxSeries, kMissing);
+  // the chronology span once the series are aligned. Reading a data file
+  // sets columns 1..nc, missing (-9.99) wherever the series has no value;
+  // the columns beyond are not used (missing, or zeros in an unfilled store
+  // until a file with as many series was read).
+  Matrix x = Matrix(kCells, kMissing);
   std::array<float, kMaxYears> mean_curve{};
   // Detail table, 1502 rows by 10 columns.
   std::vector<int32_t> detail = std::vector<int32_t>(std::size_t(kMaxSeries + 2) * 10, 0);

@@ -78,10 +78,16 @@ bool ScriptConsole::get_line(std::string& line) {
 // One file on a unit. Records are read from an in-memory copy of the file,
 // taken when reading starts after the last write; writes are appended.
 struct Units::File : LineSource {
+  // One record of the copy: where it starts and its length, without the
+  // line end.
+  struct Record {
+    std::size_t start = 0, length = 0;
+  };
   std::string name;
   std::FILE* fp = nullptr;
-  std::vector<std::string> lines;  // records, when loaded for reading
-  std::size_t pos = 0;             // next record to read
+  std::string content;          // the copy, when loaded for reading
+  std::vector<Record> lines;    // its records
+  std::size_t pos = 0;          // next record to read
   bool loaded = false;
   bool dirty = false;  // written since the records were loaded
   bool at_end = false;  // the stream stands at the end of the file: appends need no seek
@@ -103,7 +109,7 @@ struct Units::File : LineSource {
     if (loaded && !dirty) return;
     std::fflush(fp);
     lines.clear();
-    std::string content;
+    content.clear();
     std::fseek(fp, 0, SEEK_END);
     long size = std::ftell(fp);
     std::fseek(fp, 0, SEEK_SET);
@@ -118,7 +124,7 @@ struct Units::File : LineSource {
       std::size_t end = nl == std::string::npos ? content.size() : nl;
       std::size_t e = end;
       if (e > start && content[e - 1] == '\r') --e;
-      lines.emplace_back(content, start, e - start);
+      lines.push_back({start, e - start});
       if (nl == std::string::npos) break;
       start = nl + 1;
     }
@@ -133,7 +139,8 @@ struct Units::File : LineSource {
       line.clear();
       return false;
     }
-    line = lines[pos++];
+    const Record r = lines[pos++];
+    line.assign(content, r.start, r.length);
     return true;
   }
 

@@ -196,7 +196,10 @@ void keep_series(DataFile& f, int32_t position) {
   const int32_t missing =
       mia(counted(work, n), s.id, j, counted(mask, n), first, f.transformation, f.units, kReportUnit);
   if (missing > 0) ++f.result.gap_series;
-  std::copy_n(work, n, tsi1.series(j));
+  // the column: the values from row 1, missing in every row after them
+  float* column = tsi1.series(j);
+  std::copy_n(work, n, column);
+  std::fill(column + n, column + kMaxYears, kMissing);
   const Moments mo = moment1(counted(work, n), counted(mask, n));
   const float row[7] = {static_cast<float>(n - missing), mo.ave, mo.sdev, mo.skew, mo.curt, mo.sens, mo.ac1};
   for (int k = 1; k <= 7; ++k) f.stats.at(j, k) = row[k - 1];
@@ -299,7 +302,8 @@ DataFileRead trread(Tsi1& tsi1, SeriesStats& stats, std::span<char> title, ReadS
              .file = {.units = units, .unit = kDataUnit, .header = cmd.header}};
   f.file.title = f.reader_title.span();
 
-  std::fill(tsi1.x.begin(), tsi1.x.end(), kMissing);
+  // the columns of the file read before; each series kept sets its own
+  const int32_t columns_before = tsi1.nc;
   tsi1.nc = 0;
   units.write(kReportUnit, kReadHead, {});
   while (true) {
@@ -314,6 +318,8 @@ DataFileRead trread(Tsi1& tsi1, SeriesStats& stats, std::span<char> title, ReadS
     if (f.batch && tsi1.d(position, icu) != 1) continue;
     keep_series(f, position);
   }
+  // columns the file before used and this one does not: all missing
+  for (int32_t j = tsi1.nc + 1; j <= columns_before; ++j) std::fill_n(tsi1.series(j), kMaxYears, kMissing);
   finish(f, ic);
   return f.result;
 }

@@ -195,7 +195,7 @@ Plain plain_limits(const std::vector<float>& x, float theta, Rand& rnd, const IC
     for (int32_t j = 0; j < k; ++j) sample[j] = x[int32_t(random(rnd) * float(k))];
     std::vector<float> wts(k, 1.0f);
     const std::size_t sk = std::size_t(k);
-    rep[r] = biwgt({sample.data(), sk}, {work.data(), sk}, {wts.data(), sk}, ic.mean_type(), con).mean;
+    rep[r] = biwgt({sample.data(), sk}, {wts.data(), sk}, ic.mean_type(), con).mean;
   }
   std::vector<float> values = x, pseudo(k);
   std::array<float, 8> res;
@@ -208,8 +208,8 @@ Plain plain_limits(const std::vector<float>& x, float theta, Rand& rnd, const IC
 
 float year_mean(std::vector<float> x, const ICommands& ic) {
   ScriptConsole con;
-  std::vector<float> work(x.size()), wts(x.size(), 1.0f);
-  return biwgt(x, work, wts, ic.mean_type(), con).mean;
+  std::vector<float> wts(x.size(), 1.0f);
+  return biwgt(x, wts, ic.mean_type(), con).mean;
 }
 
 // Deterministic test samples: ring-width-like values with ties and an outlier.

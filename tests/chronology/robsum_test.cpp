@@ -184,8 +184,8 @@ TEST_F(Robsum, PermutedSeriesKeepTheirMeansAndWeights) {
   run('s');
   const auto crn0 = crn, sd0 = sd, se0 = se;
   std::vector<std::vector<float>> w0;
-  std::vector<float> values(nser), sample(nser), work(nser), bw(nser), row(nser);
-  const YearWork yw{values.data(), sample.data(), work.data(), bw.data(), row.data()};
+  std::vector<float> values(nser), sample(nser), bw(nser), row(nser);
+  const YearWork yw{values.data(), sample.data(), bw.data(), row.data()};
   int iterated = 0, downweighted = 0;
   for (int i = 1; i <= nyears; ++i) {
     const auto y = robyear(*tsi1_, i, 1899 + i, yw, ic_.mean_type(), con_);
@@ -430,7 +430,7 @@ std::pair<float, float> plain_limits(std::vector<float> x, float theta, Rand& rn
   for (int32_t r = 0; r < b; ++r) {
     for (int32_t j = 0; j < k; ++j) draw[std::size_t(j)] = x[std::size_t(random(rnd) * float(k))];
     std::vector<float> wts(uk, 1.0f);
-    rep[std::size_t(r)] = biwgt({draw.data(), uk}, {work.data(), uk}, wts, ic.mean_type(), con).mean;
+    rep[std::size_t(r)] = biwgt({draw.data(), uk}, wts, ic.mean_type(), con).mean;
   }
   std::vector<float> pseudo(uk);
   std::array<float, 8> res;

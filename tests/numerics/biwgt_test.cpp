@@ -18,10 +18,9 @@ Result run(std::vector<float>& x, int32_t type, std::vector<float>* weights = nu
   ICommands ic;
   ic.mean_type() = type;
   ScriptConsole con;
-  std::vector<float> work(x.size() + 1);
   std::vector<float> w(x.size() + 1, 1.0f);
   const std::size_t n = x.size();
-  const RobustMean m = biwgt(x, {work.data(), n}, {weights ? weights->data() : w.data(), n}, ic.mean_type(), con);
+  const RobustMean m = biwgt(x, {weights ? weights->data() : w.data(), n}, ic.mean_type(), con);
   return {m.mean, m.scale, m.se, m.vr, m.iter};
 }
 
@@ -167,9 +166,9 @@ TEST(Biwgt, NoValuesIsFatal) {
   ICommands ic;
   ic.mean_type() = 2;
   ScriptConsole con({""});
-  float x[1] = {0}, work[1], w[1];
+  float x[1] = {0}, w[1];
   try {
-    biwgt({x, 0}, {work, 0}, {w, 0}, ic.mean_type(), con);
+    biwgt({x, 0}, {w, 0}, ic.mean_type(), con);
     FAIL() << "no stop";
   } catch (const ProgramStop& s) {
     EXPECT_EQ(s.status, 1);
