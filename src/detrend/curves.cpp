@@ -340,19 +340,22 @@ void curve(std::span<const float> y, std::span<float> crv, CurveRecord& record, 
   if (!(b > 0.0)) b = kCurveFlatRate;
   double s = kCurveFirstStep;
 
-  double a = 0.0, d = 0.0, sy_total = 0.0;
+  // the sum of the measurements, the same for every rate tried
+  double sy = 0.0;
+  for (int32_t t = 1; t <= n; ++t) sy += double(y[t - 1]);
+  double a = 0.0, d = 0.0;
   // Least-squares a, d of y on exp(-q t) and the sum of squares; false when
-  // the rate overflows or the sums leave a safe range.
+  // the rate overflows or the sums leave a safe range. The curve is formed
+  // first and summed after, so that no running sum waits on a call of exp.
   auto evaluate = [&](double q, double& ss) {
     if (double(n) * std::fabs(q) > kCurveMaxExponent) return false;
-    double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+    for (int32_t t = 1; t <= n; ++t) crv[t - 1] = float(std::exp(-q * double(t)));
+    double sx = 0.0, sxx = 0.0, sxy = 0.0;
     for (int32_t t = 1; t <= n; ++t) {
-      const float x = float(std::exp(-q * double(t)));
-      crv[t - 1] = x;
-      sx += double(x);
-      sy += double(y[t - 1]);
-      sxx += double(x) * double(x);
-      sxy += double(x) * double(y[t - 1]);
+      const double x = double(crv[t - 1]);
+      sx += x;
+      sxx += x * x;
+      sxy += x * double(y[t - 1]);
     }
     if (sx > kCurveSumLimit || sx < kCurveSumFloor || sxx > kCurveSumLimit || sxx < kCurveSumFloor)
       return false;
@@ -363,7 +366,6 @@ void curve(std::span<const float> y, std::span<float> crv, CurveRecord& record, 
       const double r = double(y[t - 1]) - d - a * double(crv[t - 1]);
       ss += r * r;
     }
-    sy_total = sy;
     return true;
   };
 
@@ -409,7 +411,7 @@ void curve(std::span<const float> y, std::span<float> crv, CurveRecord& record, 
   record.b = float(b);
   record.asymptote = float(d);
   record.pith_offset = float(iteration);
-  record.tag = float(sy_total);
+  record.tag = float(sy);
   for (int32_t t = 1; t <= N; ++t) crv[t - 1] = float(a * std::exp(-b * double(t)) + d);
 }
 

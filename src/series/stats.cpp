@@ -3,6 +3,7 @@
 // the last printed digit.
 #include "series/stats.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -180,11 +181,65 @@ void mfs1(const float* x, float* work, const float* weight, int n, float& med,
   summary(work, k, med, uhinge, lhinge, spread, xmin, xmax);
 }
 
-// Quicksort with insertion sort below 7 elements; the partition element is
-// picked by the generator g = (211 g + 1663) mod 7875 at l + (r-l+1) g / 7875.
-// The larger part waits on the stack while the smaller one is sorted, so the
-// stack never holds more than log2(n) ranges: 64 ranges cover any int count.
+namespace {
+
+// Sorts of this many values up to kRadixMost go by their bits (radix_sort).
+constexpr int kRadixLeast = 256;
+constexpr int kRadixMost = 4096;
+
+// The bits of a float as an unsigned key in the order of the values (the
+// sign bit set for a positive value, every bit flipped for a negative one),
+// and back.
+inline uint32_t ascending_key(float v) {
+  const uint32_t u = std::bit_cast<uint32_t>(v);
+  return u ^ ((u >> 31) != 0 ? 0xffffffffu : 0x80000000u);
+}
+inline float key_value(uint32_t k) { return std::bit_cast<float>(k ^ ((k >> 31) != 0 ? 0x80000000u : 0xffffffffu)); }
+
+// Sorts x[0..n-1] (n up to kRadixMost) ascending by their keys, eleven bits
+// at a time from the lowest. Returns false, leaving x as it was, when x
+// holds a value that is not a number or a negative zero: every other sample
+// has one ascending order with equal values of equal bits, so any sort gives
+// it bit for bit; those two can come out in another order than the
+// quicksort's.
+bool radix_sort(int n, float* x) {
+  constexpr int kBits = 11, kBuckets = 1 << kBits;
+  constexpr uint32_t kLow = kBuckets - 1;
+  uint32_t a[kRadixMost], b[kRadixMost];
+  uint32_t c0[kBuckets] = {}, c1[kBuckets] = {}, c2[kBuckets] = {};
+  for (int i = 0; i < n; ++i) {
+    const uint32_t u = std::bit_cast<uint32_t>(x[i]);
+    if ((u & 0x7fffffffu) > 0x7f800000u || u == 0x80000000u) return false;
+    const uint32_t k = ascending_key(x[i]);
+    a[i] = k;
+    ++c0[k & kLow];
+    ++c1[(k >> kBits) & kLow];
+    ++c2[k >> (2 * kBits)];
+  }
+  // bucket counts to the first place of each bucket
+  uint32_t s0 = 0, s1 = 0, s2 = 0;
+  for (int d = 0; d < kBuckets; ++d) {
+    const uint32_t t0 = c0[d], t1 = c1[d], t2 = c2[d];
+    c0[d] = s0, c1[d] = s1, c2[d] = s2;
+    s0 += t0, s1 += t1, s2 += t2;
+  }
+  for (int i = 0; i < n; ++i) b[c0[a[i] & kLow]++] = a[i];
+  for (int i = 0; i < n; ++i) a[c1[(b[i] >> kBits) & kLow]++] = b[i];
+  for (int i = 0; i < n; ++i) b[c2[a[i] >> (2 * kBits)]++] = a[i];
+  for (int i = 0; i < n; ++i) x[i] = key_value(b[i]);
+  return true;
+}
+
+}  // namespace
+
+// Samples of a few hundred to a few thousand values go by their bits where
+// that gives the quicksort's result. The quicksort: insertion sort below 7
+// elements; the partition element is picked by the generator
+// g = (211 g + 1663) mod 7875 at l + (r-l+1) g / 7875. The larger part waits
+// on the stack while the smaller one is sorted, so the stack never holds
+// more than log2(n) ranges: 64 ranges cover any int count.
 void qcksrt(int n, float* x) {
+  if (n >= kRadixLeast && n <= kRadixMost && radix_sort(n, x)) return;
   constexpr int kInsertion = 7;
   constexpr int kMaxRanges = 64;
   int lstack[kMaxRanges];

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -235,6 +236,35 @@ TEST(Qcksrt, MatchesStdSort) {
     qcksrt(static_cast<int>(got.size()), got.data());
     std::sort(want.begin(), want.end());
     EXPECT_EQ(got, want) << "n = " << in.size();
+  }
+}
+
+// Samples of a year's size (a few hundred to a few thousand values, sorted
+// by their bits): negative and positive values, ties, infinities and +0 come
+// out as std::sort puts them, bit for bit; a sample with a negative zero
+// still comes out ascending.
+TEST(Qcksrt, YearSizedSamplesToTheBit) {
+  std::mt19937 gen(4711);
+  std::uniform_real_distribution<float> real(-3.0f, 3.0f);
+  const float inf = std::numeric_limits<float>::infinity();
+  for (int n : {255, 256, 1500, 4096, 4097}) {
+    std::vector<float> x(static_cast<std::size_t>(n));
+    for (auto& e : x) {
+      e = std::round(real(gen) * 100.0f) / 100.0f;  // ties
+      if (e == 0.0f) e = 0.0f;                         // +0 only
+    }
+    x[7] = inf, x[11] = -inf, x[13] = 1.0e-40f, x[17] = -1.0e-40f;  // and two subnormals
+    std::vector<float> got = x, want = x;
+    qcksrt(n, got.data());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(std::memcmp(got.data(), want.data(), want.size() * sizeof(float)), 0) << "n = " << n;
+
+    x[19] = -0.0f;  // the quicksort's own order of -0 and +0
+    got = x;
+    qcksrt(n, got.data());
+    want = x;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want) << "n = " << n;  // by value: -0 equals +0
   }
 }
 
