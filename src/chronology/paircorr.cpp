@@ -29,36 +29,49 @@ constexpr int kSameLanes = 32;  // pairs of SameRows summed together
 // (its result is not written).
 TOVRIN_AVX2_CLONES void lanes_r(const float* x, const float* y, int32_t y_row,
                                                               const int32_t* a, const int32_t* b, PairR* out) {
-  int32_t lo = kMaxYears, hi = 0;
+  // [lo, hi): rows of any busy lane; [inner_lo, inner_hi): rows inside the
+  // span of every busy lane, which need no mask (an idle lane's sums are not
+  // used, so it may take any value)
+  int32_t lo = kMaxYears, hi = 0, inner_lo = 0, inner_hi = kMaxYears;
   M8 va, vb;
   V8 fk;
   for (int l = 0; l < kLanes; ++l) {
-    if (a[l] < b[l]) lo = std::min(lo, a[l]), hi = std::max(hi, b[l]);
+    if (a[l] < b[l]) {
+      lo = std::min(lo, a[l]), hi = std::max(hi, b[l]);
+      inner_lo = std::max(inner_lo, a[l]), inner_hi = std::min(inner_hi, b[l]);
+    }
     va[l] = a[l];
     vb[l] = b[l];
     fk[l] = float(std::max(b[l] - a[l], 1));
   }
+  if (inner_lo >= inner_hi) inner_lo = inner_hi = hi;  // no row inside every span
   const V8 zero = {};
   V8 sx = zero, sy = zero, sxx = zero, syy = zero, sxy = zero;
   const float* row0 = y - std::ptrdiff_t(y_row) * kLanes;
-  for (int32_t t = lo; t < hi; ++t) {
-    const M8 in = (va <= t) & (vb > t);
+  auto sums = [&](int32_t t, bool masked) {
+    const M8 in = masked ? (va <= t) & (vb > t) : M8{} - 1;
     V8 vy;
     __builtin_memcpy(&vy, row0 + std::ptrdiff_t(t) * kLanes, sizeof vy);
     sx += reinterpret_cast<V8>(reinterpret_cast<M8>(zero + x[t]) & in);
     sy += reinterpret_cast<V8>(reinterpret_cast<M8>(vy) & in);
-  }
+  };
+  for (int32_t t = lo; t < inner_lo; ++t) sums(t, true);
+  for (int32_t t = inner_lo; t < inner_hi; ++t) sums(t, false);
+  for (int32_t t = inner_hi; t < hi; ++t) sums(t, true);
   const V8 mx = sx / fk, my = sy / fk;
-  for (int32_t t = lo; t < hi; ++t) {
-    const M8 in = (va <= t) & (vb > t);
+  auto products = [&](int32_t t, bool masked) {
+    const M8 in = masked ? (va <= t) & (vb > t) : M8{} - 1;
+    const V8 dx = reinterpret_cast<V8>(reinterpret_cast<M8>(x[t] - mx) & in);
     V8 vy;
     __builtin_memcpy(&vy, row0 + std::ptrdiff_t(t) * kLanes, sizeof vy);
-    const V8 dx = reinterpret_cast<V8>(reinterpret_cast<M8>(x[t] - mx) & in);
     const V8 dy = reinterpret_cast<V8>(reinterpret_cast<M8>(vy - my) & in);
     sxx += dx * dx;
     syy += dy * dy;
     sxy += dx * dy;
-  }
+  };
+  for (int32_t t = lo; t < inner_lo; ++t) products(t, true);
+  for (int32_t t = inner_lo; t < inner_hi; ++t) products(t, false);
+  for (int32_t t = inner_hi; t < hi; ++t) products(t, true);
   for (int l = 0; l < kLanes; ++l) {
     if (a[l] >= b[l]) continue;
     const float den = std::sqrt(sxx[l] * syy[l]);
