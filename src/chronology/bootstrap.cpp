@@ -421,51 +421,6 @@ void interleave(const float* src, int32_t stride, int32_t n, float* v) {
   }
 }
 
-// The first position p of the ascending v (every L-th entry) with
-// v[p] >= med, or n.
-template <int32_t L>
-int32_t first_at_least(const float* v, int32_t n, float med) {
-  int32_t lo = 0, hi = n;
-  while (lo < hi) {
-    const int32_t mid = (lo + hi) / 2;
-    if (v[L * mid] < med)
-      lo = mid + 1;
-    else
-      hi = mid;
-  }
-  return lo;
-}
-
-// The median absolute deviation about med of the ascending v[0..n-1] (every
-// L-th entry), as biwgt takes it: the mean of the h-th and the
-// (n - h + 1)-th smallest |v - med|, h = (n + 1) / 2, which are one value
-// for odd n and neighbours for even n. The deviations left of the median and
-// right of it are each ascending, so the h-th of their union is found by
-// bisection and the next one follows it.
-template <int32_t L>
-float median_deviation(const float* v, int32_t n, float med) {
-  const int32_t kk = (n + 1) / 2;
-  const int32_t p = first_at_least<L>(v, n, med);
-  const int32_t nl = p, nr = n - p;
-  auto a = [&](int32_t j) { return std::fabs(v[L * (p - 1 - j)] - med); };  // left, ascending
-  auto b = [&](int32_t j) { return std::fabs(v[L * (p + j)] - med); };      // right, ascending
-  int32_t lo = std::max(0, kk - nr), hi = std::min(kk, nl);
-  while (lo < hi) {
-    const int32_t i = (lo + hi) / 2;  // i from the left, kk - i from the right
-    if (a(i) < b(kk - i - 1))
-      lo = i + 1;
-    else
-      hi = i;
-  }
-  // The kk smallest: i from the left, j from the right; every other
-  // deviation is at least the largest of them.
-  const int32_t i = lo, j = kk - lo;
-  const float kth = i == 0 ? b(j - 1) : j == 0 ? a(i - 1) : std::max(a(i - 1), b(j - 1));
-  if (n - kk + 1 == kk) return (kth + kth) / 2.0f;
-  const float next = i == nl ? b(j) : j == nr ? a(i) : std::min(a(i), b(j));
-  return (kth + next) / 2.0f;
-}
-
 // The location biwgt returns under a quantile or biweight mean type for the
 // ascending sample v[0..n-1] (every L-th entry), which is the order
 // biwgt sorts a sample into: the same order statistics, and the biweight
@@ -497,7 +452,7 @@ float sorted_start(const float* v, int32_t n, int32_t type, float c, float& cmad
     return (at(i) + at(j)) / 2.0f;
   }
 
-  const float mad = median_deviation<L>(v, n, med);
+  const float mad = sorted_median_deviation<L>(v, n, med);
   if (mad < 0.0001f && n > 5) return med;
   if (n < 6) return med;
   cmad = c * mad;

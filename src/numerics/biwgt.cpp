@@ -62,40 +62,15 @@ float quantile(const float* x, int n, int32_t p, float med, float lhinge, float 
 }
 
 // The median absolute deviation (MAD) about med of the ascending x[0..n-1]
-// (n >= 1): the mean of the h-th and the (n - h + 1)-th smallest |x - med|,
-// h = (n + 1) / 2, one value for odd n and neighbours for even n. The
-// deviations left of the median and right of it are each ascending, so the
-// h-th smallest of their union is found by bisection over the two, and the
-// next one follows it: the values a full sort of the deviations would give.
-// A sample that is not all finite numbers has no such order; its deviations
-// are sorted in full, as they always were.
+// (n >= 1). A sample that is not all finite numbers has no such order; its
+// deviations are sorted in full.
 float median_deviation(const float* x, int n, float med, bool finite) {
+  if (finite) return sorted_median_deviation<1>(x, n, med);
   const int h = (n + 1) / 2;
-  if (!finite) {
-    std::vector<float> work(static_cast<std::size_t>(n));
-    for (int k = 0; k < n; ++k) work[std::size_t(k)] = std::fabs(x[k] - med);
-    qcksrt(n, work.data());
-    return (work[std::size_t(h - 1)] + work[std::size_t(n - h)]) / 2.0f;
-  }
-  const int p = int(std::lower_bound(x, x + n, med) - x);  // x[p-1] < med <= x[p]
-  const int nl = p, nr = n - p;
-  auto left = [&](int j) { return std::fabs(x[p - 1 - j] - med); };  // ascending in j
-  auto right = [&](int j) { return std::fabs(x[p + j] - med); };     // ascending in j
-  // i of the h smallest come from the left, h - i from the right
-  int lo = std::max(0, h - nr), hi = std::min(h, nl);
-  while (lo < hi) {
-    const int i = (lo + hi) / 2;
-    if (left(i) < right(h - i - 1))
-      lo = i + 1;
-    else
-      hi = i;
-  }
-  // every deviation outside the h smallest is at least the largest of them
-  const int i = lo, j = h - lo;
-  const float hth = i == 0 ? right(j - 1) : j == 0 ? left(i - 1) : std::max(left(i - 1), right(j - 1));
-  if (n - h + 1 == h) return (hth + hth) / 2.0f;
-  const float next = i == nl ? right(j) : j == nr ? left(i) : std::min(left(i), right(j));
-  return (hth + next) / 2.0f;
+  std::vector<float> work(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) work[std::size_t(k)] = std::fabs(x[k] - med);
+  qcksrt(n, work.data());
+  return (work[std::size_t(h - 1)] + work[std::size_t(n - h)]) / 2.0f;
 }
 
 // The biweight mean of x[0..n-1] (n >= 2, sorted) from its median med and

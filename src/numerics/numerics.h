@@ -4,6 +4,7 @@
 //
 // biwgt.h
 //   biwgt: the robust mean of one sample: the arithmetic mean, the biweight mean or a quantile
+//   sorted_median_deviation: the median absolute deviation of a sorted sample, without a second sort
 // spline.h
 //   spline: the cubic smoothing spline with a 50% response at a period in years
 // spl2w.h
