@@ -18,10 +18,10 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 cd build-sanitize
 TOVRIN_FUZZ_CASES=200 ctest --output-on-failure -j "$(nproc)"
 
-# the bootstrap on several threads once more, under ThreadSanitizer: any race
-# it finds fails the run
+# the chronology tests, the bootstrap on several threads among them, once
+# more under ThreadSanitizer: any race it finds fails the run
 cd ..
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVRIN_TSAN=ON -DTOVRIN_BENCH=OFF \
   > build-tsan.log 2>&1 || { cat build-tsan.log; exit 1; }
 cmake --build build-tsan -j "$(nproc)" --target chronology_tests >> build-tsan.log 2>&1 || { tail -n 60 build-tsan.log; exit 1; }
-TSAN_OPTIONS="halt_on_error=1 exitcode=88" build-tsan/tests/chronology_tests --gtest_filter='*Threads*'
+TSAN_OPTIONS="halt_on_error=1 exitcode=88" build-tsan/tests/chronology_tests

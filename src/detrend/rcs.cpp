@@ -273,8 +273,7 @@ void series_plots(RcsArrays& a, Tsi1& t, const Alignment& al, const std::vector<
       for (int32_t k = 0; k < n; ++k) a.w1[k] = (a.w1[k] - m) / s * keep_s + keep_m;
     }
     a.w5[0] = -999.0f;
-    std::string name(t.ident(j).view());
-    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    const std::string name = without_blanks(t.ident(j).view());
     RcsView v;
     v.y1 = a.w1, v.y2 = a.curve + r0, v.y3 = a.w4;
     v.z1 = index, v.z2 = a.w3, v.z3 = a.w5;

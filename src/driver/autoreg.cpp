@@ -12,6 +12,7 @@
 #include "plots/arhist1.h"
 #include "plots/crnplt1.h"
 #include "plots/crnplt3.h"
+#include "series/text.h"
 #include "timeseries/armod.h"
 #include "timeseries/pool.h"
 
@@ -30,9 +31,7 @@ namespace {
 void outlier_plot(const RobarWork& w, int32_t ny, int32_t first, const Ident& id, int32_t& plot_on, Units& units) {
   std::vector<float> one(std::size_t(ny), 1.0f);
   const std::vector<float> no_third(std::size_t(ny), -999.0f);  // -999 first: no third series
-  std::string name;
-  for (char c : id.view())
-    if (c != ' ') name += c;
+  const std::string name = without_blanks(id.view());
   YearPlot yp;
   yp.y1 = w.r[0].data(), yp.y2 = w.r[1].data(), yp.y3 = w.r[4].data();
   yp.z1 = w.r[2].data(), yp.z2 = one.data(), yp.z3 = no_third.data();

@@ -15,6 +15,7 @@
 #include "plots/crnplt1.h"
 #include "plots/crnplt3.h"
 #include "series/fmt.h"
+#include "series/text.h"
 
 namespace tovrin {
 
@@ -88,9 +89,7 @@ void passes(Run& run) {
 
 void fit_plot(const FitView& v, int32_t& plot_flag, int32_t& option, Units& units) {
   const FitPlot& f = v.fit;
-  std::string name;
-  for (char c : f.ident.view())
-    if (c != ' ') name += c;
+  const std::string name = without_blanks(f.ident.view());
   YearPlot p;
   p.y1 = f.measured;
   p.y2 = f.curve;

@@ -68,9 +68,7 @@ void release_detection(Run& run) {
 }  // namespace
 
 void gap_plot(const GapSeries& s, int32_t& plot_on, Units& units) {
-  std::string name;
-  for (char c : s.id.view())
-    if (c != ' ') name.push_back(c);
+  const std::string name = without_blanks(s.id.view());
   const GapPlot p{s.y, s.trend, s.n, s.first, name, s.gaps};
   crnplt5(p, plot_on, units);
 }

@@ -89,7 +89,8 @@ void release_plot(const RunningMeans& r, const ReleaseSettings& s, int32_t metho
 
 // The release-detection settings dialogue: window 5-50, percent growth change
 // 5-200, standard-error threshold 0-5, prefilter "Y" or "N". Each question is
-// asked until its answer is in range; "/" or end of input ends the program.
+// asked until its answer is in range; "/" asks again, end of input ends the
+// program.
 void release_settings(Console& con, int32_t& window, int32_t& percent, int32_t& se_limit, char& prefilter);
 
 // The transformation stage (option 3 above 0): every series transformed, the

@@ -160,7 +160,7 @@ Step list_file(Dialogue& d) {
     helpm(2, d.con);
     return Step::list;
   }
-  if (f.substr(0, 5).find_first_not_of(' ') == std::string_view::npos) return Step::typing;  // <ret>: type them
+  if (list_end(f)) return Step::typing;  // <ret>: type them
   if (!d.units.open_existing(kListUnit, trimmed(f))) return Step::list;
   d.con.write(kOpened, {a});
   if (read_list(d)) return Step::title;

@@ -11,6 +11,7 @@
 #include "plots/crnplt1.h"
 #include "plots/power1.h"
 #include "series/fmt.h"
+#include "series/text.h"
 
 namespace tovrin {
 
@@ -50,9 +51,7 @@ void transformation_plot(const TransformedSeries& s, int32_t& plot_on, Units& un
   float* transformed_spline = s.transformed_spline;
   plot_spline(n, s.old, measured_spline, units.console());
   plot_spline(n, s.x, transformed_spline, units.console());
-  std::string name;
-  for (char c : s.id.view())
-    if (c != ' ') name.push_back(c);
+  const std::string name = without_blanks(s.id.view());
   const std::string lower = lower_title(s.option, s.p);
   YearPlot plot;
   plot.y1 = s.old;

@@ -10,7 +10,7 @@ namespace tovrin {
 // mlf: makes the log files: asks the options of the data files of the list
 // and writes each one's log file.
 // For every data-file name of the list file on kListUnit (read from where it
-// stands, up to its end or a line whose first 10 characters are blank):
+// stands, up to its end or a line whose first 5 columns are blank):
 // create the log file (base name + "_log.txt") on kLogUnit, show the options
 // menu (for every name when the same-commands answer of `cmd` is n or N, for
 // the first only when it is y or Y), write line 1 "data file #..." and the

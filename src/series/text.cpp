@@ -96,6 +96,13 @@ int32_t base_length(std::string_view name) {
 
 std::string base_name(std::string_view name) { return std::string(name.substr(0, std::size_t(base_length(name)))); }
 
+std::string without_blanks(std::string_view text) {
+  std::string out;
+  for (const char c : text)
+    if (c != ' ') out.push_back(c);
+  return out;
+}
+
 bool list_end(std::string_view line) {
   return line.substr(0, 5).find_first_not_of(' ') == std::string_view::npos;
 }

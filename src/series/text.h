@@ -15,6 +15,10 @@ void blank(std::span<char> field);
 // takes it).
 std::string trimmed(std::string_view text);
 
+// The text with every blank taken out (a series' identifier as a plot names
+// it).
+std::string without_blanks(std::string_view text);
+
 // Length of the base name of a data-file name: up to its last non-blank
 // character, less a final ".txt" (lower case only).
 int32_t base_length(std::string_view name);

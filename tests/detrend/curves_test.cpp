@@ -245,7 +245,7 @@ double general_exponential_ss(const std::vector<float>& y, double a, double c, d
   return ss;
 }
 
-// issue: the option-8 fit starts its simplex from a and the rate as gexp
+// The option-8 fit starts its simplex from a and the rate as gexp
 // leaves them, the rate positive for a decline, with p = 0 and d = 0; it
 // started from the negated rate. On nm046 644041 (1829-1950, a series with a
 // decline that no curve of the model follows closely) the two starts end in

@@ -49,7 +49,7 @@ TEST_F(DetailRead, RowsInFileOrderUntilNumZero) {
   EXPECT_EQ(console.output().rfind("\n batch detail file opened:  " + (dir / "abc_detail.txt").string(), 0), 0u);
 }
 
-// issue: a refused record leaves only its own row as it stood; the records
+// A refused record leaves only its own row as it stood; the records
 // after it are read into their rows.
 TEST_F(DetailRead, FaultyRecordIsRefusedAlone) {
   tsi1->d(5, cpa) = 105;

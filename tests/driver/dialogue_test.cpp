@@ -75,7 +75,7 @@ TEST_F(Dialogue, StartPromptsAndTheListQuestion) {
   EXPECT_FALSE(shown("three.rwl"));
 }
 
-// issue: the list of data files ends at a line whose first five columns are
+// The list of data files ends at a line whose first five columns are
 // blank; a name starting in column 6 is no name. As the first line it leaves
 // no names (the list question again), later it ends the list.
 TEST_F(Dialogue, ListEndsAtFiveBlankColumns) {

@@ -134,9 +134,8 @@ TEST_F(Raw, DetailFileKeepsSeriesSwitchedOffInTheirPlace) {
   EXPECT_EQ(second, first);
 }
 
-// issue: a refused detail record put every later series back on the
-// defaults, so a series the user had switched off came back. Only the refused
-// record's series takes the defaults now.
+// A refused detail record puts only its own series back on the defaults: a
+// series the user switched off stays off.
 TEST_F(Raw, RefusedDetailRecordLeavesTheOthersAsEdited) {
   data_file("three.rwl",
             tucson("TSTA", 1900, ramp(100, 20)) + tucson("TSTB", 1910, ramp(100, 20)) +
@@ -196,7 +195,7 @@ TEST_F(Raw, ReleaseDetectionSettingsDialogue) {
   EXPECT_EQ(count_shown("| gap fill  color    [5]  max. y          [16] |"), 0);
 }
 
-// issue: "/" is no exit in the release-detection settings dialogue (its
+// "/" is no exit in the release-detection settings dialogue (its
 // questions do not offer it): each question asks again, and the run goes on
 // to its end.
 TEST_F(Raw, SlashInTheReleaseSettingsAsksAgain) {

@@ -150,10 +150,13 @@ TEST_F(MlfTest, WhereTheListEnds) {
   Session s = make_logs({}, 'y', {"never read"});
   EXPECT_EQ(s.shown, "\n    0  batch command files created\n");
   EXPECT_EQ(s.left, 1u);
-  // a first line with 10 blank characters ends the list at once
-  s = make_logs({"          x.txt", "a.txt"}, 'y', {"never read"});
-  EXPECT_EQ(s.shown, "\n    0  batch command files created\n");
-  EXPECT_FALSE(fs::exists("a_log.txt"));
+  // a first line with 10 blank characters ends the list at once, and so
+  // does one with 5
+  for (const char* first : {"          x.txt", "     x.txt"}) {
+    s = make_logs({first, "a.txt"}, 'y', {"never read"});
+    EXPECT_EQ(s.shown, "\n    0  batch command files created\n") << first;
+    EXPECT_FALSE(fs::exists("a_log.txt")) << first;
+  }
   // names behind such a line get no log file
   s = make_logs({"a.txt", "", "b.txt"}, 'n', {""});
   EXPECT_EQ(s.left, 0u);

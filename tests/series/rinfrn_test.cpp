@@ -203,7 +203,7 @@ TEST_F(ColumnFormats, HeaderedSeriesSearchAndErrors) {
   EXPECT_EQ(v[2], kMissing);
   datar(name, count, v, first, units_, kDataUnit);
   EXPECT_EQ(count, -999);
-  // issue: a format text lacking one of its parentheses is no header either:
+  // A format text lacking one of its parentheses is no header either:
   // the line is passed over like text and the next header is taken (the
   // value line after it reads as no header and becomes the name line, until
   // "fifth" replaces it)

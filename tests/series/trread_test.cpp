@@ -141,7 +141,7 @@ TEST_F(Trread, HeaderLinesTitleAndOneSeries) {
   EXPECT_FLOAT_EQ(stats_->at(1, 2), 2.0f);
 }
 
-// issue: a first series that holds no values (its first field is the end
+// A first series that holds no values (its first field is the end
 // mark) is left out; the header lines and the title read in front of it stay
 // the file's, shown once, and it takes no file position: in batch mode the
 // detail rows 1 and 2 go to the two series after it.

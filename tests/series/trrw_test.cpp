@@ -190,7 +190,7 @@ TEST_F(Trrw, RoundTripsOverFirstYearsAndEndings) {
   }
 }
 
-// issue: series crossing the year -1000 came back cut into pieces. Below
+// Series crossing the year -1000 come back whole. Below
 // -999 the lines carry shortened identifiers (7 or 6 columns of ring-width
 // lines, 5 or 4 of index lines), and the line of -1000 is read with a blank
 // standing in front of its minus sign; every line still belongs to the one
