@@ -349,7 +349,6 @@ void move_span_after_differences(Tsi1& t) {
 // The mean curve: the arithmetic mean of the curves in the series matrix,
 // year by year.
 void mean_curve(Tsi1& t, const DetrendWork& work, Console& con) {
-  constexpr int32_t kArithmetic = 1;
   const int32_t nc = t.nc;
   const int32_t rows = t.d(nc + 1, ily) - t.d(nc + 1, ify) + 1;
   for (int32_t i = 1; i <= rows; ++i) {
@@ -361,7 +360,7 @@ void mean_curve(Tsi1& t, const DetrendWork& work, Console& con) {
     if (k > 0) {
       const std::size_t sk = std::size_t(k);
       t.mean_curve[std::size_t(i - 1)] =
-          biwgt({work.measured, sk}, {work.start_curve, sk}, kArithmetic, con).mean;
+          biwgt({work.measured, sk}, {work.start_curve, sk}, kArithmeticMean, con).mean;
     } else {
       t.mean_curve[std::size_t(i - 1)] = kMissing;
     }

@@ -119,7 +119,6 @@ void trend_of(Tsi1& t, int32_t j, const TrendWork& w, std::vector<int32_t>& gaps
 // count receives the series per year; trend, weights are consumed.
 void gap_chronology(const Tsi1& t, int32_t N, int32_t* count, float* chron, float* trend, float* weights,
                     Console& con) {
-  constexpr int32_t kBiweight = 2;
   std::vector<float> values(std::size_t(std::max(t.nc, 1))), wts(values.size());
   for (int32_t r = 1; r <= N; ++r) {
     int32_t k = 0;
@@ -131,7 +130,7 @@ void gap_chronology(const Tsi1& t, int32_t N, int32_t* count, float* chron, floa
     chron[r - 1] = kMissing;
     if (k == 0) continue;
     const std::size_t sk = std::size_t(k);
-    chron[r - 1] = biwgt({values.data(), sk}, {wts.data(), sk}, kBiweight, con).mean;
+    chron[r - 1] = biwgt({values.data(), sk}, {wts.data(), sk}, kBiweightMean, con).mean;
   }
   for (int32_t i = 0; i < N; ++i) weights[i] = count[i] > 0 ? 1.0f : kGapWeight;
   float p = 0.0f;
@@ -150,14 +149,13 @@ int32_t fill_series(Series s, const float* trend, const float* chron, int32_t* m
   for (int32_t i = 0; i < s.n; ++i) mask[i] = chron[i] != kMissing ? 1 : 0;
   const Moments cm = moment1(counted(chron, s.n), counted(mask, s.n));
   const float cmean = cm.ave, csd = cm.sdev;
-  int32_t present = 0;
+  int32_t ratios = 0;  // present values with a finite ratio to the trend
   // a present value whose ratio to the trend is not a number (a trend of 0
   // through a zero ring) keeps its value and has no part in the ratios
   std::vector<std::pair<int32_t, float>> as_is;
   for (int32_t i = 0; i < s.n; ++i) {
     mask[i] = s.x[i] != kMissing ? 1 : 0;
     if (!mask[i]) continue;
-    ++present;
     const float r = s.x[i] / trend[i];
     if (!std::isfinite(r)) {
       as_is.emplace_back(i, s.x[i]);
@@ -165,7 +163,7 @@ int32_t fill_series(Series s, const float* trend, const float* chron, int32_t* m
       s.x[i] = kMissing;
       continue;
     }
-    s.x[i] = r;
+    s.x[i] = r, ++ratios;
   }
   const Moments rm = moment1(counted(s.x, s.n), counted(mask, s.n));
   for (const auto& [i, v] : as_is) mask[i] = 1;  // no gap: the value comes back below
@@ -173,7 +171,8 @@ int32_t fill_series(Series s, const float* trend, const float* chron, int32_t* m
   int32_t raised = 0;
   for (int32_t i = 0; i < s.n; ++i) {
     const bool gap = mask[i] == 0;
-    if (gap && chron[i] != kMissing && present > 0)
+    // without a ratio there is no mean and spread to fill from: the gap stays
+    if (gap && chron[i] != kMissing && ratios > 0)
       s.x[i] = (csd > 0.0f ? (chron[i] - cmean) / csd : 0.0f) * rsd + rmean;
     if (s.x[i] == kMissing) continue;
     s.x[i] = s.x[i] * trend[i];

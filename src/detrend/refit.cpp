@@ -111,7 +111,7 @@ namespace {
 // The fit on the caller's plot, with the window of a smoother or spline fit
 // or the super smoother's alpha.
 void show_fit(RefitState& s, const float* indices, const float* spline_of_indices, int32_t n) {
-  const int32_t window = s.option >= 10 || s.option <= -10 ? spline_period(s.option, n) : s.window;
+  const int32_t window = is_spline_code(s.option) ? spline_period(s.option, n) : s.window;
   if (s.draw) s.draw({s.plot, indices, spline_of_indices, n, window}, s.plot_flag, s.option);
 }
 

@@ -246,12 +246,13 @@ double general_exponential_ss(const std::vector<float>& y, double a, double c, d
 }
 
 // The option-8 fit starts its simplex from a and the rate as gexp
-// leaves them, the rate positive for a decline, with p = 0 and d = 0; it
-// started from the negated rate. On nm046 644041 (1829-1950, a series with a
-// decline that no curve of the model follows closely) the two starts end in
+// leaves them, the rate positive for a decline, with p = 0 and d = 0, not
+// from the negated rate. On nm046 644041 (1829-1950, a series with a decline
+// that no curve of the model follows closely) the two starts end in
 // different minima; the one from the positive rate has the lower sum of
-// squares (about 129.8 against 147.8, as measured when the issue was filed;
-// both sums are recomputed here in double from the fitted parameters).
+// squares (about 129.8 against 147.8, figures measured by an outside check of
+// this case; both sums are recomputed here in double from the fitted
+// parameters).
 TEST(Detrend1, GeneralExponentialStartsFromThePositiveRate) {
   const std::vector<float> y = public_series("nm046.rwl", "644041");
   ASSERT_EQ(y.size(), 122u);  // 1829 to 1950
@@ -456,6 +457,20 @@ TEST(Detrend1, FirstDifferencesOfShortSeriesUseTheMeanLine) {
     EXPECT_EQ(f.y[0], 1.0f);  // the series is left as it was
     EXPECT_NE(f.con.output().find("first differences need 5 values or more"), std::string::npos);
   }
+}
+
+TEST(Detrend1, FirstDifferencesWithoutFiniteRatiosUseTheMeanLine) {
+  // Forty zero rings: the spline of the series is 0, so no difference has a
+  // ratio to it; the series gets its mean line (0) and keeps its 40 rings.
+  std::vector<float> y(40, 0.0f);
+  Fit f(-1, y);
+  EXPECT_EQ(f.option, 6);
+  EXPECT_EQ(f.n, 40);
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(f.y[i], 0.0f) << i;  // the series as it was
+    EXPECT_EQ(f.curve[i], 0.0f) << i;
+  }
+  EXPECT_NE(f.con.output().find("first differences without finite ratios to their spline"), std::string::npos);
 }
 
 TEST(Calind, RatiosAndRescaledDifferences) {

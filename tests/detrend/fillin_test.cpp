@@ -151,6 +151,26 @@ TEST_F(FillinTest, FillBelowZeroRaisedToTheSmallestWidth) {
   EXPECT_EQ(series(5)[30], kSmallestWidth);
 }
 
+// A series of zero rings has a trend of 0 and no finite ratio to it: there
+// is no mean and spread of ratios to fill its gap from, so the gap stays
+// missing and no fill is raised.
+TEST_F(FillinTest, NoRatioLeavesTheGap) {
+  std::vector<float> v(40);
+  for (std::size_t i = 0; i < v.size(); ++i) v[i] = 1.0f + 0.1f * float(i % 3);
+  add("other", 1900, v);
+  std::vector<float> zeros(40, 0.0f);
+  zeros[20] = -1.0f;
+  add("zeros", 1900, zeros);
+  ic_.transform() = 0;  // zero rings stay rings
+  EXPECT_EQ(run(), 0);
+  const auto x = series(2);
+  EXPECT_EQ(x[20], kMissing);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (i == 20) continue;
+    EXPECT_EQ(x[i], 0.0f) << i;
+  }
+}
+
 // Option 7 = 1: each series with gaps shows its trend and asks for a
 // stiffness: "x" asks again without a new plot, "30" refits, plots and asks
 // again, RETURN accepts; after the fill the series is plotted once more. End

@@ -250,7 +250,7 @@ TEST_F(Trrw, LongIdentifiersRoundTripAcrossTheYearMinus1000) {
   }
 }
 
-// The file of the issue, typed by hand with six-column years below -999:
+// A file typed by hand with six-column years below -999:
 // "ABCDEFGH" from -1005 to -970 in hundredths is one series.
 TEST_F(Trrw, HandWrittenSixColumnYearsBeforeMinus999) {
   write_file("h.rwl", {"ABCDEF -1005   101   102   103   104   105",
