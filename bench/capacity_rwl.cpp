@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   }
   std::mt19937 gen(20261214u);  // raw draws only: the same file on every platform
   auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * (gen() / 4294967296.0); };
-  const int series = argc > 3 ? std::clamp(std::atoi(argv[2]), 1, kMaxSeries) : kMaxSeries;
+  const int series = argc > 2 ? std::clamp(std::atoi(argv[2]), 1, kMaxSeries) : kMaxSeries;
   const int span = argc > 3 ? std::clamp(std::atoi(argv[3]), 20, kMaxYears) : 2000;
   const uint32_t shortest = uint32_t(span * 3 / 20), spread = uint32_t(span / 5);
   std::vector<float> w(kMaxYears);

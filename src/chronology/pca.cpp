@@ -212,19 +212,28 @@ std::vector<float> component_scores(const PcaResult& r, const CommonPeriod& cp) 
   return scores;
 }
 
+// Whether component j has variance: an eigenvalue above 0 beyond the
+// rounding of the 32-bit decomposition (64 units of 2^-23 of the largest).
+// The last components of a period no longer than the number of series have
+// none: their eigenvalues are 0 in exact arithmetic and come out a little
+// above or below it.
+bool has_variance(const PcaResult& r, int32_t j) {
+  const float noise = r.eigenvalues[0] * 64.0f * 1.1920929e-07f;
+  const float lambda = r.eigenvalues[std::size_t(j)];
+  return lambda > 0.0f && lambda > noise;
+}
+
 // The scores of the first `shown` components over the square roots of their
 // eigenvalues (unit variance), for the plots; a component without variance
-// (eigenvalue 0 or below, as the last ones of a period no longer than the
-// number of series can be) is drawn as 0.
+// is drawn as 0.
 std::vector<float> unit_scores(const PcaResult& r, int32_t W, int32_t shown) {
   const std::size_t uw = std::size_t(W);
   std::vector<float> u(uw * std::size_t(shown), 0.0f);
   const ConstMatrixView scores = view(r.scores, uw);
   const MatrixView out = view(u, uw);
   for (int32_t j = 0; j < shown; ++j) {
-    const float lambda = r.eigenvalues[std::size_t(j)];
-    if (!(lambda > 0.0f)) continue;
-    const float root = std::sqrt(lambda);
+    if (!has_variance(r, j)) continue;
+    const float root = std::sqrt(r.eigenvalues[std::size_t(j)]);
     for (int32_t t = 0; t < W; ++t) out(t, j) = scores(t, j) / root;
   }
   return u;
@@ -232,16 +241,15 @@ std::vector<float> unit_scores(const PcaResult& r, int32_t W, int32_t shown) {
 
 // Varimax rotation of the loadings e(., j) sqrt(lambda j) of the first k
 // components into r.loadings (p x k) and r.fractions, each column's sign set
-// by gmas; a component without variance (eigenvalue 0 or below) has
-// loadings 0. Returns whether the rotation converged.
+// by gmas; a component without variance has loadings 0. Returns whether the
+// rotation converged.
 bool rotate(PcaResult& r, int32_t p, int32_t k) {
   const std::size_t up = std::size_t(p);
   std::vector<float> unrotated(up * std::size_t(k)), h(up);
   const ConstMatrixView e = view(std::as_const(r.e), up);
   const MatrixView a = view(unrotated, up);
   for (int32_t j = 0; j < k; ++j) {
-    const float lambda = r.eigenvalues[std::size_t(j)];
-    const float root = lambda > 0.0f ? std::sqrt(lambda) : 0.0f;
+    const float root = has_variance(r, j) ? std::sqrt(r.eigenvalues[std::size_t(j)]) : 0.0f;
     for (int32_t i = 0; i < p; ++i) a(i, j) = e(i, j) * root;
   }
   r.loadings.assign(up * std::size_t(k), 0.0f);

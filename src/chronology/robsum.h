@@ -23,10 +23,10 @@ struct MeanSeries {
   float* se;       // standard error per year (out)
   float* lo;       // lower 95% bootstrap limit per year (out)
   float* hi;       // upper 95% bootstrap limit per year (out)
-  float* values;   // work: one year's values, the bootstrap's sample
+  float* values;   // work: one year's values; the report's closing sections
   float* tail;     // work of the report's closing sections
-  float* sample;   // work: the biweight's sample; the stabilization's work
-  float* work;     // work: the biweight's work; the stabilization's work
+  float* sample;   // work: the biweight's sample; the stabilization's work and closing sections
+  float* work;     // work: the stabilization's
 };
 
 // robsum: the mean chronology of the series store, year by year, with its

@@ -46,8 +46,8 @@ using Ident = Field<8>;
 
 // Storage for the large matrices: taken zeroed from the system (calloc) and
 // left as it comes, so that capacity never touched costs no memory and no
-// time; an element is written by its first use. A vector of it with n
-// elements holds n zeros.
+// time; an element is written by its first use. A vector created with n
+// elements and no value starts as calloc's zeros (it is never resized).
 template <class T>
 struct ZeroPages {
   using value_type = T;
@@ -59,7 +59,8 @@ struct ZeroPages {
     throw std::bad_alloc();
   }
   void deallocate(T* p, std::size_t) { std::free(p); }
-  // a new element keeps calloc's zeros; any other construction as usual
+  // an element made without a value is left as the memory holds it (calloc's
+  // zeros); any other construction as usual
   template <class U>
   void construct(U* p) {
     ::new (static_cast<void*>(p)) U;

@@ -183,7 +183,7 @@ void mfs1(const float* x, float* work, const float* weight, int n, float& med,
 
 namespace {
 
-// Sorts of this many values up to kRadixMost go by their bits (radix_sort).
+// Sorts of this many values up to kRadixMost go by their bits (sort_by_bits).
 constexpr int kRadixLeast = 256;
 constexpr int kRadixMost = 4096;
 
@@ -196,13 +196,10 @@ inline uint32_t ascending_key(float v) {
 }
 inline float key_value(uint32_t k) { return std::bit_cast<float>(k ^ ((k >> 31) != 0 ? 0x80000000u : 0xffffffffu)); }
 
-// Sorts x[0..n-1] (n up to kRadixMost) ascending by their keys, eleven bits
-// at a time from the lowest. Returns false, leaving x as it was, when x
-// holds a value that is not a number or a negative zero: every other sample
-// has one ascending order with equal values of equal bits, so any sort gives
-// it bit for bit; those two can come out in another order than the
-// quicksort's.
-bool radix_sort(int n, float* x) {
+}  // namespace
+
+bool sort_by_bits(int n, float* x) {
+  if (n > kRadixMost) return false;
   constexpr int kBits = 11, kBuckets = 1 << kBits;
   constexpr uint32_t kLow = kBuckets - 1;
   uint32_t a[kRadixMost], b[kRadixMost];
@@ -230,8 +227,6 @@ bool radix_sort(int n, float* x) {
   return true;
 }
 
-}  // namespace
-
 // Samples of a few hundred to a few thousand values go by their bits where
 // that gives the quicksort's result. The quicksort: insertion sort below 7
 // elements; the partition element is picked by the generator
@@ -239,7 +234,7 @@ bool radix_sort(int n, float* x) {
 // on the stack while the smaller one is sorted, so the stack never holds
 // more than log2(n) ranges: 64 ranges cover any int count.
 void qcksrt(int n, float* x) {
-  if (n >= kRadixLeast && n <= kRadixMost && radix_sort(n, x)) return;
+  if (n >= kRadixLeast && sort_by_bits(n, x)) return;
   constexpr int kInsertion = 7;
   constexpr int kMaxRanges = 64;
   int lstack[kMaxRanges];

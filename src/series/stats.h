@@ -47,6 +47,14 @@ void mfs1(const float* x, float* work, const float* weight, int n, float& med,
 // qcksrt: sorts a series ascending in place.
 void qcksrt(int n, float* x);
 
+// Sorts x[0..n-1] (n up to 4096) ascending by the bits of its values, eleven
+// at a time, the fast form qcksrt takes for a year's sample. Returns false,
+// leaving x as it was, for more values or when x holds a value that is not a
+// number or a negative zero: every other sample has one ascending order with
+// equal values of equal bits, so any sort gives it bit for bit; those two can
+// come out in another order than the quicksort's.
+bool sort_by_bits(int n, float* x);
+
 // pearsn: the Pearson correlation r of two series and the least-squares
 // line y = a + b x; pearsn1 the same over the pairs whose mask is above 0.
 // Fewer than two pairs or a constant series: r = 0, b = 0 and a = mean of y

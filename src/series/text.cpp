@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "series/lines.h"
+
 namespace tovrin {
 
 void blank(std::span<char> field) { std::fill(field.begin(), field.end(), ' '); }
@@ -104,7 +106,7 @@ std::string without_blanks(std::string_view text) {
 }
 
 bool list_end(std::string_view line) {
-  return line.substr(0, 5).find_first_not_of(' ') == std::string_view::npos;
+  return all_blank(line.substr(0, 5));
 }
 
 void put_at(std::span<char> field, std::size_t first1, std::string_view text) {

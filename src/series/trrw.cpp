@@ -236,7 +236,7 @@ void text_line(SeriesRead& r, const std::string& buf) {
   }
   if (static_cast<std::size_t>(r.text_lines) <= r.file.header.size()) {
     auto& h = r.file.header[static_cast<std::size_t>(r.text_lines - 1)];
-    std::copy_n(buf.begin(), std::min<std::size_t>(80, title.size()), h.c.begin());
+    std::copy_n(buf.begin(), std::min<std::size_t>(80, h.c.size()), h.c.begin());
   }
 }
 
@@ -280,7 +280,8 @@ Next store_rings(SeriesRead& r, const std::string& buf, std::span<const int32_t>
     }
     if (pos < capacity) {
       s.values[pos] = index_mode ? static_cast<float>(v) * 0.001f : static_cast<float>(v) * 0.01f;
-      if (r.take_depths) s.depths[pos] = f[static_cast<std::size_t>(2 * (k - 1) + 1)];
+      if (r.take_depths && static_cast<std::size_t>(pos) < s.depths.size())
+        s.depths[pos] = f[static_cast<std::size_t>(2 * (k - 1) + 1)];
     }
     ++pos;
     s.count = std::max(s.count, pos);

@@ -751,6 +751,46 @@ TEST_F(PcaPlots, ComponentBelowZeroIsDrawnAsZero) {
   EXPECT_NE(con_.output().find("singular matrix in crout"), std::string::npos);
 }
 
+// Five series over five years: centred, they span four dimensions, so the
+// fifth eigenvalue is 0 in exact arithmetic and comes out of the 32-bit
+// decomposition a little above or below it. Whatever its sign, with all five
+// rotated ("e", 5) the component is one without variance: its standardised
+// scores are drawn as 0, it loads 0 in the rotation (fraction 0), and A'A,
+// singular with that column, leaves no varimax scores.
+TEST_F(PcaPlots, ComponentOfRoundingIsOneWithoutVariance) {
+  std::mt19937 g(5);
+  for (int sample = 0; sample < 12; ++sample) {
+    SCOPED_TRACE("sample " + std::to_string(sample));
+    std::vector<std::vector<float>> x(5, std::vector<float>(5));
+    for (auto& v : x)
+      for (auto& e : v) e = float(g() % 1000) / 1000.0f;
+    const CommonPeriod cp = common_period(x);
+    std::vector<std::string> answers{"c", "e", "5"};
+    answers.resize(40, "c");
+    ScriptConsole con(answers);
+    Units units(con);
+    auto dev = std::make_shared<RecordingDevice>("xwin");
+    units.attach_plot_device(dev);
+    const std::string base = "s" + std::to_string(sample);
+    ASSERT_TRUE(units.create_fresh(kReportUnit, base + "_out.txt"));
+    const PcaResult r = pca(cp, 1, 2, base, units, kReportUnit, pca_plots(base, units));
+    units.close_all();
+    ASSERT_EQ(r.k, 5);
+    EXPECT_LT(std::fabs(r.eigenvalues[4]), 1e-5f);
+    EXPECT_EQ(r.fractions[4], 0.0f);
+    EXPECT_TRUE(r.vscores.empty());
+    EXPECT_FALSE(std::filesystem::exists(base + "_vfscores_raw.txt"));
+    EXPECT_NE(con.output().find("singular matrix in crout"), std::string::npos);
+    // the score pages: a series and its mean per component, the fifth's all 0
+    std::vector<std::vector<float>> lines;
+    for (const DrawnPage& page : drawn_pages(*dev))
+      if (page.title.find("common period pc scores") != std::string::npos)
+        lines.insert(lines.end(), page.lines.begin(), page.lines.end());
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[8], std::vector<float>(5, 0.0f));
+  }
+}
+
 // "R" draws the trace again; saves from both drawings leave one side file
 // (written at the first) and no clash.
 TEST_F(PcaPlots, TraceAgainAndItsSideFile) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 namespace tovrin {
@@ -159,6 +161,37 @@ TEST(Biwgt, Quantiles) {
     EXPECT_EQ(r.scale, 0.0f);
     EXPECT_EQ(r.vr, 0.0f);
     EXPECT_TRUE(std::is_sorted(x.begin(), x.end()));
+  }
+}
+
+// The median absolute deviation of a sorted sample, read in place (every
+// value, and every fourth of four samples side by side), against sorting the
+// deviations in full and taking the mean of the h-th and (n - h + 1)-th,
+// h = (n + 1) / 2: odd and even n, runs of ties across the centre, the
+// centre at the first or last value or off the sample, n = 1 and 2.
+TEST(Biwgt, MedianDeviationOfASortedSampleAsAFullSortGivesIt) {
+  std::mt19937 gen(31);
+  for (int trial = 0; trial < 4000; ++trial) {
+    const int n = 1 + trial % 23;
+    std::vector<float> x(static_cast<std::size_t>(n));
+    for (auto& v : x) v = float(gen() % (trial % 3 == 0 ? 4u : 50u)) / 8.0f;  // few values: ties
+    std::sort(x.begin(), x.end());
+    const std::size_t un = x.size();
+    const float centres[] = {(x[un / 2] + x[(un - 1) / 2]) / 2.0f, x[0], x[un - 1], x[0] - 1.0f, 3.3f};
+    for (const float med : centres) {
+      std::vector<float> dev(un);
+      for (std::size_t i = 0; i < un; ++i) dev[i] = std::fabs(x[i] - med);
+      std::sort(dev.begin(), dev.end());
+      const std::size_t h = (un + 1) / 2;
+      const float want = (dev[h - 1] + dev[un - h]) / 2.0f;
+      const float one = sorted_median_deviation<1>(x.data(), n, med);
+      ASSERT_EQ(std::memcmp(&one, &want, sizeof want), 0) << "n " << n << " centre " << med;
+      // the same sample in lane 2 of four interleaved ones
+      std::vector<float> four(4 * un, -77.0f);
+      for (std::size_t i = 0; i < un; ++i) four[4 * i + 2] = x[i];
+      const float lane = sorted_median_deviation<4>(four.data() + 2, n, med);
+      ASSERT_EQ(std::memcmp(&lane, &want, sizeof want), 0) << "n " << n << " centre " << med;
+    }
   }
 }
 

@@ -268,6 +268,26 @@ TEST(Qcksrt, YearSizedSamplesToTheBit) {
   }
 }
 
+// The sort by bits declines, leaving the sample as it was to the bit, a
+// sample holding a negative zero or a value that is not a number (their
+// order is the quicksort's to give), and one beyond its 4096 values.
+TEST(Qcksrt, SortByBitsLeavesWhatItCannotOrderAlike) {
+  std::vector<float> base(300);
+  for (std::size_t i = 0; i < base.size(); ++i) base[i] = float((i * 37) % 101) / 10.0f - 5.0f;
+  for (const float odd : {-0.0f, std::nanf("")}) {
+    std::vector<float> x = base;
+    x[150] = odd;
+    const std::vector<float> before = x;
+    EXPECT_FALSE(sort_by_bits(static_cast<int>(x.size()), x.data())) << odd;
+    EXPECT_EQ(std::memcmp(x.data(), before.data(), x.size() * sizeof(float)), 0) << odd;
+  }
+  std::vector<float> big(4097, 1.0f);
+  EXPECT_FALSE(sort_by_bits(4097, big.data()));
+  std::vector<float> x = base;
+  ASSERT_TRUE(sort_by_bits(static_cast<int>(x.size()), x.data()));
+  EXPECT_TRUE(std::is_sorted(x.begin(), x.end()));
+}
+
 TEST(Pearsn, ExactLinesAndAWorkedCase) {
   std::vector<float> x(10), y1(10), y2(10);
   for (int i = 0; i < 10; ++i) {
