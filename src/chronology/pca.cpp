@@ -195,21 +195,27 @@ void count_components(PcaResult& r, int32_t W) {
   r.broken_stick = std::max(r.flagged, 1);
 }
 
-// The scores of the m components over the W years, column-major:
-// score(t, j) = sum over series i of e(i, j) z(t, i), in series order.
-std::vector<float> component_scores(const PcaResult& r, const CommonPeriod& cp) {
-  const int32_t p = cp.m, W = cp.years, m = r.m;
+// The scores of k columns c (p x k) over the W years of the standardised
+// values z, column-major: score(t, j) = sum over series i of c(i, j) z(t, i),
+// in series order.
+std::vector<float> scores_of(const CommonPeriod& cp, ConstMatrixView c, int32_t k) {
+  const int32_t p = cp.m, W = cp.years;
   const std::size_t uw = std::size_t(W);
-  const ConstMatrixView e = view(r.e, std::size_t(p)), z = view(cp.z, uw);
-  std::vector<float> scores(uw * std::size_t(m), 0.0f);
+  const ConstMatrixView z = view(cp.z, uw);
+  std::vector<float> scores(uw * std::size_t(k), 0.0f);
   const MatrixView out = view(scores, uw);
-  for (int32_t j = 0; j < m; ++j)
+  for (int32_t j = 0; j < k; ++j)
     for (int32_t t = 0; t < W; ++t) {
       float s = 0.0f;
-      for (int32_t i = 0; i < p; ++i) s += e(i, j) * z(t, i);
+      for (int32_t i = 0; i < p; ++i) s += c(i, j) * z(t, i);
       out(t, j) = s;
     }
   return scores;
+}
+
+// The scores of the m components over the W years.
+std::vector<float> component_scores(const PcaResult& r, const CommonPeriod& cp) {
+  return scores_of(cp, view(r.e, std::size_t(cp.m)), r.m);
 }
 
 // Whether component j has variance: an eigenvalue above 0 beyond the
@@ -288,8 +294,8 @@ void write_varimax_section(const PcaResult& r, const CommonPeriod& cp, Units& un
 // into r.vscores (W x k). False, with r.vscores left empty, when A'A is
 // singular.
 bool varimax_scores(PcaResult& r, const CommonPeriod& cp, Console& con) {
-  const int32_t p = cp.m, W = cp.years, k = r.k;
-  const std::size_t up = std::size_t(p), uw = std::size_t(W), uk = std::size_t(k);
+  const int32_t p = cp.m, k = r.k;
+  const std::size_t up = std::size_t(p), uk = std::size_t(k);
   const ConstMatrixView a = view(std::as_const(r.loadings), up);
   std::vector<float> gv(uk * uk);
   const MatrixView g = view(gv, uk);
@@ -309,15 +315,7 @@ bool varimax_scores(PcaResult& r, const CommonPeriod& cp, Console& con) {
       for (int32_t l = 0; l < k; ++l) s += a(i, l) * g(l, j);
       b(i, j) = s;
     }
-  r.vscores.assign(uw * uk, 0.0f);
-  const ConstMatrixView z = view(cp.z, uw);
-  const MatrixView out = view(r.vscores, uw);
-  for (int32_t j = 0; j < k; ++j)
-    for (int32_t t = 0; t < W; ++t) {
-      float s = 0.0f;
-      for (int32_t i = 0; i < p; ++i) s += z(t, i) * b(i, j);
-      out(t, j) = s;
-    }
+  r.vscores = scores_of(cp, view(std::as_const(bv), up), k);
   return true;
 }
 
