@@ -991,17 +991,30 @@ void boot_years(std::span<const BootYear> years, std::span<const float> samples,
     for (std::size_t i = 0; i < years.size(); ++i) one_year(i, boot);
     return;
   }
-  while (boot.helpers.size() + 1 < threads) boot.helpers.push_back(std::make_unique<BootWork>(boot.cycles));
-  for (const auto& h : boot.helpers) h->wide = boot.wide;
   // the years handed out one at a time, in order, to whichever thread is free
   std::atomic<std::size_t> next{0};
   auto worker = [&](BootWork& w) {
     for (std::size_t i = next++; i < years.size(); i = next++) one_year(i, w);
   };
+  // Helper threads with their storage, as many as the system gives: a thread
+  // (or its storage) that cannot be had leaves the years to the threads that
+  // started, and the limits do not depend on their number.
   std::vector<std::thread> pool;
-  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker, std::ref(*boot.helpers[t - 1]));
+  try {
+    pool.reserve(threads - 1);
+    while (boot.helpers.size() + 1 < threads) boot.helpers.push_back(std::make_unique<BootWork>(boot.cycles));
+    for (std::size_t t = 1; t < threads; ++t) {
+      BootWork& w = *boot.helpers[t - 1];
+      w.wide = boot.wide;
+      auto work = [&worker, &w] { worker(w); };
+      pool.push_back(boot.start_thread ? boot.start_thread(work) : std::thread(work));
+    }
+  } catch (const std::exception&) {
+    // no more threads: those started, and this one, share the years
+  }
   worker(boot);
-  for (std::thread& t : pool) t.join();
+  for (std::thread& t : pool)
+    if (t.joinable()) t.join();
 }
 
 void bootshift(std::span<const float> before, std::span<const float> after, std::span<float> lower,

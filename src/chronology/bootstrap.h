@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "series/blocks.h"
@@ -157,6 +159,9 @@ struct BootWork {
   bool wide = wide_lanes();  // means eight at a time (only where wide_lanes()); false: four at a time
   int32_t threads = 1;                                // threads of a chronology's bootstrap
   std::vector<std::unique_ptr<BootWork>> helpers;     // storage of threads 2, 3, ...
+  // Starts one helper thread on its work; throws (std::system_error) when the
+  // system gives no thread. Empty: a plain std::thread. Tests replace it.
+  std::function<std::thread(std::function<void()>)> start_thread;
 };
 
 // The 95% limits of one year's mean and the fault code of their interval

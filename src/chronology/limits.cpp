@@ -16,17 +16,50 @@ void limit_run(const float* lo, int32_t n, int32_t& k0, int32_t& np) {
   np = n - lead - trail;
 }
 
-void limit_splines(LimitBand& b, int32_t k0, int32_t np, const uint8_t* no_limit, int32_t period,
-                   Console& con) {
-  const int32_t n = b.n;
+namespace {
+
+// How the splines of a band came out.
+enum class BandSplines { fitted, too_few_years, no_solution };
+
+// The spline of n values into smooth; one that cannot be fitted leaves the
+// values unsplined, so that no failure code is ever taken for a value.
+BandSplines spline_or_values(int32_t n, const float* y, float* smooth, int32_t period, Console& con) {
+  if (n < 1) return BandSplines::fitted;  // nothing to smooth
   float p = 0.0f;
+  spline(n, y, smooth, p, period, con);
+  if (n < 4) {
+    std::copy_n(y, n, smooth);
+    return BandSplines::too_few_years;
+  }
+  if (smooth[0] == kSplineNoSolution) {
+    std::copy_n(y, n, smooth);
+    return BandSplines::no_solution;
+  }
+  return BandSplines::fitted;
+}
+
+}  // namespace
+
+void limit_splines(LimitBand& b, int32_t k0, int32_t np, const uint8_t* no_limit, int32_t period,
+                   Units& units) {
+  static const Format kTooFew{
+      "(/1x,'--> fewer than 4 years for a bootstrap spline: ','the splined columns hold the values unsplined')"};
+  static const Format kNoSpline{
+      "(/1x,'--> no bootstrap spline could be fitted: ','the splined columns hold the values unsplined')"};
+  Console& con = units.console();
+  const int32_t n = b.n;
   std::fill_n(b.s_lo, n, 0.0f);
   std::fill_n(b.s_hi, n, 0.0f);
-  spline(n, b.mean, b.s_mean, p, period, con);
+  BandSplines worst = spline_or_values(n, b.mean, b.s_mean, period, con);
   np = std::min(np, n - k0);
   if (np > 0) {
-    spline(np, b.lo + k0, b.s_lo + k0, p, period, con);
-    spline(np, b.hi + k0, b.s_hi + k0, p, period, con);
+    worst = std::max(worst, spline_or_values(np, b.lo + k0, b.s_lo + k0, period, con));
+    worst = std::max(worst, spline_or_values(np, b.hi + k0, b.s_hi + k0, period, con));
+  }
+  if (worst != BandSplines::fitted) {
+    const Format& line = worst == BandSplines::too_few_years ? kTooFew : kNoSpline;
+    con.write(line, {});
+    units.write(kReportUnit, line, {});
   }
   for (int32_t i = 0; i < n; ++i) {
     if (!no_limit[i]) continue;

@@ -31,10 +31,12 @@ void limit_run(const float* lo, int32_t n, int32_t& k0, int32_t& np);
 
 // Splines with the period in years: of the mean over all n rows into s_mean,
 // of the limits of rows k0+1 .. k0+np into s_lo and s_hi (0 in the other
-// rows). Rows flagged in no_limit then take the splined mean as their splined
-// limits and the mean as their limits.
+// rows). A spline that cannot be fitted (fewer than 4 rows, or no solution)
+// leaves its values unsplined, with one line on the console and in the
+// report for the band. Rows flagged in no_limit then take the splined mean as
+// their splined limits and the mean as their limits.
 void limit_splines(LimitBand& b, int32_t k0, int32_t np, const uint8_t* no_limit, int32_t period,
-                   Console& con);
+                   Units& units);
 
 // The limits table, created fresh as `name` on the work unit: the header (a60)
 // with the period "(i5)" in its columns 37-41, then per row "(2i6,6f8.3)" the

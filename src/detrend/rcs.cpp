@@ -141,7 +141,7 @@ void limits(RcsArrays& a, Tsi1& t, const RcsOptions& o, int32_t N, const std::st
   int32_t k0 = 0, np = 0;
   limit_run(a.lo, N, k0, np);
   LimitBand b{1, N, a.tsi2.column(kRcsDepthColumn), t.mean_curve.data(), a.lo, a.hi, a.w1, a.w3, a.w4};
-  limit_splines(b, k0, np, no_limit.data(), o.stiffness, units.console());
+  limit_splines(b, k0, np, no_limit.data(), o.stiffness, units);
   if (o.boot_plot > 0 && plots.band) {
     RcsView v;
     v.y1 = t.mean_curve.data(), v.y2 = a.lo, v.y3 = a.hi;

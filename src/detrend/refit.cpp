@@ -8,7 +8,6 @@
 
 #include "detrend/negative.h"
 #include "numerics/spline.h"
-#include "options/batch.h"
 #include "series/fmt.h"
 #include "series/window.h"
 
@@ -58,7 +57,7 @@ int32_t ask_alpha(Console& con) {
 }  // namespace
 
 bool accepted_code(int32_t c) {
-  const bool spline = is_spline_code(c) && usable_curve_code(c);
+  const bool spline = is_spline_code(c);
   const bool model = c >= kNegExpElseLine && c <= kGeneralNegExp;
   return c == kSuperSmoother || c == kLowess || c == kRunningMedian || model || spline;
 }

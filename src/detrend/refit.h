@@ -14,9 +14,7 @@
 namespace tovrin {
 
 // The growth-curve codes a user may choose: -5, -4, -3, 1 to 8, 10 and above,
-// -10 and below (0, -1, -2, 9 and -6 .. -9 are no curve of their own here),
-// the splines within the periods and percentages a fit can use
-// (usable_curve_code).
+// -10 and below (0, -1, -2, 9 and -6 .. -9 are no curve of their own here).
 bool accepted_code(int32_t c);
 
 // The window of a new running median (-3) or lowess (-4) on n years: a fixed

@@ -104,35 +104,20 @@ struct SplinedBand {
 };
 
 // The bootstrap band over its splined version, over the years with limits,
-// drawn when (12,2) is above 0; true when it was drawn. In the years flagged
-// in on_line (when given) the band and the splined band are drawn on their
-// lines: those years have no limits.
-bool boot_plot(Run& run, const KindInfo& k, const SplinedBand& splined,
-               const std::vector<uint8_t>* on_line = nullptr) {
+// drawn when (12,2) is above 0; true when it was drawn.
+bool boot_plot(Run& run, const KindInfo& k, const SplinedBand& splined) {
   const int32_t k0 = run.k0;
   const int32_t np = std::min(run.np, run.nyears - k0);
   if (run.snap.plot_bootstrap() <= 0 || np < 1) return false;
   const float* mean = run.tsi1.mean_curve.data() + k0;
   const float* spline = splined.crn.data() + k0;
-  std::vector<float> lo(run.lo.begin() + k0, run.lo.begin() + k0 + np);
-  std::vector<float> hi(run.hi.begin() + k0, run.hi.begin() + k0 + np);
-  std::vector<float> s_lo(splined.lo.begin() + k0, splined.lo.begin() + k0 + np);
-  std::vector<float> s_hi(splined.hi.begin() + k0, splined.hi.begin() + k0 + np);
-  if (on_line) {
-    for (int32_t i = 0; i < np; ++i) {
-      const std::size_t r = std::size_t(i);
-      if (!(*on_line)[std::size_t(k0 + i)]) continue;
-      lo[r] = hi[r] = mean[i];
-      s_lo[r] = s_hi[r] = spline[i];
-    }
-  }
   YearPlot p;
   p.y1 = mean;
-  p.y2 = lo.data();
-  p.y3 = hi.data();
+  p.y2 = run.lo.data() + k0;
+  p.y3 = run.hi.data() + k0;
   p.z1 = spline;
-  p.z2 = s_lo.data();
-  p.z3 = s_hi.data();
+  p.z2 = splined.lo.data() + k0;
+  p.z3 = splined.hi.data() + k0;
   p.counts = run.depth.data() + k0;
   p.n = np;
   p.first_year = run.first_plotted;
@@ -163,7 +148,7 @@ LimitBand band(Run& run, SplinedBand& splined) {
 // limits and the chronology as limits.
 void boot_splines(Run& run, SplinedBand& splined, int32_t stiffness) {
   LimitBand b = band(run, splined);
-  limit_splines(b, run.k0, run.np, run.no_limit.data(), stiffness, run.units.console());
+  limit_splines(b, run.k0, run.np, run.no_limit.data(), stiffness, run.units);
 }
 
 
@@ -278,19 +263,19 @@ void boot_substep(Run& run, CrnKind kind) {
     limit_run(run.lo.data(), n, run.k0, run.np);
     run.first_plotted = run.first_year + run.k0;
   }
+  // The residual chronology as its bootstrap saw it: the tov limits are
+  // moved from it, whatever the rewhitening does to the residual column.
+  if (kind == CrnKind::residual) std::copy_n(run.tsi1.mean_curve.begin(), n, run.res_band_centre.begin());
   // The tov limits: the residual limits moved onto the tov chronology and
-  // widened by f, lo := tov - f (res - lo), hi := tov + f (hi - res). The
-  // years the residual bootstrap left without limits (its limits on its
-  // line) have none here either: the plot draws the band on the tov line
-  // there; the limits file keeps the values as computed.
-  std::vector<uint8_t> without;
+  // widened by f, lo := tov - f (res - lo), hi := tov + f (hi - res), in
+  // every year of the span. A year the residual bootstrap left without
+  // limits (its limits on its line) has none here either: both limits are
+  // the tov value.
   if (kind == CrnKind::tov) {
-    without.resize(std::size_t(n));
-    for (int32_t i = 0; i < n; ++i) without[std::size_t(i)] = run.lo[std::size_t(i)] == run.hi[std::size_t(i)];
     const float f = run.tov_factor;
-    for (int32_t i = run.k0; i < n; ++i) {
+    for (int32_t i = 0; i < n; ++i) {
       const std::size_t r = std::size_t(i);
-      const float res = run.tsi2.at(i + 1, kResColumn), tov = run.tsi1.mean_curve[r];
+      const float res = run.res_band_centre[r], tov = run.tsi1.mean_curve[r];
       run.lo[r] = tov - f * (res - run.lo[r]);
       run.hi[r] = tov + f * (run.hi[r] - res);
     }
@@ -302,7 +287,7 @@ void boot_substep(Run& run, CrnKind kind) {
   SplinedBand splined;
   for (;;) {
     boot_splines(run, splined, stiffness);
-    const bool drawn = boot_plot(run, k, splined, kind == CrnKind::tov ? &without : nullptr);
+    const bool drawn = boot_plot(run, k, splined);
     if (kind != CrnKind::raw || !drawn) break;
     if (!spline_dialogue(con, stiffness)) break;
     run.snap.bootstrap_stiffness() = stiffness;  // the regional curve's band and the later ones use it

@@ -54,8 +54,9 @@ void tov_chronology(Run& run);
 // (bootstrap_stiffness() of the snapshot) of 0 or less becomes 20 with a
 // message, and a stiffness the user chooses at the raw band is written there
 // too: the regional curve's band and the later chronologies' bands use it.
-// The tov kind first moves the residual limits onto the tov chronology,
-// widened by run.tov_factor.
+// The residual kind keeps its chronology as the bootstrap saw it (before
+// rewhitening); the tov kind first moves the residual limits from that
+// chronology onto the tov chronology, widened by run.tov_factor.
 void boot_substep(Run& run, CrnKind kind);
 
 // The plot of the biweight weights of a chronology (the yearly median, lower

@@ -68,7 +68,13 @@ void mark_series(Run& run, int32_t j) {
 }  // namespace
 
 void endogenous_outliers(Run& run) {
+  static const Format kNoScale{"(/1x,'no scale under this mean type: no endogenous outliers flagged')"};
   Tsi1& t = run.tsi1;
+  // a quantile mean has no scale to measure departures by
+  if (run.snap.mean_type() < 0) {
+    run.units.console().write(kNoScale, {});
+    run.units.write(kReportUnit, kNoScale, {});
+  }
   const int32_t plots = run.snap.plot_stand_dynamics();
   run.release_plot = plots;
   for (int32_t j = 1; j <= t.nc; ++j) mark_series(run, j);

@@ -101,6 +101,9 @@ struct Run {
   std::vector<float> lo = std::vector<float>(kMaxYears, 0.0f);
   std::vector<float> hi = std::vector<float>(kMaxYears, 0.0f);
   std::vector<uint8_t> no_limit = std::vector<uint8_t>(kMaxYears, 0);  // years the bootstrap left without limits
+  // The residual chronology as its bootstrap saw it (before rewhitening):
+  // the tov limits are moved from it.
+  std::vector<float> res_band_centre = std::vector<float>(kMaxYears, 0.0f);
   BootWork boot;
   int32_t k0 = 0;
   int32_t np = 0;

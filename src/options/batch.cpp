@@ -47,7 +47,7 @@ bool typable(int32_t v) { return v >= -999999999; }
 bool flag(int32_t v) { return v == 0 || v == 1; }
 bool curve(const std::array<int32_t, 4>& v, int pass) {
   const bool named = is_curve_code(v[0]) && (pass == 1 || v[0] != kRegionalCurve);
-  return named && usable_curve_code(v[0]) && typable(v[1]) && flag(v[2]);
+  return named && typable(v[0]) && typable(v[1]) && flag(v[2]);
 }
 
 // The checks of one line; t holds the lines read before it.
@@ -67,7 +67,7 @@ bool accepted(int k, const std::array<int32_t, 4>& v, const ICommands& t) {
     case 12: return in(v[0], -100, 2) && flag(v[1]) && typable(v[2]) && flag(v[3]);
     case 13: return typable(v[0]) && (in(v[0], 0, 2) || is_spline_code(v[0]));
     case 14: return typable(v[0]) && typable(v[1]);
-    case 16: return typable(v[0]) && typable(v[1]) && usable_rbar_years(v[0]) && usable_rbar_years(v[1]) && flag(v[2]);
+    case 16: return typable(v[0]) && typable(v[1]) && flag(v[2]);
     case 17: return in(v[0], 1, 4);
     case 18: return in(v[0], 0, 7);
     case 19: return in(v[0], 0, 3);
@@ -117,18 +117,6 @@ std::size_t compared(int k) {
 }
 
 }  // namespace
-
-bool usable_rbar_years(int32_t years) { return years <= kMaxYears; }
-
-bool usable_curve_code(int32_t code) {
-  // the longest period the curve table and the caption of a fit plot show
-  // (four digits), and the percentage that gives at most that period for a
-  // series of kMaxYears years; a longer period fits such series no
-  // differently from the straight line it tends to
-  constexpr int32_t kLongestPeriod = 9999;
-  constexpr int32_t kLargestPercent = -199;
-  return code >= kLargestPercent && code <= kLongestPeriod;
-}
 
 void batch(int32_t& status, int32_t /*unused*/, std::string_view name, ICommands& t, Commands& cmd, Units& units) {
   static const Format kLine1("(/1x,a)");

@@ -20,15 +20,6 @@ namespace tovrin {
 // window of 0, 1 or 2 stops the program.
 void batch(int32_t& status, int32_t unused, std::string_view name, ICommands& t, Commands& cmd, Units& units);
 
-// A running-rbar window or overlap that the span can use: at most the
-// kMaxYears years of the capacity (a window of 0 or below asks for none).
-bool usable_rbar_years(int32_t years);
-
-// A growth-curve code that a fit can use: every code but a spline of a
-// period above 9999 years or of a percentage above 199 (code -199), which no
-// series of the capacity tells from a straight line and no report shows.
-bool usable_curve_code(int32_t code);
-
 // header: writes the TAB-separated title line of thirteen column titles (79
 // characters) at the front of `field` (at least 79 characters); the rest of
 // the field is blank.

@@ -15,7 +15,5 @@
 //             log file; log_file_name: the name of a data file's log file;
 //             left_int: a number without leading blanks
 // batch.h     batch: reads a data file's options back from its log file;
-//             usable_curve_code, usable_rbar_years: the values a fit and the
-//             span can use; header: the TAB-separated title line of thirteen
-//             columns
+//             header: the TAB-separated title line of thirteen columns
 // openit.h    openit: asks for a file name until the file opens

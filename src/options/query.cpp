@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "options/batch.h"
 #include "options/help.h"
 #include "series/fmt.h"
 #include "series/text.h"
@@ -185,7 +184,7 @@ void q4(Ask& q) {
       // a falling line unless a second detrending was chosen already
       if (x == kRegionalCurve && q.t.curve_option(2) == kNoDetrending)
         q.t.curve_option(2) = kNegExpElseFalling;
-      return is_curve_code(x) && usable_curve_code(x);
+      return is_curve_code(x);
     });
     q.t.curve_option(1) = v;
     std::optional<int32_t> p;
@@ -222,7 +221,7 @@ void q5(Ask& q) {
       q.show(kList);
     }, [&](int32_t x) {
       if (x == kRegionalCurve) q.show(kNoRcs);
-      return x != kRegionalCurve && is_curve_code(x) && usable_curve_code(x);
+      return x != kRegionalCurve && is_curve_code(x);
     });
     q.t.curve_option(2) = v;
     if (v == kLowess || v == kRunningMedian) {
@@ -369,9 +368,10 @@ void q16(Ask& q) {
       "(/1x,'running rbar options (/ to exit, h for help):'/1x,'enter rbar window length, <ret> for none',t45,'==> ',$)");
   static const Format kOverlap("(1x,'enter the running rbar window overlap',t45,'==> ',$)");
   static const Format kPlot("(/1x,'plot running rbar and eps? y/<n>',t45,'==> ',$)");
-  // any number the span can use, as the log file reader takes it
-  q.t.rbar_window() = number_question(q.con, 16, "0", [&] { q.show(kLength); }, usable_rbar_years);
-  q.t.rbar_overlap() = number_question(q.con, 16, "0", [&] { q.show(kOverlap); }, usable_rbar_years);
+  // any number, as the log file reader takes it
+  auto any = [](int32_t) { return true; };
+  q.t.rbar_window() = number_question(q.con, 16, "0", [&] { q.show(kLength); }, any);
+  q.t.rbar_overlap() = number_question(q.con, 16, "0", [&] { q.show(kOverlap); }, any);
   plot_question(q.con, kPlot, q.t.plot_running_rbar());
 }
 

@@ -11,6 +11,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -525,6 +527,36 @@ TEST_F(Robsum, LimitsTheSameOnOneAndFourThreads) {
       EXPECT_EQ(hi1[i], u) << "year " << 1801 + i;
     }
   }
+}
+
+// A thread the system does not give: the years run on the threads that
+// started (one helper, or none), to the limits of one thread, and the run
+// goes on.
+TEST_F(Robsum, LimitsTheSameWhenAThreadCannotStart) {
+  std::vector<int> depth;
+  for (int i = 0; i < 40; ++i) depth.push_back(3 + (i * 7) % 20);
+  store(site(depth, 1801), 1801, 1840);
+  ic_.bootstrap_limits() = 1;
+  ic_.mean_type() = 2;
+  boot_.threads = 1;
+  run('n');
+  const auto lo1 = lo, hi1 = hi;
+  for (int fails_at : {1, 2}) {
+    SCOPED_TRACE(fails_at);
+    int calls = 0;
+    boot_.threads = 4;
+    boot_.start_thread = [&](std::function<void()> work) {
+      if (++calls == fails_at) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      return std::thread(std::move(work));
+    };
+    run('n');
+    EXPECT_EQ(calls, fails_at);  // no thread asked for after the one refused
+    for (std::size_t i = 0; i < depth.size(); ++i) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(lo[i]), std::bit_cast<uint32_t>(lo1[i])) << "year " << 1801 + i;
+      EXPECT_EQ(std::bit_cast<uint32_t>(hi[i]), std::bit_cast<uint32_t>(hi1[i])) << "year " << 1801 + i;
+    }
+  }
+  boot_.start_thread = nullptr;
 }
 
 TEST_F(Robsum, LimitsOfANegativeMeanKeepTheMean) {

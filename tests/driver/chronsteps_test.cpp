@@ -194,13 +194,11 @@ TEST_F(ChronSteps, YearsWithoutLimitsAtTheEnds) {
 
 // The residual band and then the tov band of eight years, the first three
 // without limits. The residual plot says that it shows the chronology before
-// rewhitening. The rewhitening moves the residual chronology (r = 0.9 +
-// 0.02 i) away from the one the limits were computed on (r + 0.05); the tov
-// limits t - f (r - lo) and t + f (hi - r) of those three years are then
-// t + 0.075 both (f = 1.5), as the limits file keeps them, but the plot
-// draws no band there: its band and splined band lie on their lines, as in
-// the other bootstrap plots. Years 4-8 keep the band t -+ f 0.1.
-TEST_F(ChronSteps, TovBandOnItsLineInYearsWithoutLimits) {
+// rewhitening. The rewhitening moves the residual chronology (r = 0.9 + 0.02
+// i) away from the one its limits were computed around (r + 0.05); the tov
+// limits are moved from the latter: t -+ f 0.1 = t -+ 0.15 (f = 1.5) in years
+// 4-8, and t itself in years 1-3, in the limits file and in the plot alike.
+TEST_F(ChronSteps, TovBandAroundTheResidualTheBootstrapSaw) {
   auto dev = std::make_shared<RecordingDevice>();
   units_.attach_plot_device(dev);
   icom_->bootstrap_limits() = 1, icom_->bootstrap_stiffness() = 20, icom_->plot_bootstrap() = 1;
@@ -208,12 +206,12 @@ TEST_F(ChronSteps, TovBandOnItsLineInYearsWithoutLimits) {
   const int n = 8;
   run_.first_year = 1901, run_.last_year = 1908, run_.nyears = n;
   run_.k0 = 0, run_.np = n, run_.first_plotted = 1901;
-  auto r = [](int i) { return 0.9f + 0.02f * float(i); };  // i = 1..8
-  auto t = [](int i) { return 1.0f + 0.01f * float(i); };
+  auto r = [](int i) { return 0.9 + 0.02 * i; };  // i = 1..8
+  auto t = [](int i) { return 1.0 + 0.01 * i; };
   for (int i = 1; i <= n; ++i) {
     const std::size_t k = std::size_t(i - 1);
     tsi2_->at(i, kDepthColumn) = 4.0f;
-    const float before = i <= 3 ? r(i) + 0.05f : r(i);
+    const float before = float(r(i) + 0.05);
     tsi1_->mean_curve[k] = before;
     run_.lo[k] = i <= 3 ? 0.0f : before - 0.1f;  // 0: no limit
     run_.hi[k] = i <= 3 ? 0.0f : before + 0.1f;
@@ -226,8 +224,8 @@ TEST_F(ChronSteps, TovBandOnItsLineInYearsWithoutLimits) {
 
   dev->clear();
   for (int i = 1; i <= n; ++i) {
-    tsi2_->at(i, kResColumn) = r(i);
-    tsi1_->mean_curve[std::size_t(i - 1)] = t(i);
+    tsi2_->at(i, kResColumn) = float(r(i));
+    tsi1_->mean_curve[std::size_t(i - 1)] = float(t(i));
   }
   run_.tov_factor = 1.5f;
   con_.add("c");
@@ -235,25 +233,17 @@ TEST_F(ChronSteps, TovBandOnItsLineInYearsWithoutLimits) {
   const auto lines = dev->of("line");
   // upper: lower limits, upper limits, chronology, reference line; lower the same, splined
   ASSERT_EQ(lines.size(), 8u);
+  const auto file_lines = file("site_tov_95%cl.txt");
+  ASSERT_EQ(file_lines.size(), 9u);
   for (int i = 1; i <= n; ++i) {
     SCOPED_TRACE(i);
     const std::size_t k = std::size_t(i - 1);
-    const float tov = lines[2].arrays[1][k], spline = lines[6].arrays[1][k];
-    EXPECT_EQ(tov, t(i));
-    if (i <= 3) {
-      EXPECT_EQ(lines[0].arrays[1][k], tov);
-      EXPECT_EQ(lines[1].arrays[1][k], tov);
-      EXPECT_EQ(lines[4].arrays[1][k], spline);
-      EXPECT_EQ(lines[5].arrays[1][k], spline);
-    } else {
-      EXPECT_NEAR(lines[0].arrays[1][k], t(i) - 0.15, 1e-5);
-      EXPECT_NEAR(lines[1].arrays[1][k], t(i) + 0.15, 1e-5);
-    }
+    const double half = i <= 3 ? 0.0 : 0.15;
+    EXPECT_FLOAT_EQ(lines[2].arrays[1][k], float(t(i)));
+    EXPECT_NEAR(lines[0].arrays[1][k], t(i) - half, 1e-5);
+    EXPECT_NEAR(lines[1].arrays[1][k], t(i) + half, 1e-5);
+    EXPECT_EQ(file_lines[std::size_t(i)].substr(0, 36), fmt_row(1900 + i, 4, {t(i), t(i) - half, t(i) + half}));
   }
-  const auto file_lines = file("site_tov_95%cl.txt");
-  ASSERT_EQ(file_lines.size(), 9u);
-  // year 1902: tov 1.020, its limits as computed 1.095
-  EXPECT_EQ(file_lines[2].substr(0, 36), fmt_row(1902, 4, {1.02, 1.095, 1.095}));
 }
 
 // No year with limits (every raw value 0): np is not positive, the limit

@@ -314,6 +314,105 @@ TEST_F(CrnRun, ResidualAndTovChronologies) {
   for (const auto& [kind, v] : run_wide) EXPECT_EQ(lines("crns_" + kind + ".txt"), v) << kind;
 }
 
+// A small site of ten persistent series (shared AR(1) growth around a
+// falling trend), staggered so that the first and last years have fewer
+// than six series and so no limits.
+std::string persistent_site() {
+  std::string s = "persistent site\r\n";
+  uint32_t seed = 12345;
+  auto uniform = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return double((seed >> 8) & 0xFFFF) / 65536.0 - 0.5;
+  };
+  std::vector<double> common(80);
+  double a = 0.0;
+  for (double& c : common) c = a = 0.8 * a + uniform();
+  for (int j = 0; j < 10; ++j) {
+    const int first = 1800 + 2 * j, years = 60 - j;
+    std::vector<int> v;
+    double own = 0.0;
+    for (int t = 0; t < years; ++t) {
+      own = 0.6 * own + 0.5 * uniform();
+      v.push_back(int(std::lround(200.0 * std::exp(-0.01 * t) * (1.0 + 0.4 * common[std::size_t(2 * j + t)] + 0.2 * own))));
+    }
+    s += tucson("PS" + std::to_string(j / 2) + std::string(1, char('A' + j % 2)), first, v);
+  }
+  return s;
+}
+
+// The bootstrap band of every chronology kind on a site whose rewhitening
+// moves the residual chronology: in every year the chronology lies within
+// its limits, and where there are no limits both equal it. The tov band is
+// moved from the residual chronology its bootstrap saw, not from the
+// rewhitened one.
+TEST_F(CrnRun, EveryBandHoldsItsChronology) {
+  data_file("site.rwl", persistent_site(), [](ICommands& t) {
+    t.bootstrap_limits() = 1, t.bootstrap_stiffness() = 20;
+  });
+  ASSERT_EQ(batch_run(), 0) << console_;
+  // the rewhitening moved the residual chronology away from the one its band was built around
+  const Years rewhitened = years_of(blocks(lines("site.rwl_crns.txt"))[2]);
+  int moved = 0;
+  for (const auto& l : std::vector<std::string>(lines("site.rwl_res_95%cl.txt"))) {
+    if (l.substr(2, 4) == "year") continue;
+    const int y = std::stoi(l.substr(0, 6));
+    moved += std::abs(int(std::lround(std::stod(l.substr(12, 8)) * 1000.0)) - rewhitened.value.at(y)) > 5;
+  }
+  EXPECT_GT(moved, 10);
+  for (const char* kind : {"raw", "std", "res", "tov"}) {
+    SCOPED_TRACE(kind);
+    const auto rows = lines(std::string("site.rwl_") + kind + "_95%cl.txt");
+    ASSERT_EQ(rows.size(), 70u);  // 1800-1868
+    int with = 0, without = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      const std::string& r = rows[i];
+      const double value = std::stod(r.substr(12, 8)), lo = std::stod(r.substr(20, 8)), hi = std::stod(r.substr(28, 8));
+      EXPECT_LE(lo, value) << r;
+      EXPECT_LE(value, hi) << r;
+      if (lo == hi) {
+        EXPECT_EQ(r.substr(20, 8), r.substr(12, 8)) << r;
+        ++without;
+      } else {
+        ++with;
+      }
+    }
+    EXPECT_GT(with, 50);
+    EXPECT_GE(without, 4);  // the two first and two last years at least
+  }
+}
+
+// A chronology of three years is too short for the bootstrap splines: every
+// limits file shows the values unsplined in the splined columns, each band
+// says so once on the console and in the report, and the run ends normally.
+TEST_F(CrnRun, ThreeYearsShowTheBandUnsplined) {
+  std::string site = "three years\r\n";
+  for (int j = 0; j < 7; ++j) site += tucson("T" + std::to_string(j), 1950, {100 + 10 * j, 90 + 7 * j, 80 + 13 * j});
+  data_file("short.rwl", site, [](ICommands& t) {
+    t.curve_option(1) = kMeanLine, t.bootstrap_limits() = 1, t.bootstrap_stiffness() = 20;
+  });
+  ASSERT_EQ(batch_run(), 0) << console_;
+  const std::string line = "--> fewer than 4 years for a bootstrap spline: the splined columns hold the values unsplined";
+  int files = 0;
+  for (const char* kind : {"raw", "std", "res", "tov"}) {
+    const std::string name = std::string("short.rwl_") + kind + "_95%cl.txt";
+    if (!exists(name)) continue;
+    ++files;
+    const auto rows = lines(name);
+    ASSERT_EQ(rows.size(), 4u) << name;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      const std::string& r = rows[i];
+      EXPECT_EQ(r.find('*'), std::string::npos) << name << ": " << r;
+      EXPECT_EQ(r.substr(36, 24), r.substr(12, 24)) << name << ": " << r;  // splined = unsplined
+    }
+  }
+  EXPECT_GE(files, 2);
+  EXPECT_EQ(count_shown(line), files);
+  const std::string report = text("short.rwl_out.txt");
+  int in_report = 0;
+  for (std::size_t p = report.find(line); p != std::string::npos; p = report.find(line, p + 1)) ++in_report;
+  EXPECT_EQ(in_report, files);
+}
+
 // Robust autoregression (option 9 = 2) with endogenous outliers (option 20 =
 // 1, plots asked for): "_auto_outs.txt" and "_endo_outs.txt" hold the saved
 // outlier series under their header tags, 1.0 (1000) in most years and the

@@ -48,7 +48,8 @@ Flags flagged_years(const std::vector<std::string>& file) {
 //   every year, so A1 keeps its departures whole; its scale follows the
 //   rings' steps (0.047), giving |z| 12.0 and 6.7; the other series are the
 //   steps alone, |z| at most 1.26.
-// - a quantile (-50, the median) gives no scale: no year is flagged.
+// - a quantile (-50, the median) gives no scale: no year is flagged, and
+//   the console and the report say so once.
 std::string planted_site() {
   std::string s;
   for (int i = 0; i < 5; ++i) {
@@ -77,6 +78,15 @@ TEST_F(EndoRun, FlaggedYearsFollowTheMeanType) {
     const auto file = lines(name + "_endo_outs.txt");
     ASSERT_EQ(file.size(), 3u + 5u * 6u) << mean_type;  // headers, then 1901-1909, the decades, 1950 and its end mark
     EXPECT_EQ(flagged_years(file), want) << mean_type;
+    const std::string no_scale = "\n no scale under this mean type: no endogenous outliers flagged\n";
+    const int said = mean_type < 0 ? 1 : 0;
+    EXPECT_EQ(count_shown(no_scale), said) << mean_type;
+    const std::string report = text(name + "_out.txt");
+    const std::size_t at = report.find(no_scale);
+    EXPECT_EQ(at != std::string::npos, said == 1) << mean_type;
+    if (at != std::string::npos) {
+      EXPECT_EQ(report.find(no_scale, at + 1), std::string::npos);
+    }
   }
 }
 

@@ -119,6 +119,20 @@ std::string constant_site() {
   return tucson("K1", 1900, std::vector<int>(60, 100)) + tucson("K2", 1900, k);
 }
 
+// Eight series of 60 rings without a trend: a line through any of them
+// stays well above 0.
+std::string level_site() {
+  std::mt19937 gen(4);
+  std::uniform_int_distribution<int> noise(-25, 25);
+  std::string s = "level site\r\n";
+  for (int j = 0; j < 8; ++j) {
+    std::vector<int> v;
+    for (int i = 0; i < 60; ++i) v.push_back(150 + 20 * ((i + j) % 7) - 60 + noise(gen));
+    s += tucson("L" + std::to_string(j), 1900 + j, v);
+  }
+  return s;
+}
+
 // A series of two rings, the first of them 0 (or of that one ring alone),
 // beside a series with a missing ring and a third one.
 std::string zero_ring_site(bool one_ring) {
@@ -229,25 +243,46 @@ TEST_F(FiniteRuns, NoNaNNoSignalNoChangedFile) {
          r.data_file("zero.rwl", zero_ring_site(true), [](ICommands& t) { t.transform() = 2, t.save_layout() = 5; });
        },
        kBatch, 1, {kNegative}},
-      // log values no run can use
-      {"running-rbar window of 2147483647 years",
+      // log values at the edges of what ten columns hold: read and used,
+      // with nothing that overflows; a line-like spline that reaches 0 on
+      // a declining site goes to the refit dialogue as any other curve
+      {"running-rbar window of 2147483647 years and overlap, with plots",
        [](FiniteRuns& r) {
          r.fixture_file("ca533.rwl", [](ICommands&) {});
-         r.log_line("ca533.rwl", 16, "2147483647 0 0");
+         r.log_line("ca533.rwl", 16, "2147483647 2147483647 1");
        },
-       kBatch, 1, {kBadLog}},
+       kBatch, 0, {" 2147483647 2147483647 1 ", kNormalEnd}},
+      {"running-rbar window of 6000 years, overlap 9999",
+       [](FiniteRuns& r) {
+         r.fixture_file("ca533.rwl", [](ICommands&) {});
+         r.log_line("ca533.rwl", 16, "6000 9999 0");
+       },
+       kBatch, 0, {kNormalEnd}},
+      {"running-rbar window of 20 years, overlap -999999999",
+       [](FiniteRuns& r) { r.data_file("level.rwl", level_site(), [](ICommands& t) { t.rbar_window() = 20, t.rbar_overlap() = -999999999; }); },
+       kBatch, 0, {kNormalEnd}},
+      {"spline of 10000 years on a level site",
+       [](FiniteRuns& r) { r.data_file("level.rwl", level_site(), [](ICommands& t) { t.curve_option(1) = 10000; }); },
+       kBatch, 0, {kNormalEnd}},
+      {"spline of -200 per cent on a level site, bootstrap limits",
+       [](FiniteRuns& r) {
+         r.data_file("level.rwl", level_site(), [](ICommands& t) {
+           t.curve_option(1) = -200, t.bootstrap_limits() = 1, t.bootstrap_stiffness() = 20;
+         });
+       },
+       kBatch, 0, {kNormalEnd}},
       {"spline of 2147483647 years, with plots",
        [](FiniteRuns& r) {
          r.fixture_file("ca533.rwl", [](ICommands&) {});
          r.log_line("ca533.rwl", 4, "2147483647 0 1");
        },
-       kBatch, 1, {kBadLog}},
+       kBatch, 1, {kNegative}},
       {"spline of -999999999 per cent, with plots",
        [](FiniteRuns& r) {
          r.fixture_file("ca533.rwl", [](ICommands&) {});
          r.log_line("ca533.rwl", 4, "-999999999 0 1");
        },
-       kBatch, 1, {kBadLog}},
+       kBatch, 1, {kNegative}},
       // the reformat of a pith offset file left before its values are written
       {"pith offset reformat, end of input at the number of columns",
        [](FiniteRuns& r) {

@@ -132,11 +132,11 @@ TEST_F(BatchTest, StatusOfEachFailure) {
       {5, "-2 0 0", 5},           {4, "-2 0 0", 0},        {9, "1 2", 9},
       {10, "0 -1", 10},           {12, "2 0 -2147483648 0", 12}, {16, "50 25 2", 16},
       {20, "1 2", 20},
-      // a running-rbar window or overlap beyond the 5000 years of the
-      // capacity, a spline period beyond 9999 years or 199 per cent
-      {16, "5000 5000 0", 0},     {16, "5001 0 0", 16},    {16, "50 5001 0", 16},
-      {16, "2147483647 0 0", 16}, {4, "9999 0 0", 0},      {4, "10000 0 0", 4},
-      {4, "-199 0 0", 0},         {4, "-200 0 0", 4},      {5, "2147483647 0 0", 5},
+      // any running-rbar window and overlap, and any spline period or
+      // percentage, that ten typed columns hold
+      {16, "6000 9999 0", 0},     {16, "2147483647 6000 1", 0}, {16, "-999999999 99999 0", 0},
+      {4, "10000 0 0", 0},        {4, "-200 0 0", 0},      {4, "2147483647 0 0", 0},
+      {4, "-999999999 0 1", 0},   {5, "2147483647 0 0", 0}, {5, "-1000000000 0 0", 5},
   };
   for (const Case& c : cases) {
     ls = defaults();

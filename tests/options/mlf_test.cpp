@@ -279,12 +279,6 @@ TEST_F(MlfTest, EveryAcceptedAnswerRoundTrips) {
   const std::vector<int32_t> wide = {-999999999, -100000, -99999, -9999, -101, -100, -10, -9, -1, 0,
                                      1,          9,       10,     99999, 100000, 999999, 1000000, INT_MAX};
   auto any = [&]() { return chance(2) ? one_of(wide) : in(-999999999, INT_MAX); };
-  // a running-rbar window or overlap: any integer up to the 5000 years of the capacity
-  auto years = [&]() {
-    int32_t v = any();
-    while (v > 5000) v = any();
-    return v;
-  };
 
   for (int round = 0; round < 150; ++round) {
     std::vector<std::string> a;
@@ -305,10 +299,10 @@ TEST_F(MlfTest, EveryAcceptedAnswerRoundTrips) {
     };
     auto curve = [&](int k) {
       int32_t c;
-      // the longest spline period and the largest percentage a fit takes
-      do c = chance(3) ? one_of({-5, -4, -3, -2, -1, 10, -10, -100, 9999, -199}) : in(-5, 8);
+      // any spline period or percentage a ten-column answer holds
+      do c = chance(3) ? one_of({-5, -4, -3, -2, -1, 10, -10, -100, 10000, -200, INT_MAX, -999999999}) : in(-5, 8);
       while (k == 5 && c == -2);
-      refused({"-6", "-9", "9", "", "x", "10000", "-200", "2147483647"});
+      refused({"-6", "-9", "9", "", "x"});
       if (k == 5) refused({"-2"});
       typed(c, 0, false);
       expect[k] = c;
@@ -377,14 +371,7 @@ TEST_F(MlfTest, EveryAcceptedAnswerRoundTrips) {
           v = 0;
           break;
         }
-        case 16:
-          refused({"5001", "2147483647"});
-          v = years();
-          typed(v, 0);
-          refused({"5001"});
-          a.push_back(std::to_string(years()));
-          a.push_back(yn());
-          break;
+        case 16: v = any(); typed(v, 0); a.push_back(std::to_string(any())); a.push_back(yn()); break;
         case 17: refused({"0", "5"}); v = in(1, 4); typed(v, 2); break;
         case 18: refused({"8", "-1"}); v = in(0, 7); typed(v, 0); break;
         case 19: refused({"4", "-1"}); v = in(0, 3); typed(v, 0); break;

@@ -114,8 +114,7 @@ TEST_F(LogFileTest, EveryAcceptedValueSurvivesWriteAndRead) {
   // 4 and 5) accept them
   auto curve = [&](int pass, ICommands& t) {
     for (;;) {
-      // the longest spline period and the largest percentage a fit takes
-      const int32_t c = pick({-5, -4, -3, -2, -1, 0, 1, 8, 10, -10, 9999, -199}, -199, 300);
+      const int32_t c = pick({-5, -4, -3, -2, -1, 0, 1, 8, 10, -10, kTyped, -kTyped}, -300, 300);
       if ((c >= -9 && c <= -6) || c == 9 || (pass == 2 && c == -2)) continue;
       t.curve_option(pass) = c;
       break;
@@ -163,9 +162,7 @@ TEST_F(LogFileTest, EveryAcceptedValueSurvivesWriteAndRead) {
     if (!mask.empty() && (mask[0] == 'h' || mask[0] == 'H' || mask[0] == '/')) mask[0] = 'S';
     cmd.set_mask(mask);
     t.mask_option() = 0;
-    // a running-rbar window and overlap up to the 5000 years of the capacity
-    auto years = [&]() { return pick({-kTyped, -1, 0, 1, 50, 5000}, -kTyped, 5000); };
-    t.rbar_window() = years(), t.rbar_overlap() = years(), t.plot_running_rbar() = flag();
+    t.rbar_window() = any(), t.rbar_overlap() = any(), t.plot_running_rbar() = flag();
     t.printout() = pick({1, 4}, 1, 4);
     t.save_layout() = pick({0, 7}, 0, 7);
     t.summary_plots() = pick({0, 3}, 0, 3);
