@@ -11,13 +11,15 @@ namespace tovrin {
 
 std::vector<int32_t> window_starts(int32_t y0, int32_t n, int32_t L, int32_t O) {
   std::vector<int32_t> starts;
-  const int32_t s = L - O;
+  // any window and overlap a log file holds: the step and the window count
+  // in 64 bits; no start lies more than ten years past the span
+  const int64_t s = int64_t(L) - int64_t(O);
   if (s <= 0 || n <= 0) return starts;
-  const int32_t k_max = (n + s - 1) / s;
+  const int64_t k_max = (int64_t(n) + s - 1) / s;
   const int32_t t = y0 / 10;  // truncated toward zero
-  const int32_t base = y0 >= 0 ? 10 * t + 10 : 10 * t;
+  const int64_t base = y0 >= 0 ? 10 * int64_t(t) + 10 : 10 * int64_t(t);
   starts.push_back(y0);
-  for (int32_t k = 2; k <= k_max; ++k) starts.push_back(base + (k - 1) * s);
+  for (int64_t k = 2; k <= k_max; ++k) starts.push_back(int32_t(base + (k - 1) * s));
   return starts;
 }
 

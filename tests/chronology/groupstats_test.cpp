@@ -255,6 +255,10 @@ TEST(Runr, WindowPlacement) {
       {-20, 60, 20, 10, {-20, -10, 0, 10, 20, 30}},
       {1903, 108, 50, 50, {}},
       {1903, 5, 5, 4, {1903, 1911, 1912, 1913, 1914}},
+      // the widest windows and overlaps a log file holds: one window, or none
+      {1903, 5000, 50, -999999999, {1903}},
+      {1903, 108, 2147483647, -2147483647, {1903}},
+      {1903, 108, 50, 2147483647, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(window_starts(c.y0, c.n, c.L, c.O), c.starts) << c.y0 << " " << c.O;
 }
