@@ -24,11 +24,29 @@ const Format kDatarHeader{"(2(2x,i8),t23,a)"};
 const Format kDatarReadError{"('>> sbr datar:  error reading data')"};
 const Format kDatarBadFormat{"(/1x,'*** ',a,' line',i7,': the format text ',a,' cannot be read ***')"};
 const Format kDatarEnd{"('>> sbr datar:  unexpected end reading data')"};
+const Format kDatarNoHeader{
+    "(/1x,'*** ',a,' line',i7,': series ',a8,' named on line',i7,"
+    "' has no header line with a format text in parentheses; ',a,' ***')"};
 
 // Items for one decade line: value, count, value, count ...
 template <std::size_t... I>
 std::array<In, 20> pair_items(float* v, int32_t* c, std::index_sequence<I...>) {
   return {(I % 2 == 0 ? In(v[I / 2]) : In(c[I / 2]))...};
+}
+
+// A headered series whose header search ran into the next series (at_end:
+// the end of the file): the file, the line reached and the name line, on the
+// console and in the main report; the program stops.
+[[noreturn]] void no_header_line(Units& units, int unit, const Ident& name, int32_t name_line_number, bool at_end) {
+  const std::string file = units.name(unit);
+  const int32_t line = units.line_number(unit);
+  const char* where = at_end ? "the file ends here" : "the next series begins here";
+  Console& con = units.console();
+  con.write(kDatarNoHeader, {file, line, name, name_line_number, where});
+  if (units.is_open(kReportUnit))
+    units.write(kReportUnit, kDatarNoHeader, {file, line, name, name_line_number, where});
+  con.pause("");
+  con.stop("");
 }
 
 }  // namespace
@@ -103,13 +121,26 @@ void datar(std::span<char> name_line, int32_t& count, std::span<float> values, i
   std::string buf;
   int32_t n = 0, year = 0;
   Field<8> fmt_text;
+  int32_t name_line_number = 0;  // the series' first line (0 until it is read)
+  Ident name;                    // its first 8 characters
   while (true) {
-    if (units.read_line(unit, buf) != ReadOutcome::done) {
+    const bool line_read = units.read_line(unit, buf) == ReadOutcome::done;
+    if (line_read) fit80(buf);
+    // The search for the header ends where the next series begins: a line
+    // marked with "#" in column 80, or the end of the file. Passing on would
+    // take a later series' header, or none, and lose this series and every
+    // one after it: the file is refused.
+    if (name_line_number > 0 && (!line_read || buf[79] == '#'))
+      no_header_line(units, unit, name, name_line_number, !line_read);
+    if (!line_read) {
       count = -999;
       return;
     }
-    fit80(buf);
     if (all_blank(buf)) continue;  // neither a name nor a header
+    if (name_line_number == 0) {
+      name_line_number = units.line_number(unit);
+      name.set(std::string_view(buf).substr(0, 8));
+    }
     if (buf.compare(0, 3, "n  ") != 0) put_field(name_line, buf);
     OneLine src(buf);
     if (kDatarHeader.read(src, {n, year, fmt_text}) != ReadOutcome::done) continue;

@@ -23,9 +23,14 @@ void rinfrn(Ident& id, int32_t& first_year, int32_t& count, std::span<float> val
 // name line, a header line with the count, the first year and the series' own
 // format text in columns 23-30, then the values as written. name_line receives
 // the name line (the caller's 80-character line buffer). count is -999 at end
-// of file. A bad value line or an early end of file is reported on the console
-// and the series comes back with the header's count, the values not read being
-// -9.99. Values beyond the capacity (the size of values) are not stored.
+// of file. Lines that are no header are passed over, but the search ends where
+// the next series begins: a later line with "#" in column 80, or the end of
+// the file after a line was passed over, stops the program (status 1) with a
+// message naming the file, the line reached and the series' first line, on
+// the console and in the main report when it is open. A bad value line or an
+// early end of file is reported on the console and the series comes back with
+// the header's count, the values not read being -9.99. Values beyond the
+// capacity (the size of values) are not stored.
 void datar(std::span<char> name_line, int32_t& count, std::span<float> values, int32_t& first_year, Units& units,
            int unit);
 

@@ -97,44 +97,53 @@ void note(Units& units, int unit, const Ident& id, const Format& f, std::initial
   }
 }
 
-// The layout of a line by the minus signs in front of the usual year columns;
-// an identifier that merely holds a "-" there reads with the usual layout.
-// Returns the identifier width; got tells whether the whole line read.
+// The identifier width of a line's layout by the minus signs in front of the
+// usual year columns: a "-" in the column before them gives one identifier
+// column less, a "-" in the column before that two (the year -1000 and years
+// from -10000 on); else the usual width, 8 (index lines: 6).
+std::size_t width_by_minus_sign(const std::string& buf, bool index_mode) {
+  const std::size_t usual = index_mode ? 6 : 8;
+  if (buf[usual - 1] == '-') return usual - 1;
+  if (buf[usual - 2] == '-') return usual - 2;
+  return usual;
+}
+
+// A line in the layout its minus signs choose; an identifier that merely
+// holds a "-" there reads with the usual layout. Returns the identifier
+// width; got tells whether the whole line read.
 std::size_t read_data_line(const std::string& buf, bool index_mode, Ident& line_id, int32_t& line_year,
                            std::span<int32_t> fields, ReadOutcome& got) {
-  const Format* wide = nullptr;
-  std::size_t width = index_mode ? 6 : 8;
-  if (index_mode) {
-    if (buf[5] == '-') wide = &kIr5, width = 5;
-    else if (buf[4] == '-') wide = &kIr4, width = 4;
-  } else {
-    if (buf[7] == '-') wide = &kMw7, width = 7;
-    else if (buf[6] == '-') wide = &kMw6, width = 6;
-  }
+  static const Format* const kLines[] = {&kMw8, &kMw7, &kMw6, &kIr6, &kIr5, &kIr4};
+  const std::size_t usual = index_mode ? 6 : 8;
+  const std::size_t width = width_by_minus_sign(buf, index_mode);
+  const std::size_t base = index_mode ? 3 : 0;
   got = ReadOutcome::malformed;
-  if (wide) {
+  if (width != usual) {
     OneLine src(buf);
-    got = wide->read(src, {line_id, line_year, fields});
+    got = kLines[base + usual - width]->read(src, {line_id, line_year, fields});
     if (got == ReadOutcome::done) return width;
   }
   OneLine src(buf);
-  got = (index_mode ? kIr6 : kMw8).read(src, {line_id, line_year, fields});
-  return index_mode ? 6 : 8;
+  got = kLines[base]->read(src, {line_id, line_year, fields});
+  return usual;
 }
 
-// The identifier and year of a line whose fields do not all read.
+// The identifier and year of a line whose fields do not all read, in the
+// layout read_data_line would have read the whole line with.
 bool read_line_head(const std::string& buf, bool index_mode, Ident& line_id, int32_t& line_year,
                     std::size_t& width) {
   static const Format kHeads[] = {Format("(a8,i4)"), Format("(a7,i5)"), Format("(a6,i6)"),
                                   Format("(a6,t7,i4)"), Format("(a5,t6,i5)"), Format("(a4,t5,i6)")};
-  for (std::size_t k = index_mode ? 3 : 0, e = k + 3; k < e; ++k) {
+  const std::size_t usual = index_mode ? 6 : 8;
+  const std::size_t base = index_mode ? 3 : 0;
+  auto read_head = [&](std::size_t w) {
     OneLine src(buf);
-    if (kHeads[k].read(src, {line_id, line_year}) == ReadOutcome::done) {
-      width = (index_mode ? 6 : 8) - (k % 3);
-      return true;
-    }
-  }
-  return false;
+    if (kHeads[base + usual - w].read(src, {line_id, line_year}) != ReadOutcome::done) return false;
+    width = w;
+    return true;
+  };
+  const std::size_t chosen = width_by_minus_sign(buf, index_mode);
+  return (chosen != usual && read_head(chosen)) || read_head(usual);
 }
 
 // The identifier columns a line was written with. A line read with a

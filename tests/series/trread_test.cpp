@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -310,6 +311,152 @@ TEST_F(Trread, OtherInputCodes) {
   EXPECT_EQ(t_->d(3, ily), 1806);
   EXPECT_FLOAT_EQ(t_->at(2, 2), 0.75f);
   EXPECT_NE(con_.output().find(" *** series     2  EMPTY    holds no values: left out ***"), std::string::npos);
+}
+
+// Two ways a file once lost series without a stop. A headered series (name
+// line with "#" in column 80) whose header's format text lacks ")": the
+// search for its header read every later line, so the series after it were
+// lost too and the run ended normally. A damaged line of the year -1000,
+// written with two identifier columns fewer than usual: its identifier was
+// read in the usual layout, no longer matched the series, and the series was
+// cut in two. Next to them a good file with both kinds of series reads whole.
+TEST_F(Trread, HeaderWithoutParenthesisAndDamagedLineOfMinus1000) {
+  struct Kept {
+    const char* ident;
+    int32_t first;
+    std::vector<float> values;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> file;
+    int status;                           // 0: read through; 1: the program stops
+    std::string console;                  // all the console shows
+    std::vector<std::string> report_has;  // lines that stand in the report
+    std::vector<Kept> kept;               // the series stored, read through only
+    const char* code = "mr";              // the input format code
+  };
+  // A headered series: the name line, a header ("n", count, first year,
+  // format text from column 23), the values as written.
+  auto name_line = [](std::string name) {
+    name.resize(79, ' ');
+    return name + "#";
+  };
+  auto header = [](int n, int first, const char* fmt) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "n %8d  %8d  %s", n, first, fmt);
+    return std::string(buf);
+  };
+  // ABCDEFGH from -1005 to -981 in hundredths, in the layouts of its line
+  // years: seven identifier columns before -1000, six at -1000, eight after.
+  const std::vector<std::string> across = {
+      "ABCDEFG-1005   101   102   103   104   105",
+      "ABCDEF -1000   106   107   108   109   110   111   112   113   114   115",
+      "ABCDEFGH-990   116   117   118   119   120   121   122   123   124   125",
+      "ABCDEFGH-980   999"};
+  std::vector<std::string> damaged = across;
+  damaged[1] = "ABCDEF -1000   106   107   1x8   109   110   111   112   113   114   115";
+  // The same in index lines, ABCDEF: five identifier columns before -1000,
+  // four at -1000, six after; every decade in fields 1-10 (9990 outside the
+  // series), value and depth pairs.
+  auto pairs = [](const char* head, int from, int n, int before = 0) {
+    std::string l = head;
+    for (int k = 0; k < before; ++k) l += "9990  0";
+    for (int k = 0; k < n; ++k) l += std::to_string(from + k) + "  1";
+    return l;
+  };
+  std::vector<std::string> index_damaged = {pairs("ABCDE-1005", 1001, 5, 5), pairs("ABCD -1000", 1006, 10),
+                                            pairs("ABCDEF-990", 1016, 10), pairs("ABCDEF-980", 0, 0, 10)};
+  index_damaged[1].replace(24, 4, "1x08");
+  // the values 1.01, 1.02 ... from the file's integers 101, 102 ... (index
+  // lines: 1.001, 1.002 ... from 1001, 1002 ...); the years of a line left
+  // out are missing
+  std::vector<float> whole, holed, index_holed;
+  for (int v = 101; v <= 125; ++v) {
+    const bool left_out = v >= 106 && v <= 115;
+    whole.push_back(v / 100.0f);
+    holed.push_back(left_out ? kMissing : v / 100.0f);
+    index_holed.push_back(left_out ? kMissing : (v + 900) / 1000.0f);
+  }
+  auto joined = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::string to_end_of_file =
+      " *** t.rwl line      6: series H1 free  named on line      2 has no header line with a format text in "
+      "parentheses; the file ends here ***";
+  const std::string to_next_series =
+      " *** t.rwl line      5: series H1 free  named on line      2 has no header line with a format text in "
+      "parentheses; the next series begins here ***";
+  const std::string left_out = " *** t.rwl line      2, series ABCDEFG : fields do not read as numbers: line left out";
+  const std::string moved_on =
+      " *** t.rwl line      3, series ABCDEFG : year   -990 does not continue the series ( -1000 expected): its "
+      "rings stand at its years";
+  const std::vector<Case> cases = {
+      {"HeaderWithoutParenthesisThenTucsonSeries",
+       {"AAA01   1990   100   200   999", name_line("H1 free series"), header(3, 1920, "(3f8.3"),
+        "   1.000   2.000   3.000", "BBB02   1991   110   999", "CCC03   1992   120   999"},
+       1, "\n" + to_end_of_file + "\n\n", {to_end_of_file}, {}},
+      {"HeaderWithoutParenthesisThenHeaderedSeries",
+       {"AAA01   1990   100   200   999", name_line("H1 free series"), header(3, 1920, "(3f8.3"),
+        "   1.000   2.000   3.000", name_line("H2 free series"), header(2, 1930, "(2f8.3)"), "   4.000   5.000",
+        "BBB02   1991   110   999"},
+       1, "\n" + to_next_series + "\n\n", {to_next_series}, {}},
+      {"DamagedLineOfMinus1000",
+       damaged,
+       0,
+       left_out + "\n" + moved_on + "\n\n      1 series from  -1005 to   -981      25 years\n",
+       {left_out, moved_on, "           1       ABCDEFG        missing values found:  10 in   1 gaps",
+        "             /-1000  -991 /"},
+       {{"ABCDEFG ", -1005, holed}}},
+      {"DamagedIndexLineOfMinus1000",
+       index_damaged,
+       0,
+       " *** t.rwl line      2, series ABCDE   : fields do not read as numbers: line left out\n"
+       " *** t.rwl line      3, series ABCDE   : year   -990 does not continue the series ( -1000 expected): its "
+       "rings stand at its years\n"
+       "\n      1 series from  -1005 to   -981      25 years\n",
+       {},
+       {{"ABCDE   ", -1005, index_holed}},
+       "ir"},
+      // the header lacking ")" is passed over up to the good one
+      {"GoodFile",
+       joined({"AAA01   1990   100   200   999", name_line("H1 free series"), header(3, 1920, "(3f8.3"),
+               header(3, 1920, "(3f8.3)"), "   1.000   2.000   3.000"},
+              across),
+       0,
+       "\n      3 series from  -1005 to   1991    2997 years\n",
+       {"                            --- no gaps in data found ---"},
+       {{"AAA01   ", 1990, {1.0f, 2.0f}}, {"H1 free ", 1920, {1.0f, 2.0f, 3.0f}}, {"ABCDEFG ", -1005, whole}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file("t.rwl", c.file);
+    cmd_.set_in_code(c.code);
+    con_.clear_output();
+    int status = 0;
+    std::vector<std::string> out;
+    try {
+      out = run("t.rwl");
+    } catch (const ProgramStop& stop) {
+      status = stop.status;
+      out = lines_of("out.txt");
+    }
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(con_.output(), c.console);
+    for (const auto& l : c.report_has) EXPECT_TRUE(std::find(out.begin(), out.end(), l) != out.end()) << l;
+    if (c.status != 0) continue;
+    EXPECT_EQ(t_->nc, int32_t(c.kept.size()));
+    if (t_->nc != int32_t(c.kept.size())) continue;
+    for (std::size_t k = 0; k < c.kept.size(); ++k) {
+      const Kept& e = c.kept[k];
+      const int32_t j = int32_t(k + 1);
+      EXPECT_EQ(t_->ident(j).view(), e.ident);
+      EXPECT_EQ(t_->d(j, ify), e.first);
+      EXPECT_EQ(t_->d(j, ily), e.first + int32_t(e.values.size()) - 1);
+      for (std::size_t i = 0; i < e.values.size(); ++i)
+        EXPECT_NEAR(t_->at(int32_t(i + 1), j), e.values[i], 1e-6f) << e.ident << " value " << i + 1;
+    }
+  }
 }
 
 TEST_F(Trread, PublicRingWidthFiles) {
