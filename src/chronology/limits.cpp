@@ -16,30 +16,6 @@ void limit_run(const float* lo, int32_t n, int32_t& k0, int32_t& np) {
   np = n - lead - trail;
 }
 
-namespace {
-
-// How the splines of a band came out.
-enum class BandSplines { fitted, too_few_years, no_solution };
-
-// The spline of n values into smooth; one that cannot be fitted leaves the
-// values unsplined, so that no failure code is ever taken for a value.
-BandSplines spline_or_values(int32_t n, const float* y, float* smooth, int32_t period, Console& con) {
-  if (n < 1) return BandSplines::fitted;  // nothing to smooth
-  float p = 0.0f;
-  spline(n, y, smooth, p, period, con);
-  if (n < 4) {
-    std::copy_n(y, n, smooth);
-    return BandSplines::too_few_years;
-  }
-  if (smooth[0] == kSplineNoSolution) {
-    std::copy_n(y, n, smooth);
-    return BandSplines::no_solution;
-  }
-  return BandSplines::fitted;
-}
-
-}  // namespace
-
 void limit_splines(LimitBand& b, int32_t k0, int32_t np, const uint8_t* no_limit, int32_t period,
                    Units& units) {
   static const Format kTooFew{
@@ -50,14 +26,14 @@ void limit_splines(LimitBand& b, int32_t k0, int32_t np, const uint8_t* no_limit
   const int32_t n = b.n;
   std::fill_n(b.s_lo, n, 0.0f);
   std::fill_n(b.s_hi, n, 0.0f);
-  BandSplines worst = spline_or_values(n, b.mean, b.s_mean, period, con);
+  SplineFit worst = spline_or_values(n, b.mean, b.s_mean, period, con);
   np = std::min(np, n - k0);
   if (np > 0) {
     worst = std::max(worst, spline_or_values(np, b.lo + k0, b.s_lo + k0, period, con));
     worst = std::max(worst, spline_or_values(np, b.hi + k0, b.s_hi + k0, period, con));
   }
-  if (worst != BandSplines::fitted) {
-    const Format& line = worst == BandSplines::too_few_years ? kTooFew : kNoSpline;
+  if (worst != SplineFit::fitted) {
+    const Format& line = worst == SplineFit::too_few_years ? kTooFew : kNoSpline;
     con.write(line, {});
     units.write(kReportUnit, line, {});
   }

@@ -38,9 +38,7 @@ std::string lower_title(int32_t option, float p) {
 // A smoothing spline of a tenth of the series' length (at least a year) for
 // the plot; a series too short for one is shown as it stands.
 void plot_spline(int32_t n, const float* y, float* smooth, Console& con) {
-  float p = 0.0f;
-  spline(n, y, smooth, p, std::max(n / 10, 1), con);
-  if (n < 4 || smooth[0] <= kSplineTooShort) std::copy_n(y, n, smooth);  // either failure code
+  spline_or_values(n, y, smooth, std::max(n / 10, 1), con);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 //   biwgt: the robust mean of one sample: the arithmetic mean, the biweight mean or a quantile
 //   sorted_median_deviation: the median absolute deviation of a sorted sample, without a second sort
 // spline.h
-//   spline: the cubic smoothing spline with a 50% response at a period in years
+//   spline: the cubic smoothing spline with a 50% response at a period in years;
+//   spline_or_values: the same, or the values unsplined where it cannot be fitted
 // spl2w.h
 //   spl2w: the weighted cubic smoothing spline
 //   leq1pb: the solution of a symmetric positive-definite band system

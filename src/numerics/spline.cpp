@@ -1,5 +1,6 @@
 #include "numerics/spline.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "numerics/spl2w.h"
@@ -69,6 +70,17 @@ void spline(int32_t n, const float* y, float* smooth, float& p, int32_t period, 
     const float q = float(xs(i - 2) - 2.0 * xs(i - 1) + xs(i));
     smooth[i - 1] = y[i - 1] - q;
   }
+}
+
+SplineFit spline_or_values(int32_t n, const float* y, float* smooth, int32_t period, Console& con) {
+  if (n < 1) return SplineFit::fitted;
+  float p = 0.0f;
+  spline(n, y, smooth, p, period, con);
+  const SplineFit fit = n < 4                           ? SplineFit::too_few_years
+                        : smooth[0] == kSplineNoSolution ? SplineFit::no_solution
+                                                         : SplineFit::fitted;
+  if (fit != SplineFit::fitted) std::copy_n(y, n, smooth);
+  return fit;
 }
 
 }  // namespace tovrin

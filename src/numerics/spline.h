@@ -21,4 +21,12 @@ inline constexpr float kSplineNoSolution = -9999.0f;  // no positive definite sy
 // n above kMaxYears stops the program. smooth must not be y.
 void spline(int32_t n, const float* y, float* smooth, float& p, int32_t period, Console& con);
 
+// How spline_or_values came out, the worse outcome last.
+enum class SplineFit { fitted, too_few_years, no_solution };
+
+// The spline of y[0..n-1] into smooth; a spline that cannot be fitted (fewer
+// than 4 values, or no solution) leaves the values unsplined, so that no
+// failure code is ever taken for a value. n below 1: nothing to smooth.
+SplineFit spline_or_values(int32_t n, const float* y, float* smooth, int32_t period, Console& con);
+
 }  // namespace tovrin

@@ -152,6 +152,32 @@ TEST(Spline, PeriodBelowOneYearIsAFailedFit) {
   }
 }
 
+// A spline that cannot be fitted leaves the values as they are; one that can
+// is the spline itself (a straight line passes unchanged, an irregular
+// series does not).
+TEST(Spline, OrValuesWhereNoSplineFits) {
+  struct Case {
+    int n, period;
+    SplineFit fit;
+  };
+  const Case cases[] = {{3, 10, SplineFit::too_few_years}, {30, 0, SplineFit::no_solution}, {30, 10, SplineFit::fitted}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    const std::vector<float> y = irregular(c.n);
+    std::vector<float> s(std::size_t(c.n), 5.0f), plain(std::size_t(c.n));
+    ScriptConsole con;
+    EXPECT_EQ(spline_or_values(c.n, y.data(), s.data(), c.period, con), c.fit);
+    if (c.fit != SplineFit::fitted) {
+      EXPECT_EQ(s, y);
+    } else {
+      float p = 0.0f;
+      spline(c.n, y.data(), plain.data(), p, c.period, con);
+      EXPECT_EQ(s, plain);
+      EXPECT_NE(s, y);
+    }
+  }
+}
+
 TEST(Spline, LongestSeriesAcceptedOneMoreStops) {
   std::vector<float> y = irregular(5001), s(5001);
   ScriptConsole con;
